@@ -1,0 +1,70 @@
+#include "platform/tick_clock.h"
+
+#include <chrono>
+#include <thread>
+
+void CTickClock::WaitUntil(uint32_t dwStart, uint32_t ms)
+{
+    for (;;) {
+        uint32_t dwPassed = Elapsed(dwStart);
+        if (dwPassed >= ms)
+            return;
+        Pause(ms - dwPassed);
+    }
+}
+
+CRealClock::CRealClock(uint32_t dwTickOffset) : m_dwTickOffset(dwTickOffset) {}
+
+uint32_t CRealClock::GetTickCount()
+{
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return uint32_t(uint64_t(ms)) + m_dwTickOffset;
+}
+
+void CRealClock::Pause(uint32_t ms)
+{
+    using namespace std::chrono;
+    // Sleep against the steady clock so that a pause is never shorter than
+    // asked, whatever the tick counter's rounding; wake every 50 ms for the
+    // idle hook during long pauses.
+    auto end = steady_clock::now() + milliseconds(ms);
+    for (;;) {
+        auto now = steady_clock::now();
+        if (now >= end)
+            return;
+        auto left = end - now;
+        if (m_idleHook && left > milliseconds(50)) {
+            std::this_thread::sleep_for(milliseconds(50));
+            m_idleHook();
+        } else {
+            std::this_thread::sleep_for(left);
+        }
+    }
+}
+
+void CRealClock::Idle()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+QDateTime CRealClock::Now()
+{
+    return QDateTime::currentDateTime();
+}
+
+CVirtualClock::CVirtualClock(uint32_t dwStartTick, QDateTime timeStart)
+    : m_dwTick(dwStartTick), m_timeBase(std::move(timeStart))
+{
+}
+
+void CVirtualClock::Advance(uint32_t ms)
+{
+    m_dwTick += ms;
+    m_qwTotal += ms;
+}
+
+QDateTime CVirtualClock::Now()
+{
+    return m_timeBase.addMSecs(qint64(m_qwTotal - m_qwBaseTotal));
+}

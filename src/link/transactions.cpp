@@ -1,0 +1,307 @@
+// The transaction half of CLoggerLink: the frames, the step machines that send
+// them byte by byte, their time-outs and error codes, and the wrapped
+// operations (open, transact, close).
+#include "link/logger_link.h"
+#include "platform/driver.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+
+#include <QString>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kReplyTimeoutMs = 4000;
+constexpr uint32_t kMonitorTimeoutMs = 2000;
+constexpr uint32_t kBytePauseMs = 3;
+constexpr uint32_t kOpenSettleMs = 200;
+// Bound on the stray bytes thrown away before a frame, so that a line that
+// never stops sending cannot hold a transaction forever.
+constexpr int kMaxDiscard = 65536;
+}  // namespace
+
+void CLoggerLink::ResetTransaction(int bResetStream)
+{
+    m_bDone = 0;
+    m_nStep = 0;
+    m_bAwaiting = 0;
+    if (bResetStream)
+        m_bStream = 0;
+}
+
+void CLoggerLink::DiscardReceived()
+{
+    int nDiscarded = 0;
+    for (;;) {
+        QueryReceiveQueue();
+        if (m_dwRxQueue == 0 || nDiscarded >= kMaxDiscard)
+            return;
+        for (uint32_t i = 0; i < m_dwRxQueue && nDiscarded < kMaxDiscard; ++i, ++nDiscarded) {
+            uint8_t by = 0;
+            ReadLinkByte(by);
+        }
+    }
+}
+
+void CLoggerLink::AwaitReply(uint32_t dwLimitMs)
+{
+    uint32_t dwPassed = m_pClock->Elapsed(m_dwStepStart);
+    uint32_t dwLeft = dwPassed > dwLimitMs ? 1 : dwLimitMs - dwPassed + 1;
+    m_pDriver->WaitReceive(dwLeft < 10 ? dwLeft : 10);
+}
+
+int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
+{
+    const int nSteps = nKind == RequestStatus ? 256 : nKind == RequestData ? 32 : 16;
+    if (!m_bAwaiting) {
+        if (m_nStep == 0) {
+            DiscardReceived();
+            if (WaitTransmitIdle() < 0)
+                return -2;
+            std::memset(m_byFrame, 0, sizeof m_byFrame);
+            m_byFrame[0] = m_byFrame[1] = 0x99;
+            if (nKind == RequestErase) {
+                m_byFrame[2] = m_byFrame[3] = 0xCC;
+                m_byFrame[4] = byValue;
+            } else {
+                m_byFrame[2] = m_byFrame[3] = 0x33;
+                if (nKind == RequestStatus)
+                    m_byFrame[15] = 0x01;
+            }
+        }
+        m_dwStepStart = m_pClock->GetTickCount();
+        if (!(m_nStep > 32 && m_bStream)) {
+            if (WaitTransmitIdle() < 0)
+                return -3;
+            m_pClock->Pause(kBytePauseMs);
+            if (m_nStep < 32) {
+                if (!WriteLinkByte(m_byFrame[m_nStep]))
+                    return -4;
+            } else if (!WriteLinkByte(m_byFrame[31])) {
+                return -5;
+            }
+        }
+        m_bAwaiting = 1;
+    }
+    if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+        return -6;
+    QueryReceiveQueue();
+    if (m_dwRxQueue == 0) {
+        AwaitReply(kReplyTimeoutMs);
+        return 1;
+    }
+    ReadLinkByte(m_byBlock[m_nStep]);
+
+    if (nKind == RequestData && m_nStep == 5) {
+        // Page count of the data request, from the memory address in reply
+        // bytes 1..3; byte 1 counts only for a large-memory logger.
+        if (!(m_byBlock[4] & 0x20))
+            m_byBlock[1] = 0;
+        if ((m_byBlock[1] & 0x07) != 0 || m_byBlock[2] != 0 || m_byBlock[3] != 0) {
+            unsigned nPages = unsigned(m_byBlock[1]) * 256u + m_byBlock[3] + (m_byBlock[2] ? 1u : 0u);
+            m_byFrame[14] = uint8_t((nPages >> 8) & 0xFF);
+            m_byFrame[15] = uint8_t(nPages & 0xFF);
+        } else {
+            m_byFrame[14] = m_byFrame[15] = 0x00;
+        }
+    }
+    if (m_nStep == 30 && (m_byBlock[7] & 0x80))
+        m_bStream = 1;
+
+    m_bAwaiting = 0;
+    ++m_nStep;
+    if (m_nStep >= nSteps)
+        m_bDone = 1;
+    return 1;
+}
+
+int CLoggerLink::StepConditionWrite()
+{
+    if (!m_bAwaiting) {
+        if (m_nStep == 0) {
+            DiscardReceived();
+            if (WaitTransmitIdle() < 0)
+                return -1;
+            m_byFrame[0] = m_byFrame[1] = 0x99;
+            m_byFrame[2] = m_byFrame[3] = 0x00;
+            m_byFrame[16] = m_byFrame[17] = 0x99;
+        }
+        m_dwStepStart = m_pClock->GetTickCount();
+        if (WaitTransmitIdle() < 0)
+            return -3;
+        m_pClock->Pause(kBytePauseMs);
+        if (!WriteLinkByte(m_byFrame[m_nStep]))
+            return -1;
+        m_bAwaiting = 1;
+    }
+    if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+        return -1;
+    QueryReceiveQueue();
+    if (m_dwRxQueue == 0) {
+        AwaitReply(kReplyTimeoutMs);
+        return 1;
+    }
+    ReadLinkByte(m_byReply[0]);
+    m_bAwaiting = 0;
+    ++m_nStep;
+    if (m_nStep >= 32)
+        m_bDone = 1;
+    return 1;
+}
+
+int CLoggerLink::ReadDataRecord(int nLengthKind)
+{
+    const int nBytes = nLengthKind == 0 ? 16 : 14;
+    ResetTransaction(0);
+    std::memset(m_byReply, 0, sizeof m_byReply);
+    while (!m_bDone) {
+        if (!m_bAwaiting) {
+            m_dwStepStart = m_pClock->GetTickCount();
+            if (!m_bStream) {
+                if (WaitTransmitIdle() < 0)
+                    return -1;
+                m_pClock->Pause(kBytePauseMs);
+                if (!WriteLinkByte(m_byFrame[31]))
+                    return -1;
+            }
+            m_bAwaiting = 1;
+        }
+        if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+            return -1;
+        QueryReceiveQueue();
+        if (m_dwRxQueue == 0) {
+            AwaitReply(kReplyTimeoutMs);
+            continue;
+        }
+        ReadLinkByte(m_byReply[m_nStep]);
+        m_bAwaiting = 0;
+        if (++m_nStep >= nBytes)
+            m_bDone = 1;
+    }
+    return 1;
+}
+
+int CLoggerLink::ReadDataWord()
+{
+    ResetTransaction(0);
+    while (!m_bDone) {
+        if (!m_bAwaiting) {
+            m_dwStepStart = m_pClock->GetTickCount();
+            if (!m_bStream) {
+                if (WaitTransmitIdle() < 0)
+                    return -1;
+                m_pClock->Pause(kBytePauseMs);
+                if (!WriteLinkByte(m_byFrame[31]))
+                    return -1;
+            }
+            m_bAwaiting = 1;
+        }
+        if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+            return -1;
+        QueryReceiveQueue();
+        if (m_dwRxQueue == 0) {
+            AwaitReply(kReplyTimeoutMs);
+            continue;
+        }
+        ReadLinkByte(m_byReply[m_nStep]);
+        m_bAwaiting = 0;
+        if (++m_nStep >= 2)
+            m_bDone = 1;
+    }
+    m_nWord = m_byReply[1] * 256 + m_byReply[0];
+    return 1;
+}
+
+int CLoggerLink::ReadMonitorSample(int nModelByte)
+{
+    const uint32_t dwEntry = m_pClock->GetTickCount();
+    if (!OpenLoggerPort())
+        return -1;
+    std::memset(m_nMonitorValue, 0, sizeof m_nMonitorValue);
+    m_pClock->WaitUntil(dwEntry, kOpenSettleMs);
+    ResetTransaction(0);
+    while (!m_bDone) {
+        if (!m_bAwaiting) {
+            if (m_nStep == 0) {
+                DiscardReceived();
+                if (WaitTransmitIdle() < 0) {
+                    CloseLoggerPort(0, 0);
+                    return -1;
+                }
+                m_byFrame[0] = m_byFrame[1] = 0x99;
+                m_byFrame[2] = m_byFrame[3] = 0x11;
+                std::memcpy(m_byFrame + 4, m_byMonitorCond, 12);
+            }
+            if (WaitTransmitIdle() < 0) {
+                CloseLoggerPort(0, 0);
+                return -2;
+            }
+            m_pClock->Pause(kBytePauseMs);
+            m_dwStepStart = m_pClock->GetTickCount();
+            if (!WriteLinkByte(m_byFrame[m_nStep])) {
+                CloseLoggerPort(0, 0);
+                return -3;
+            }
+            m_bAwaiting = 1;
+        }
+        if (m_pClock->Elapsed(m_dwStepStart) > kMonitorTimeoutMs) {
+            CloseLoggerPort(0, 0);
+            return -4;
+        }
+        QueryReceiveQueue();
+        if (m_dwRxQueue == 0) {
+            AwaitReply(kMonitorTimeoutMs);
+            continue;
+        }
+        ReadLinkByte(m_byReply[m_nStep % 2]);
+        m_bAwaiting = 0;
+        ++m_nStep;
+        if (m_nStep % 2 == 0 && m_nStep > 16)
+            m_nMonitorValue[m_nStep / 2 - 9] = m_byReply[1] * 256 + m_byReply[0];
+        if (m_nStep >= 32)
+            m_bDone = 1;
+    }
+    CloseLoggerPort(0, 0);
+    if ((nModelByte & 0x1F) == 0x1D) {
+        // The KV2 carries its channels 1..3 in the places of channels 4..6.
+        m_nMonitorValue[0] = m_nMonitorValue[3];
+        m_nMonitorValue[1] = m_nMonitorValue[4];
+        m_nMonitorValue[2] = m_nMonitorValue[5];
+    }
+    return 1;
+}
+
+int CLoggerLink::RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure)
+{
+    if (!OpenLoggerPort())
+        return -1;
+    m_pClock->Pause(kOpenSettleMs);
+    ResetTransaction(nKind == RequestStatus && !bCondition);
+    int nResult = 1;
+    while (!m_bDone) {
+        nResult = bCondition ? StepConditionWrite() : StepRequest(nKind, byValue);
+        if (nResult < 1)
+            break;
+    }
+    if (nResult < 1) {
+        m_pUi->MessageBox(QString::fromUtf8(pszFailure));
+        CloseLoggerPort(0, 0);
+        return -1;
+    }
+    CloseLoggerPort(4, 1);
+    return 1;
+}
+
+int CLoggerLink::CheckLogger()
+{
+    return RunWrapped(RequestStatus, 0, 0, "ＫＶシリーズを接続して下さい。");
+}
+
+int CLoggerLink::WriteConditions()
+{
+    return RunWrapped(RequestStatus, 0, 1, "設定できませんでした。");
+}
+
+int CLoggerLink::EraseLogger(int nModelByte)
+{
+    return RunWrapped(RequestErase, uint8_t(nModelByte), 0, "消去できませんでした。");
+}

@@ -1,0 +1,314 @@
+// The byte-clocked transactions against a scripted driver: frames, replies,
+// page count, stream flag, pauses, time-outs, error codes, wrap-around.
+#include "fake_driver.h"
+#include "link/logger_link.h"
+#include "platform/ui_services.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TxFixture : ::testing::Test {
+    CVirtualClock clock{5000};
+    CFakeDriver drv{&clock};
+    CRecordingUi ui;
+    CLoggerLink link{&drv, &clock, &ui};
+    uint8_t block[256] = {};
+
+    void SetUp() override
+    {
+        link.CheckDriverLibrary();
+        for (int i = 0; i < 256; ++i) block[i] = uint8_t(i ^ 0x5A);
+        block[7] = 0x10;
+    }
+    // A logger that answers byte k of a transaction with block[k], after
+    // nLatency ms.
+    void AnswerWithBlock(uint32_t nLatency = 2)
+    {
+        drv.m_onWrite = [this, nLatency](uint8_t, int n) { drv.Reply(block[n & 0xFF], nLatency); };
+    }
+    int Run(int nKind, uint8_t byValue = 0)
+    {
+        link.ResetTransaction(1);
+        int r = 1;
+        while (!link.m_bDone && (r = link.StepRequest(nKind, byValue)) >= 1) {}
+        return r;
+    }
+};
+
+TEST_F(TxFixture, StatusReadFrameAndBlock)
+{
+    AnswerWithBlock();
+    ASSERT_EQ(link.CheckLogger(), 1);
+    std::vector<uint8_t> sent = drv.Bytes();
+    ASSERT_EQ(sent.size(), 256u);
+    std::vector<uint8_t> frame(256, 0);
+    frame[0] = frame[1] = 0x99;
+    frame[2] = frame[3] = 0x33;
+    frame[15] = 0x01;
+    EXPECT_EQ(sent, frame);
+    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+    // At least 3 ms before every byte.
+    for (size_t i = 1; i < drv.m_written.size(); ++i)
+        EXPECT_GE(drv.m_written[i].dwTick - drv.m_written[i - 1].dwTick, 3u) << i;
+    // Success: closed after the open-settle pause, four seconds of quiet after.
+    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks.back(), 4000u);
+    EXPECT_TRUE(ui.m_messages.empty());
+}
+
+TEST_F(TxFixture, StatusReadIn256StepsCostsAboutThreeMillisecondsPlusLatencyEach)
+{
+    AnswerWithBlock(2);
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    uint32_t t = clock.GetTickCount();
+    ASSERT_EQ(Run(RequestStatus), 1);
+    uint32_t cost = clock.GetTickCount() - t;
+    EXPECT_GE(cost, 256u * 5u);
+    EXPECT_LE(cost, 256u * 6u);
+}
+
+TEST_F(TxFixture, StreamingLoggerIsNotClockedAfterStep32)
+{
+    block[7] = 0x90;  // bit 7: the logger sends the rest unprompted
+    drv.m_onWrite = [this](uint8_t, int n) {
+        drv.Reply(block[n], 2);
+        if (n == 32)
+            for (int k = 33; k < 256; ++k) drv.Reply(block[k], 2 + uint32_t(k - 32));
+    };
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    ASSERT_EQ(Run(RequestStatus), 1);
+    EXPECT_EQ(link.m_bStream, 1);
+    EXPECT_EQ(drv.m_written.size(), 33u);
+    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+}
+
+struct PageCase { uint8_t b1, b2, b3, b4; uint8_t hi, lo; };
+
+TEST_F(TxFixture, DataRequestPageCount)
+{
+    const PageCase cases[] = {
+        {0x00, 0x34, 0x12, 0x2A, 0x00, 0x13},  // low byte non-zero: one page more
+        {0x05, 0x34, 0x12, 0x0A, 0x00, 0x13},  // small memory: byte 1 taken as 0
+        {0x05, 0x00, 0x12, 0x2A, 0x05, 0x12},  // large memory uses byte 1
+        {0x00, 0x00, 0x00, 0x0A, 0x00, 0x00},  // all zero
+        {0x08, 0x00, 0x00, 0x2A, 0x00, 0x00},  // byte 1 without its low bits counts as zero
+        {0x00, 0x10, 0x00, 0x0A, 0x00, 0x01},  // 16 bytes: one page
+    };
+    for (const PageCase& c : cases) {
+        block[1] = c.b1; block[2] = c.b2; block[3] = c.b3; block[4] = c.b4;
+        AnswerWithBlock();
+        drv.m_nOpen = 0;
+        ASSERT_EQ(link.OpenLoggerPort(), 1);
+        ASSERT_EQ(Run(RequestData), 1);
+        std::vector<uint8_t> sent = drv.Bytes();
+        ASSERT_EQ(sent.size(), 32u);
+        EXPECT_EQ(sent[14], c.hi) << int(c.b1) << "," << int(c.b2) << "," << int(c.b3);
+        EXPECT_EQ(sent[15], c.lo) << int(c.b1) << "," << int(c.b2) << "," << int(c.b3);
+        EXPECT_EQ(sent[2], 0x33);
+        for (int i = 4; i < 32; ++i)
+            if (i != 14 && i != 15) EXPECT_EQ(sent[i], 0) << i;
+        link.CloseLoggerPort(0, 0);
+    }
+}
+
+TEST_F(TxFixture, EraseFrameCarriesModelByte)
+{
+    AnswerWithBlock();
+    ASSERT_EQ(link.EraseLogger(0x2A), 1);
+    std::vector<uint8_t> expect(16, 0);
+    expect[0] = expect[1] = 0x99;
+    expect[2] = expect[3] = 0xCC;
+    expect[4] = 0x2A;
+    EXPECT_EQ(drv.Bytes(), expect);
+}
+
+TEST_F(TxFixture, ConditionWriteFrame)
+{
+    AnswerWithBlock();
+    for (int i = 0; i < 32; ++i) link.m_byFrame[i] = uint8_t(0xA0 + i);
+    ASSERT_EQ(link.WriteConditions(), 1);
+    std::vector<uint8_t> sent = drv.Bytes();
+    ASSERT_EQ(sent.size(), 32u);
+    for (int i = 0; i < 32; ++i) {
+        uint8_t want = uint8_t(0xA0 + i);
+        if (i < 2 || i == 16 || i == 17) want = 0x99;
+        if (i == 2 || i == 3) want = 0x00;
+        EXPECT_EQ(sent[i], want) << i;
+    }
+    EXPECT_EQ(link.m_byReply[0], block[31]);
+}
+
+TEST_F(TxFixture, MonitorSampleValuesAndKv2Copy)
+{
+    for (int i = 0; i < 32; ++i) block[i] = 0;
+    for (int ch = 0; ch < 8; ++ch) {
+        block[16 + 2 * ch] = uint8_t(0x10 + ch);
+        block[17 + 2 * ch] = uint8_t(ch);
+    }
+    AnswerWithBlock();
+    for (int i = 0; i < 16; ++i) link.m_byMonitorCond[i] = uint8_t(0x40 + i);
+    ASSERT_EQ(link.ReadMonitorSample(0x0A), 1);
+    std::vector<uint8_t> sent = drv.Bytes();
+    ASSERT_EQ(sent.size(), 32u);
+    EXPECT_EQ(sent[2], 0x11);
+    EXPECT_EQ(sent[3], 0x11);
+    for (int i = 4; i < 16; ++i) EXPECT_EQ(sent[i], 0x40 + i - 4);
+    for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(link.m_nMonitorValue[ch], ch * 256 + 0x10 + ch);
+    // The sample closes without the four-second pause.
+    EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
+
+    ASSERT_EQ(link.ReadMonitorSample(0x3D), 1);  // low five bits 0x1D: the KV2
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(link.m_nMonitorValue[ch], link.m_nMonitorValue[ch + 3]);
+    EXPECT_EQ(link.m_nMonitorValue[3], 3 * 256 + 0x13);
+    EXPECT_EQ(link.m_nMonitorValue[6], 6 * 256 + 0x16);
+}
+
+TEST_F(TxFixture, MonitorFailures)
+{
+    // No reply within 2000 ms: -4, converter closed.
+    drv.m_onWrite = nullptr;
+    uint32_t t = clock.GetTickCount();
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), -4);
+    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_LE(clock.GetTickCount() - t, 200u + 3u + 2002u);
+
+    drv.m_bTxStuck = 1;
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), -1);
+    drv.m_bTxStuck = 0;
+    drv.m_nTxStuckAfter = 1;
+    AnswerWithBlock();
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), -2);
+    drv.m_nTxStuckAfter = -1;
+    drv.m_nFailWriteAt = 3;
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), -3);
+    drv.m_serials = {};
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), -1);
+}
+
+TEST_F(TxFixture, StepRequestErrorCodes)
+{
+    AnswerWithBlock();
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    drv.m_bTxStuck = 1;
+    EXPECT_EQ(Run(RequestStatus), -2);
+    drv.m_bTxStuck = 0;
+    drv.m_nTxStuckAfter = 4;
+    EXPECT_EQ(Run(RequestStatus), -3);
+    drv.m_nTxStuckAfter = -1;
+    link.CloseLoggerPort(0, 0);
+    drv.m_nFailWriteAt = 7;
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    EXPECT_EQ(Run(RequestStatus), -4);
+    link.CloseLoggerPort(0, 0);
+    drv.m_nFailWriteAt = 40;
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    EXPECT_EQ(Run(RequestStatus), -5);
+    link.CloseLoggerPort(0, 0);
+    drv.m_nFailWriteAt = -1;
+    drv.m_onWrite = [this](uint8_t, int n) { if (n < 100) drv.Reply(block[n], 2); };
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    EXPECT_EQ(Run(RequestStatus), -6);
+    EXPECT_EQ(link.m_nStep, 100);
+}
+
+TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
+{
+    drv.m_onWrite = [this](uint8_t, int n) { if (n < 50) drv.Reply(block[n], 2); };
+    EXPECT_EQ(link.CheckLogger(), -1);
+    ASSERT_EQ(ui.m_messages.size(), 1u);
+    EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＫＶシリーズを接続して下さい。"));
+    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
+    // The time-out runs from the start of the silent step (3 ms before its
+    // byte went out): more than 4000 ms from there.
+    EXPECT_GT(drv.m_closeTicks.back() - drv.m_written.back().dwTick + 3, 4000u);
+    EXPECT_LE(drv.m_closeTicks.back() - drv.m_written.back().dwTick + 3, 4012u);
+
+    drv.m_onWrite = nullptr;
+    EXPECT_EQ(link.WriteConditions(), -1);
+    EXPECT_EQ(ui.m_messages.back(), QStringLiteral("設定できませんでした。"));
+    EXPECT_EQ(link.EraseLogger(0x0A), -1);
+    EXPECT_EQ(ui.m_messages.back(), QStringLiteral("消去できませんでした。"));
+    // Open failure: -1 and only the port's own message.
+    drv.m_serials = {};
+    size_t n = ui.m_messages.size();
+    EXPECT_EQ(link.CheckLogger(), -1);
+    ASSERT_EQ(ui.m_messages.size(), n + 1);
+    EXPECT_TRUE(ui.m_messages.back().startsWith(QStringLiteral("ＵＳＢポートがオープンできません")));
+}
+
+TEST_F(TxFixture, LateReplyWithinTimeoutIsAccepted)
+{
+    // Delays after the byte went out; the step started 3 ms earlier.
+    drv.m_onWrite = [this](uint8_t, int n) { drv.Reply(block[n], n == 10 ? 3996 : 2); };
+    ASSERT_EQ(link.CheckLogger(), 1);
+    drv.m_onWrite = [this](uint8_t, int n) { drv.Reply(block[n], n == 10 ? 4000 : 2); };
+    EXPECT_EQ(link.CheckLogger(), -1);
+}
+
+TEST_F(TxFixture, StrayBytesBeforeAFrameAreDiscarded)
+{
+    AnswerWithBlock();
+    // Arrive after the open's purge, before the first frame byte.
+    for (int i = 0; i < 5; ++i) drv.Reply(0xEE, 100);
+    ASSERT_EQ(link.CheckLogger(), 1);
+    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+}
+
+TEST_F(TxFixture, TickWrapInsideTransactionsAndTimeouts)
+{
+    CVirtualClock wrapClock{0xFFFFFFFFu - 600};
+    CFakeDriver d{&wrapClock};
+    CLoggerLink l{&d, &wrapClock, &ui};
+    l.CheckDriverLibrary();
+    d.m_onWrite = [&](uint8_t, int n) { d.Reply(block[n], 2); };
+    ASSERT_EQ(l.CheckLogger(), 1);  // wraps during the read
+    EXPECT_EQ(0, memcmp(l.m_byBlock, block, 256));
+    EXPECT_EQ(uint32_t(wrapClock.GetTickCount() - d.m_closeTicks.back()), 4000u);
+
+    CVirtualClock wrap2{0xFFFFFFFFu - 1000};
+    CFakeDriver d2{&wrap2};
+    CLoggerLink l2{&d2, &wrap2, &ui};
+    l2.CheckDriverLibrary();
+    d2.m_onWrite = nullptr;
+    uint64_t before = wrap2.TotalElapsed();
+    EXPECT_EQ(l2.CheckLogger(), -1);  // the 4000 ms time-out spans the wrap
+    EXPECT_GT(wrap2.TotalElapsed() - before, 4000u);
+    EXPECT_LT(wrap2.TotalElapsed() - before, 4300u);
+}
+
+TEST_F(TxFixture, DataWordsAndRecords)
+{
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < 16; ++i) stream.push_back(uint8_t(0xB0 + i));
+    stream.push_back(0x34); stream.push_back(0x12);
+    for (int i = 0; i < 14; ++i) stream.push_back(uint8_t(0xC0 + i));
+    size_t pos = 0;
+    drv.m_onWrite = [&](uint8_t by, int) { if (pos < stream.size()) drv.Reply(stream[pos++], 2); };
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    std::memset(link.m_byFrame, 0, 32);
+    ASSERT_EQ(link.ReadDataRecord(0), 1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(link.m_byReply[i], 0xB0 + i);
+    ASSERT_EQ(link.ReadDataWord(), 1);
+    EXPECT_EQ(link.m_nWord, 0x1234);
+    ASSERT_EQ(link.ReadDataRecord(1), 1);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(link.m_byReply[i], 0xC0 + i);
+    EXPECT_EQ(link.m_byReply[14], 0);
+    EXPECT_EQ(link.m_byReply[15], 0);
+    for (uint8_t by : drv.Bytes()) EXPECT_EQ(by, 0x00);  // clock bytes are frame byte 31
+    EXPECT_EQ(drv.m_written.size(), 32u);
+    // The stream ended: the next word times out.
+    EXPECT_EQ(link.ReadDataWord(), -1);
+
+    // Streaming: nothing is sent, bytes are collected as they come.
+    link.m_bStream = 1;
+    size_t nSent = drv.m_written.size();
+    drv.Reply(0x78, 1);
+    drv.Reply(0x56, 2);
+    ASSERT_EQ(link.ReadDataWord(), 1);
+    EXPECT_EQ(link.m_nWord, 0x5678);
+    EXPECT_EQ(drv.m_written.size(), nSent);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// CKVPCDoc: the program's single document. It holds the open data set (one
+// time file and up to eight channel files), keeps one 256-record paging window
+// of every file in memory, keeps the set's header both as fields (the working
+// header, its base) and as a 256-byte image, and offers the file operations
+// through which acquisitions, views, the export and Save As read and write the
+// set, and the conversions and text forms of samples, times and conditions.
+//
+// Every per-file table is indexed by file index: 0 the time file, 1..8 the
+// channels (m_sampleWindow[ch], m_nSensorCode[ch], m_szUnit[ch] ...).
+//
+// Text fields (m_szText, m_szUnitText, m_szCountText, m_szUnit) hold code
+// page 932 bytes, as the data files do; Text(), UnitText(), CountText() and
+// UnitOf() give them as QString.
+#pragma once
+
+#include "store/data_files.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class CKVPCDoc;
+class CUiServices;
+
+// Whoever shows the document (the views) is told to update through this.
+class CDocObserver {
+public:
+    virtual ~CDocObserver() = default;
+    virtual void OnDocumentUpdate(CKVPCDoc* pDoc) = 0;
+};
+
+// Data states (m_nDataState).
+enum { DATA_NONE = -1, DATA_SHOWN = 0, DATA_LOADED = 1, DATA_REDISPLAY = 2 };
+
+class CKVPCDoc : public CWorkingHeader {
+public:
+    CKVPCDoc();
+
+    // ---- data store fields ----
+    // -1 no set open; 0 shown; 1 just loaded, views reset; 2 views redisplay.
+    int m_nDataState = DATA_NONE;
+    uint32_t m_nWindowStart = 0;  // record held in slot 0 of the windows
+    uint32_t m_nTopRecord = 0;    // first record of the table / value cursor record
+    uint32_t m_nWindowEnd = 2;    // records the window operations may reach
+    int m_nDecimals[SET_FILES];
+    int m_nChannelUsed[SET_FILES];  // 1 stored; 0, 2 no file
+    int m_bExtremeSeen[SET_FILES];
+    int m_nModelCode = 0;
+    int m_nDeviceNumber = 0;
+    int m_nSyncFlags = 0;  // SYNC_FLAG_*
+    int m_nPeriodCode = 0;
+    int32_t m_nMaxRaw[10];      // running extremes of an acquisition, by channel
+    int32_t m_nMaxRawShown[10]; // their copies for the live display
+    int32_t m_nMinRaw[10];
+    int32_t m_nMinRawShown[10];
+    int32_t m_nHeaderMax[SET_FILES];  // extremes as read from the channel headers
+    int32_t m_nHeaderMin[SET_FILES];
+    int m_nSensorCode[SET_FILES];     // channels 1..8
+    char m_szText[20];        // sensor name, formatted sample or number
+    char m_szUnitText[3];     // unit of the last LookUpSensor
+    char m_szCountText[20];   // decimal text of a record count (progress texts)
+    char m_szUnit[10][2];     // unit per file index, from the channel headers
+    int64_t m_timeScratch = 0;  // result of TimeFromBcd, graph time arithmetic
+    int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
+    QString m_strText;          // formatted time, condition text, export line
+    QString m_strFileName;      // path of the set (any member's spelling)
+    QString m_strEdit;          // text typed for a table cell or an axis label
+    int32_t m_timeWindow[SET_WINDOW];
+    int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
+    // (the working header is the base class CWorkingHeader)
+    uint8_t m_byHeader[SET_HEADER_SIZE];  // header image in disk order
+    // Channels whose window holds edited cells (set by StoreEditedSample; the
+    // numeric table writes them back and clears them).
+    int m_bChannelEdited[SET_FILES];
+
+    // ---- data set files ----
+    // Opens the set named by any of its members. 0 when the path cannot be
+    // opened as a file (the document is then unchanged). Does not touch the
+    // recent-file list: OpenDocumentFile does that as well.
+    int OnOpenDocument(const QString& strPath);
+    // OnOpenDocument and, on success, SetPathName.
+    int OpenDocumentFile(const QString& strPath);
+    // The document's path; with bAddToRecent the path hook is told (recent files).
+    void SetPathName(const QString& strPath, int bAddToRecent = 1);
+    QString MemberPath(int i) const { return ::MemberPath(m_strFileName, i); }
+
+    // File operations by file index 0..8. Results: 1 done (also when a
+    // channel is not stored and there is nothing to do), 0 bad index,
+    // FILE_CANNOT_OPEN, FILE_SHORT (see data_files.h).
+    // Header into the image; applied when the file holds records (then 1).
+    // 0 when the file holds no records (a time file sets the count to 0).
+    int LoadHeader(int i);
+    int LoadWindow(int i);
+    int WriteWindow(int i);
+    int WriteHeader(int i);
+    int CreateSetFile(int i);
+    void BuildHeader(int nCode, int i);
+    // Records the window operations transfer now: min(256, end - start); 256
+    // when the end lies below the start.
+    int WindowCount() const;
+
+    // Raw sample in slot k of channel ch, sign-extended; 0 outside the windows.
+    int SampleAt(int ch, int k) const;
+    // Running maximum and minimum of channel ch during an acquisition.
+    void UpdateExtremes(int ch, int nRaw);
+    // Clears the flag and both extremes of a channel before an acquisition.
+    void ResetExtremes(int ch);
+
+    // Save As: asks for the new name and copies the set. 1 copied; 0 not
+    // offered (no data), cancelled or refused; negative when a member could not
+    // be copied completely.
+    int SaveSetAs(CUiServices* pUi);
+    // The copy itself, onto the set named by strNewPath.
+    int CopySetTo(const QString& strNewPath, CUiServices* pUi);
+
+    // ---- update of the views, recent files ----
+    int AddObserver(CDocObserver* pObserver);
+    void RemoveObserver(CDocObserver* pObserver);
+    void UpdateAllViews();
+    // Called with the path whenever the document takes a path as its own.
+    std::function<void(const QString&)> m_onPathSet;
+
+    // ---- models and channels ----
+    int IsTemperatureChannel(int ch) const;
+    int IsVoltageChannel(int ch) const;
+    // The channel flag when the channel belongs to the axis (0 temperature,
+    // 1 voltage), else 0.
+    int ChannelOnAxis(int nAxis, int ch) const;
+
+    // ---- conversion and formatting (results in the text fields) ----
+    // Sensor name into m_szText, unit into m_szUnitText; returns the decimals.
+    int LookUpSensor(int nCode, int ch);
+    // 7-character sample text into m_szText; returns the value field's width.
+    int FormatSample(int nRaw, int d);
+    // Unpadded fixed-point text into m_szText, or into m_szCountText.
+    int FormatFixed(int64_t nValue, int d);
+    int FormatCountText(int64_t nValue, int d = 0);
+    // m_strEdit as a fixed-point integer, FIXED_INVALID when not a number.
+    int ParseFixed(int d) const;
+    // m_strEdit into slot k of channel ch; 1 stored, 0 nothing stored.
+    int StoreEditedSample(int ch, int k);
+    int ChannelLabel(int ch, int n, int nLow, int nHigh);
+    void PointText(int nRow);
+    void ValueText(int ch, int nRow);
+    void TimeText(int nRow);
+    int TimeFromBcd(int y, int mo, int d, int h, int mi, int s);
+    void ProgressText(int64_t n);
+    void ConditionText(int nItem);
+    void ChannelConditionLine(int ch);
+    int CheckRange(int nRaw, int nModel) const;
+
+    QString Text() const;
+    QString UnitText() const;
+    QString CountText() const;
+    QString UnitOf(int i) const;
+
+private:
+    void ApplyHeader(int i, int64_t nFileSize);
+    void ResetChannelFields(int ch);
+    int RecordOfRow(int nRow, uint32_t* pnRecord, int* pnSlot) const;
+    int FirstRecordTime(int64_t* pnTime) const;
+
+    enum { MAX_OBSERVERS = 8 };
+    CDocObserver* m_pObservers[MAX_OBSERVERS] = {};
+};

@@ -1,0 +1,76 @@
+#include "cli/cli_common.h"
+#include "link/logger_link.h"
+#include "platform/driver.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+
+#include <cstdio>
+
+int CArgs::TakeValue(const QString& strName, QString& strValue)
+{
+    for (int i = 0; i < m_args.size(); ++i) {
+        const QString& a = m_args[i];
+        if (a == strName) {
+            if (i + 1 >= m_args.size()) {
+                m_strError = strName + QStringLiteral(" needs a value");
+                return -1;
+            }
+            strValue = m_args[i + 1];
+            m_args.remove(i, 2);
+            return 1;
+        }
+        if (a.startsWith(strName + QLatin1Char('='))) {
+            strValue = a.mid(strName.size() + 1);
+            m_args.remove(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CArgs::TakeFlag(const QString& strName)
+{
+    int n = int(m_args.removeAll(strName));
+    return n > 0 ? 1 : 0;
+}
+
+int Usage(const QString& strMessage)
+{
+    PrintErr(QStringLiteral("kvpc-cli: ") + strMessage);
+    PrintErr(QStringLiteral("Try 'kvpc-cli --help'."));
+    return EXIT_USAGE;
+}
+
+void PrintOut(const QString& str)
+{
+    fprintf(stdout, "%s\n", str.toUtf8().constData());
+    fflush(stdout);
+}
+
+void PrintErr(const QString& str)
+{
+    fprintf(stderr, "%s\n", str.toUtf8().constData());
+    fflush(stderr);
+}
+
+CCliLink::~CCliLink()
+{
+    pLink.reset();  // closes the converter before the driver goes
+    pDriver.reset();
+}
+
+int MakeLink(const QString& strDeviceArg, CCliUi* pUi, CCliLink& link)
+{
+    link.strDevice = ChooseDeviceString(strDeviceArg);
+    link.pClock = std::make_unique<CRealClock>();
+    QString strError;
+    link.pDriver = CreateDriver(link.strDevice, link.pClock.get(), &strError);
+    if (!link.pDriver) {
+        PrintErr(QStringLiteral("kvpc-cli: ") +
+                 (strError.isEmpty() ? QStringLiteral("cannot use device \"%1\"").arg(link.strDevice) : strError));
+        return -1;
+    }
+    link.pLink = std::make_unique<CLoggerLink>(link.pDriver.get(), link.pClock.get(), pUi);
+    link.pLink->CheckDriverLibrary();
+    return link.pLink->m_nLinkState == LinkClosed ? 1 : 0;
+}

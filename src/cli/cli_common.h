@@ -1,0 +1,50 @@
+// Shared pieces of kvpc-cli: argument scanning, the logger link on the
+// chosen device, exit codes.
+#pragma once
+
+#include "link/logger_link.h"
+#include "platform/driver.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
+
+// Arguments after the command name. Options may come in any order; "--x=v"
+// and "--x v" are both accepted.
+class CArgs {
+public:
+    explicit CArgs(const QStringList& args) : m_args(args) {}
+    // Takes "--name VALUE"; 1 found, 0 absent, -1 value missing.
+    int TakeValue(const QString& strName, QString& strValue);
+    int TakeFlag(const QString& strName);
+    // What is left after the options were taken.
+    QStringList Rest() const { return m_args; }
+    QString m_strError;
+
+private:
+    QStringList m_args;
+};
+
+int Usage(const QString& strMessage);
+void PrintOut(const QString& str);  // a line on standard output (UTF-8)
+void PrintErr(const QString& str);  // a line on standard error
+
+// The logger link on a device string (command line, KVPC_DEVICE, profile,
+// "auto"), with its clock, driver and user-interface services.
+struct CCliLink {
+    std::unique_ptr<CRealClock> pClock;
+    std::unique_ptr<CDriver> pDriver;
+    std::unique_ptr<CLoggerLink> pLink;
+    QString strDevice;
+    ~CCliLink();
+};
+// 1 ready (presence check done and passed), 0 failed (message printed),
+// -1 bad device string (printed).
+int MakeLink(const QString& strDevice, CCliUi* pUi, CCliLink& link);
+
+int RunStatus(const QStringList& args);
+int RunSim(const QStringList& args);

@@ -1,0 +1,242 @@
+#include "export/text_export.h"
+#include "platform/settings.h"
+#include "platform/ui_services.h"
+#include "store/data_files.h"
+#include "store/document.h"
+#include "store/value_format.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kSection = QStringLiteral("TextEx");
+
+int ReadFlag(const char* pszKey, int nDefault)
+{
+    return CSettings::GetProfileInt(kSection, QString::fromLatin1(pszKey), nDefault, 0, 1);
+}
+}  // namespace
+
+CExportFlags ReadExportFlags()
+{
+    CExportFlags f;
+    f.bAuto = ReadFlag("Auto", 0);
+    f.bMonitorAuto = ReadFlag("RmAuto", 0);
+    f.bRead = ReadFlag("Read", 0);
+    return f;
+}
+
+void WriteExportFlags(const CExportFlags& f)
+{
+    CSettings::WriteProfileInt(kSection, QStringLiteral("Auto"), f.bAuto ? 1 : 0);
+    CSettings::WriteProfileInt(kSection, QStringLiteral("RmAuto"), f.bMonitorAuto ? 1 : 0);
+    CSettings::WriteProfileInt(kSection, QStringLiteral("Read"), f.bRead ? 1 : 0);
+}
+
+CExportColumns ReadStoredColumns(const int* pbPresent)
+{
+    CExportColumns c;
+    c.bPoint = ReadFlag("Point", 1) != 1;
+    c.bTime = ReadFlag("Time", 1) != 1;
+    for (int ch = 1; ch <= 8; ++ch)
+        c.bChannel[ch] = ReadFlag(QStringLiteral("Ch%1").arg(ch).toLatin1().constData(), 1) != 1 &&
+                         pbPresent[ch];
+    return c;
+}
+
+void WriteStoredColumns(const CExportColumns& c)
+{
+    for (int ch = 1; ch <= 8; ++ch)
+        CSettings::WriteProfileInt(kSection, QStringLiteral("Ch%1").arg(ch), c.bChannel[ch] ? 0 : 1);
+    CSettings::WriteProfileInt(kSection, QStringLiteral("Point"), c.bPoint ? 0 : 1);
+    CSettings::WriteProfileInt(kSection, QStringLiteral("Time"), c.bTime ? 0 : 1);
+}
+
+uint32_t ParseRecordText(const QString& strText)
+{
+    uint64_t n = 0;
+    int bInteger = 1;
+    for (QChar c : strText) {
+        if (c == QLatin1Char('.')) {
+            bInteger = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (bInteger && n < 0x100000000ull)
+                n = n * 10 + uint64_t(c.unicode() - '0');
+        } else {
+            return 0;
+        }
+    }
+    return n > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(n);
+}
+
+QString AutomaticExportPath(const QString& strSetPath)
+{
+    int nSlash = int(strSetPath.lastIndexOf(QLatin1Char('/')));
+    int nDot = int(strSetPath.lastIndexOf(QLatin1Char('.')));
+    if (nDot > nSlash)
+        return strSetPath.left(nDot + 1) + QStringLiteral("txt");
+    return strSetPath + QStringLiteral(".txt");
+}
+
+int HasTextExtension(const QString& strPath)
+{
+    return strPath.endsWith(QLatin1String("txt")) || strPath.endsWith(QLatin1String("TXT"));
+}
+
+void CTextExport::Select(const CExportColumns& cols, uint32_t nFirst)
+{
+    m_bExportPoint = cols.bPoint ? 1 : 0;
+    m_bExportTime = cols.bTime ? 1 : 0;
+    for (int ch = 1; ch <= 8; ++ch)
+        m_bExportChannel[ch] = (cols.bChannel[ch] && m_doc.m_nChannelUsed[ch] == 1) ? 1 : 0;
+    m_nExportStart = nFirst;
+}
+
+void CTextExport::LoadWindows()
+{
+    for (int ch = 1; ch <= 8; ++ch)
+        if (m_bExportChannel[ch])
+            m_doc.LoadWindow(ch);
+    if (m_bExportTime)
+        m_doc.LoadWindow(0);
+}
+
+void CTextExport::FormatExportLine(uint32_t j)
+{
+    if (j > m_doc.m_nWindowStart + 255 || j < m_doc.m_nWindowStart || j == m_nExportStart) {
+        m_doc.m_nWindowStart = j & ~0xFFu;
+        LoadWindows();
+    }
+    const int nSlot = int(j - m_doc.m_nWindowStart);
+    m_byLine.clear();
+    int bField = 0;
+    if (m_bExportPoint) {
+        m_byLine.append(QByteArray::number(j));
+        bField = 1;
+    }
+    if (m_bExportTime) {
+        if (bField)
+            m_byLine.append('\t');
+        const int64_t nTime = m_doc.m_timeWindow[nSlot];
+        if (nTime != m_nLastTime) {
+            m_nLastTime = nTime;
+            m_byTimeText = LocalTimeText(nTime, "%Y/%m/%d %H:%M:%S").toLatin1();
+        }
+        m_byLine.append(m_byTimeText);
+        bField = 1;
+    }
+    char szSample[16];
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (!m_bExportChannel[ch])
+            continue;
+        if (bField)
+            m_byLine.append('\t');
+        FormatSampleInto(szSample, sizeof szSample, m_doc.m_sampleWindow[ch][nSlot], m_doc.m_nDecimals[ch]);
+        m_byLine.append(szSample);
+        bField = 1;
+    }
+    m_byLine.append("\r\n");
+    m_doc.m_strText = QString::fromLatin1(m_byLine);
+}
+
+int CheckExportChoice(const CExportColumns& c, uint32_t nFirst, uint32_t nLast, uint32_t nRecordCount,
+                      CUiServices& ui)
+{
+    int bAny = c.bPoint || c.bTime;
+    for (int ch = 1; ch <= 8; ++ch)
+        bAny = bAny || c.bChannel[ch];
+    if (!bAny) {
+        ui.MessageBox(QStringLiteral("変換するデータの指定がありません。"));
+        return 0;
+    }
+    if (nLast < nFirst) {
+        ui.MessageBox(QStringLiteral("ポイント数の大小関係が正しくありません。"));
+        return 0;
+    }
+    if (nLast >= nRecordCount) {
+        ui.MessageBox(QStringLiteral("終了ポイントが大きすぎます。"));
+        return 0;
+    }
+    return 1;
+}
+
+int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
+                     const QString& strOutPath, CUiServices& ui)
+{
+    if (!HasTextExtension(strOutPath)) {
+        ui.MessageBox(QStringLiteral("テキストファイル (*.txt) を指定してください。"));
+        return -2;
+    }
+    // A set may itself be named *.txt: its own files are never the output.
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (IsSameFile(strOutPath, m_doc.MemberPath(i))) {
+            ui.MessageBox(QStringLiteral("開いているファイルと同名では保存できません。"));
+            return -2;
+        }
+    }
+    if (nLast >= m_doc.m_nRecordCount || nLast < nFirst)
+        return -2;
+    QFile out(strOutPath);
+    if (QFileInfo(strOutPath).isDir() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+
+    Select(cols, nFirst);
+    m_doc.FormatCountText(int64_t(m_doc.m_nRecordCount) - 1);
+    const uint32_t nKeptStart = m_doc.m_nWindowStart;
+    ui.BeginWaitCursor();
+    int bWritten = 1;
+    QByteArray byBuffer;
+    byBuffer.reserve(1 << 16);
+    for (uint64_t j = nFirst; j <= nLast; ++j) {
+        FormatExportLine(uint32_t(j));
+        byBuffer.append(m_byLine);
+        if ((j & 0xFF) == 2) {
+            m_doc.ProgressText(int64_t(j));
+            ui.ShowStatus(QStringLiteral("データ変換中  ") + m_doc.m_strText);
+        }
+        if (byBuffer.size() >= (1 << 16)) {
+            bWritten = out.write(byBuffer) == byBuffer.size();
+            byBuffer.clear();
+            if (!bWritten)
+                break;
+        }
+    }
+    if (bWritten && !byBuffer.isEmpty())
+        bWritten = out.write(byBuffer) == byBuffer.size();
+    if (bWritten)
+        bWritten = out.flush();
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        bWritten = 0;
+
+    m_doc.m_nWindowStart = nKeptStart;
+    LoadWindows();
+    ui.EndWaitCursor();
+    if (!bWritten) {
+        ui.MessageBox(QStringLiteral("テキストファイルを書き込めません。") + strOutPath);
+        return -1;
+    }
+    ui.ShowStatus(QStringLiteral("変換終了"));
+    return 1;
+}
+
+int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui, int bMonitor)
+{
+    if (doc.m_nRecordCount == 0 || doc.m_nDataState < 0) {
+        ui.ShowStatus(QStringLiteral("変換終了"));
+        return 0;
+    }
+    int bPresent[9] = {};
+    for (int ch = 1; ch <= 8; ++ch)
+        bPresent[ch] = doc.m_nChannelUsed[ch] == 1;
+    CExportColumns cols = ReadStoredColumns(bPresent);
+    if (!CheckExportChoice(cols, 0, doc.m_nRecordCount - 1, doc.m_nRecordCount, ui)) {
+        ui.ShowStatus(QStringLiteral("変換終了"));
+        return 0;
+    }
+    CTextExport job(doc);
+    int n = job.Run(cols, 0, doc.m_nRecordCount - 1, AutomaticExportPath(doc.MemberPath(0)), ui);
+    if (n == 0)
+        return 0;  // output not created: the export ends silently
+    return n;
+}

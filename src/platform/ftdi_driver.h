@@ -5,4 +5,65 @@
 
 #include "platform/driver.h"
 
+#include <QSet>
+
 std::unique_ptr<CDriver> CreateFtdiDriver(const QString& strSerial, CTickClock* pClock);
+
+struct CFtdiApi;
+
+class CFtdiDriver : public CDriver {
+public:
+    CFtdiDriver(const QString& strSerial, CTickClock* pClock);
+    ~CFtdiDriver() override;
+
+    int Load() override;
+    void Unload() override;
+    int OpenBySerial(const char* pszSerial) override;
+    int OpenByIndex(int nIndex) override;
+    int ListDevices(CDriverList& list) override;
+    int ResetDevice() override;
+    int PurgeReceive() override;
+    int SetTimeouts(uint32_t dwReadMs, uint32_t dwWriteMs) override;
+    int GetQueueStatus(uint32_t& dwRx) override;
+    int GetStatus(uint32_t& dwRx, uint32_t& dwTx, uint32_t& dwEvent) override;
+    int Read(uint8_t& by, uint32_t& dwTransferred) override;
+    int Write(uint8_t by, uint32_t& dwTransferred) override;
+    int Close() override;
+    void WaitReceive(uint32_t ms) override;
+    QString Describe() const override;
+
+    // The library Load() opens: KVPC_FTDI_LIBRARY when set, else "libftdi1.so.2".
+    void SetLibraryName(const QString& strName) { m_strLibrary = strName; }
+    int IsLoaded() const { return m_pApi != nullptr; }
+    // 1 when the loaded library lets the USB read/write time-outs be set, so
+    // that no single USB transfer outlasts the write time-out.
+    int CanSetUsbTimeouts() const;
+
+private:
+    template <typename F> void ForEachDevice(void* pCtx, F f);
+    int ReadStrings(void* pCtx, void* pDev, QString& strSerial, QString& strProduct,
+                    int& bDenied);
+    int OpenDevice(void* pDev, int nProduct, const QString& strSerial);
+    int ApplyLineSettings();
+    void ApplyUsbTimeouts();
+    int Fill();
+    int Fail();
+    int CheckUsable() const;
+    QString PlaceOf(void* pDev, int nProduct) const;
+
+    QString m_strFixedSerial;
+    QString m_strLibrary;
+    CTickClock* m_pClock;
+    std::unique_ptr<CFtdiApi> m_pApi;
+    int m_bOpen = 0;
+    int m_bFailed = 0;
+    QString m_strOpenSerial;
+    uint32_t m_dwReadTimeout = 2000;
+    uint32_t m_dwWriteTimeout = 2000;
+    // Received bytes not yet read: m_byRx[m_nRxStart … m_nRxStart + m_nRxCount).
+    uint8_t m_byRx[4096];
+    int m_nRxStart = 0;
+    int m_nRxCount = 0;
+    // Devices ("bus/address") whose open failed for lack of permission.
+    QSet<QString> m_setDenied;
+};

@@ -1,0 +1,539 @@
+// Opening sets, paging windows, writing during an acquisition, damaged sets,
+// extremes, the data state and the hooks of the document.
+#include "set_fixture.h"
+#include "store/document.h"
+#include "store/value_format.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace fixture;
+
+namespace {
+
+class DocTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    CKVPCDoc m_doc;
+    QString m_strSet;
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_strSet = m_dir.filePath("DATA.cvt");
+    }
+    // Fills the windows with a pattern no fixture writes.
+    void PoisonWindows()
+    {
+        for (int k = 0; k < 256; ++k) {
+            m_doc.m_timeWindow[k] = -7;
+            for (int ch = 1; ch <= 8; ++ch)
+                m_doc.m_sampleWindow[ch][k] = -7;
+        }
+    }
+    void ExpectWindowHolds(const SetSpec& spec, uint32_t nStart, int nRecords)
+    {
+        for (int k = 0; k < nRecords; ++k) {
+            ASSERT_EQ(m_doc.m_timeWindow[k], TimeOf(spec, int(nStart) + k)) << "slot " << k;
+            for (int ch = 1; ch <= 8; ++ch) {
+                if (spec.nChannelFlag[ch - 1] == 1) {
+                    ASSERT_EQ(m_doc.SampleAt(ch, k), SampleOf(ch, int(nStart) + k))
+                        << "ch " << ch << " slot " << k;
+                }
+            }
+        }
+    }
+};
+
+// ---- paging at window boundaries ----
+
+TEST_F(DocTest, PagesSetsAroundTheWindowSize)
+{
+    struct Case { int nRecords; int nWindows; int nLastWindow; };
+    const Case cases[] = {{1, 1, 1}, {255, 1, 255}, {256, 1, 256}, {257, 2, 1}, {600, 3, 88}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRecords);
+        SetSpec spec;
+        spec.nRecords = c.nRecords;
+        spec.nChannelFlag[2] = 1;
+        spec.nChannelFlag[7] = 2;  // recorded by the logger, no file
+        WriteSet(m_strSet, spec);
+
+        PoisonWindows();
+        ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(c.nRecords));
+        EXPECT_EQ(m_doc.m_nWindowEnd, uint32_t(c.nRecords));
+        EXPECT_EQ(m_doc.m_nWindowStart, 0u);
+        EXPECT_EQ(m_doc.m_nChannelUsed[8], 2);
+        ExpectWindowHolds(spec, 0, std::min(256, c.nRecords));
+
+        // The last window: only its records are read, the other slots stay.
+        PoisonWindows();
+        m_doc.m_nWindowStart = uint32_t(256 * (c.nWindows - 1));
+        for (int i = 0; i <= 8; ++i)
+            EXPECT_EQ(m_doc.LoadWindow(i), 1) << i;
+        ExpectWindowHolds(spec, m_doc.m_nWindowStart, c.nLastWindow);
+        if (c.nLastWindow < 256) {
+            EXPECT_EQ(m_doc.m_timeWindow[c.nLastWindow], -7);
+            EXPECT_EQ(m_doc.SampleAt(1, c.nLastWindow), -7);
+        }
+    }
+}
+
+TEST_F(DocTest, WindowStartingInsideTheSetReadsUpToItsEnd)
+{
+    SetSpec spec;
+    spec.nRecords = 600;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    // The numeric table pages by 128.
+    m_doc.m_nWindowStart = 384;
+    PoisonWindows();
+    EXPECT_EQ(m_doc.WindowCount(), 216);
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(m_doc.LoadWindow(i), 1);
+    ExpectWindowHolds(spec, 384, 216);
+    EXPECT_EQ(m_doc.m_timeWindow[216], -7);
+    // A window end below its start counts as a full window.
+    m_doc.m_nWindowEnd = 100;
+    EXPECT_EQ(m_doc.WindowCount(), 256);
+}
+
+TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
+{
+    // As a read-out does it: create, write full windows, then the partial
+    // last one, then the headers.
+    m_doc.m_strFileName = m_strSet;
+    m_doc.m_nModelCode = 0x0A;
+    m_doc.m_nChannelUsed[1] = 1;
+    m_doc.m_nChannelUsed[4] = 1;
+    m_doc.m_nSensorCode[1] = m_doc.m_nSensorCode[4] = 8;
+    m_doc.m_nPeriodCode = 0x10;
+    m_doc.m_nWindowStart = 0;
+    ASSERT_EQ(m_doc.CreateSetFile(0), 1);
+    ASSERT_EQ(m_doc.CreateSetFile(1), 1);
+    ASSERT_EQ(m_doc.CreateSetFile(4), 1);
+    EXPECT_EQ(ReadBytes(m_doc.MemberPath(1)).size(), 256);
+    EXPECT_FALSE(QFile::exists(m_doc.MemberPath(2)));
+    for (int ch = 1; ch <= 8; ++ch)
+        m_doc.ResetExtremes(ch);
+
+    const int nTotal = 257;
+    m_doc.m_nRecordCount = 0;
+    for (int r = 0; r < nTotal; ++r) {
+        int nSlot = r - int(m_doc.m_nWindowStart);
+        m_doc.m_timeWindow[nSlot] = int32_t(1000000 + r);
+        for (int ch : {1, 4}) {
+            m_doc.m_sampleWindow[ch][nSlot] = int16_t(SampleOf(ch, r));
+            m_doc.UpdateExtremes(ch, uint16_t(SampleOf(ch, r)));
+        }
+        ++m_doc.m_nRecordCount;
+        if (nSlot == 255 || r == nTotal - 1) {
+            m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+            for (int i = 0; i <= 8; ++i)
+                ASSERT_EQ(m_doc.WriteWindow(i), 1) << i;
+            m_doc.m_nWindowStart += 256;
+        }
+    }
+    for (int i = 0; i <= 8; ++i)
+        ASSERT_EQ(m_doc.WriteHeader(i), 1);
+    EXPECT_EQ(ReadBytes(m_doc.MemberPath(0)).size(), 1284);
+    EXPECT_EQ(ReadBytes(m_doc.MemberPath(1)).size(), 770);
+    EXPECT_EQ(ReadBytes(m_doc.MemberPath(4)).size(), 770);
+    EXPECT_FALSE(QFile::exists(m_doc.MemberPath(2)));
+
+    CKVPCDoc doc;
+    ASSERT_EQ(doc.OnOpenDocument(m_strSet), 1);
+    EXPECT_EQ(doc.m_nRecordCount, 257u);
+    EXPECT_EQ(doc.m_nChannelUsed[1], 1);
+    EXPECT_EQ(doc.m_nChannelUsed[2], 0);
+    EXPECT_EQ(doc.m_nChannelUsed[4], 1);
+    EXPECT_EQ(doc.m_nDecimals[4], 2);
+    EXPECT_EQ(doc.m_nHeaderMax[1], m_doc.m_nMaxRaw[1]);
+    EXPECT_EQ(doc.m_nHeaderMin[1], m_doc.m_nMinRaw[1]);
+    EXPECT_EQ(doc.m_timeWindow[255], 1000255);
+    EXPECT_EQ(doc.SampleAt(4, 100), SampleOf(4, 100));
+    doc.m_nWindowStart = 256;
+    ASSERT_EQ(doc.LoadWindow(0), 1);
+    ASSERT_EQ(doc.LoadWindow(4), 1);
+    EXPECT_EQ(doc.m_timeWindow[0], 1000256);
+    EXPECT_EQ(doc.SampleAt(4, 0), SampleOf(4, 256));
+}
+
+TEST_F(DocTest, EditedWindowGoesBackToItsPlace)
+{
+    SetSpec spec;
+    spec.nRecords = 600;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    m_doc.m_nWindowStart = 512;
+    ASSERT_EQ(m_doc.LoadWindow(2), 1);
+    m_doc.m_strEdit = "12.34";
+    ASSERT_EQ(m_doc.StoreEditedSample(2, 87), 1);
+    EXPECT_EQ(m_doc.m_bChannelEdited[2], 1);
+    ASSERT_EQ(m_doc.WriteWindow(2), 1);
+    QByteArray by = ReadBytes(Member(m_strSet, 2));
+    ASSERT_EQ(by.size(), 256 + 2 * 600);  // not extended past the set
+    EXPECT_EQ(Get16(by, 256 + 2 * 599), 1234);
+    EXPECT_EQ(Get16(by, 256 + 2 * 598), SampleOf(2, 598));
+    EXPECT_EQ(Get16(by, 256 + 2 * 511), SampleOf(2, 511));
+}
+
+// ---- damaged sets ----
+
+TEST_F(DocTest, TimeFileWithoutRecordsOpensWithoutData)
+{
+    SetSpec spec;
+    spec.nRecords = 20;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    ASSERT_EQ(m_doc.m_nDataState, DATA_LOADED);
+
+    const QString strOther = m_dir.filePath("EMPTY.cvt");
+    for (int nTimeSize : {256, 100, 0}) {
+        SCOPED_TRACE(nTimeSize);
+        WriteSet(strOther, spec);  // channel files with records
+        QByteArray by = ReadBytes(Member(strOther, 0));
+        by.truncate(nTimeSize);
+        WriteBytes(Member(strOther, 0), by);
+        ASSERT_EQ(m_doc.OnOpenDocument(strOther), 1);
+        EXPECT_EQ(m_doc.m_nRecordCount, 0u);
+        EXPECT_EQ(m_doc.m_nDataState, DATA_NONE);
+        EXPECT_EQ(m_doc.m_nChannelUsed[1], 0);
+        ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        ASSERT_EQ(m_doc.m_nDataState, DATA_LOADED);
+    }
+}
+
+TEST_F(DocTest, DamagedMembersNeverShowOtherData)
+{
+    struct Case {
+        const char* pszName;
+        int nChannel;       // member damaged
+        int nSize;          // its new size; -1 removed
+        uint32_t nCount;    // records of the opened set
+        int bChannelShown;  // the damaged channel is still stored
+    };
+    const Case cases[] = {
+        {"missing channel file", 2, -1, 10, 0},
+        {"channel file only a header", 2, 256, 10, 0},
+        {"channel file shorter than its header", 2, 40, 10, 0},
+        {"shorter channel file", 2, 256 + 2 * 7, 7, 1},
+        {"odd number of sample bytes", 1, 256 + 2 * 6 + 1, 6, 1},
+        {"longer channel file", 1, 256 + 2 * 15, 10, 1},
+    };
+    // An earlier set with other samples in every window.
+    const QString strEarlier = m_dir.filePath("EARLY.cvt");
+    SetSpec early;
+    early.nRecords = 50;
+    for (int& f : early.nChannelFlag)
+        f = 1;
+    early.nFirstTime = 5;
+    WriteSet(strEarlier, early);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetSpec spec;
+        WriteSet(m_strSet, spec);
+        const QString strMember = Member(m_strSet, c.nChannel);
+        if (c.nSize < 0) {
+            QFile::remove(strMember);
+        } else {
+            QByteArray by = ReadBytes(strMember);
+            by.resize(c.nSize);
+            WriteBytes(strMember, by);
+        }
+        ASSERT_EQ(m_doc.OnOpenDocument(strEarlier), 1);
+        ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        EXPECT_EQ(m_doc.m_nRecordCount, c.nCount);
+        EXPECT_EQ(m_doc.m_nWindowEnd, c.nCount);
+        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(m_doc.m_nChannelUsed[c.nChannel], c.bChannelShown ? 1 : 0);
+        EXPECT_EQ(m_doc.m_nChannelUsed[3], 0);  // the earlier set's channel is gone
+        ExpectWindowHolds(spec, 0, int(c.nCount));
+        if (!c.bChannelShown) {
+            // Nothing of the earlier set's channel is left to show.
+            EXPECT_EQ(m_doc.m_nHeaderMax[c.nChannel], 0);
+            m_doc.ChannelConditionLine(c.nChannel);
+            EXPECT_TRUE(m_doc.m_strText.endsWith("------------------"));
+        }
+    }
+}
+
+TEST_F(DocTest, GarbageHeaderFieldsStayHarmless)
+{
+    SetSpec spec;
+    spec.nModel = 0x07;  // no such model
+    spec.nRecords = 300;
+    spec.nPeriodMs = 0;
+    spec.nDecimals[0] = 7;
+    spec.nDecimals[1] = -1;
+    spec.nSensor[0] = 0x1F;
+    spec.nSensor[1] = 0xFF;
+    spec.nChannelFlag[2] = 5;  // neither 0, 1 nor 2
+    spec.nChannelFlag[3] = 255;
+    spec.nMax[0] = -5;         // maximum below minimum
+    spec.nMin[0] = 5;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+
+    EXPECT_EQ(m_doc.m_nChannelUsed[3], 0);
+    EXPECT_EQ(m_doc.m_nChannelUsed[4], 0);
+    for (int ch : {1, 2}) {
+        EXPECT_GE(m_doc.m_nDecimals[ch], 0);
+        EXPECT_LE(m_doc.m_nDecimals[ch], 2);
+    }
+    EXPECT_EQ(m_doc.m_nHeaderMax[1], 300);
+    EXPECT_EQ(m_doc.m_nHeaderMin[1], 0);
+    EXPECT_GT(m_doc.m_nPeriodMs, 0u);
+    // Every text form works on it.
+    for (int ch = 1; ch <= 8; ++ch) {
+        EXPECT_EQ(m_doc.LookUpSensor(m_doc.m_nSensorCode[ch], ch), 1);
+        EXPECT_EQ(strlen(m_doc.m_szText), 8u);
+        m_doc.ChannelConditionLine(ch);
+        m_doc.ValueText(ch, 1);
+        EXPECT_FALSE(m_doc.IsTemperatureChannel(ch) || m_doc.IsVoltageChannel(ch));
+    }
+    for (int nItem : {0, 1, 2, 3, 31, 4, 5, 6})
+        m_doc.ConditionText(nItem);
+    EXPECT_EQ(m_doc.CheckRange(12345, m_doc.m_nModelCode), 0);
+}
+
+TEST_F(DocTest, SensorCodesAboveTheTablesReadNoTableEntry)
+{
+    // Thermocouple and probe channels with sensor codes 16..127.
+    for (int nModel : {0x0D, 0x0A}) {
+        m_doc.m_nModelCode = nModel;
+        for (int nCode : {16, 0x1F, 0x7F}) {
+            m_doc.LookUpSensor(nCode, 1);
+            char sz[16];
+            snprintf(sz, sizeof sz, "%-8d", nCode);
+            EXPECT_STREQ(m_doc.m_szText, sz) << nModel << " " << nCode;
+            m_doc.m_nSensorCode[1] = nCode;
+            EXPECT_EQ(m_doc.CheckRange(30000, nModel), 0);
+        }
+    }
+}
+
+TEST_F(DocTest, PathsThatAreNoSetLeaveTheDocumentAsItWas)
+{
+    SetSpec spec;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("FOLDER.cvt"));
+    const QString paths[] = {m_dir.filePath("FOLDER.cvt"), m_dir.filePath("NONE.cvt"), QString(),
+                             m_dir.path()};
+    for (const QString& str : paths) {
+        EXPECT_EQ(m_doc.OnOpenDocument(str), 0) << str.toStdString();
+        EXPECT_EQ(m_doc.m_strFileName, m_strSet);
+        EXPECT_EQ(m_doc.m_nRecordCount, 10u);
+        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        ExpectWindowHolds(spec, 0, 10);
+    }
+}
+
+TEST_F(DocTest, AnyMemberOpensItsSet)
+{
+    SetSpec spec;
+    WriteSet(m_dir.filePath("DATA.abc"), spec);  // extension of any kind
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("DATA.abt")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("DATA.ab1")));
+    ASSERT_EQ(m_doc.OnOpenDocument(m_dir.filePath("DATA.ab2")), 1);
+    EXPECT_EQ(m_doc.m_nRecordCount, 10u);
+    EXPECT_EQ(m_doc.MemberPath(0), m_dir.filePath("DATA.abt"));
+    ExpectWindowHolds(spec, 0, 10);
+}
+
+TEST_F(DocTest, ManyRecordsBeyondSixteenBits)
+{
+    SetSpec spec;
+    spec.nRecords = 70000;
+    spec.nChannelFlag[1] = 0;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    EXPECT_EQ(m_doc.m_nRecordCount, 70000u);
+    m_doc.m_nWindowStart = 69888;  // 273 × 256
+    ASSERT_EQ(m_doc.LoadWindow(0), 1);
+    ASSERT_EQ(m_doc.LoadWindow(1), 1);
+    ExpectWindowHolds(spec, 69888, 112);
+    m_doc.m_nTopRecord = 69999;
+    m_doc.PointText(1);
+    EXPECT_STREQ(m_doc.m_szText, " 69999");
+    m_doc.PointText(2);
+    EXPECT_STREQ(m_doc.m_szText, "       ");
+}
+
+// ---- failed transfers ----
+
+TEST_F(DocTest, WritesReportFailureByResult)
+{
+    SetSpec spec;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+
+    // Never creates a file.
+    QFile::remove(Member(m_strSet, 2));
+    EXPECT_EQ(m_doc.WriteWindow(2), FILE_CANNOT_OPEN);
+    EXPECT_EQ(m_doc.WriteHeader(2), FILE_CANNOT_OPEN);
+    EXPECT_FALSE(QFile::exists(Member(m_strSet, 2)));
+    EXPECT_EQ(m_doc.LoadWindow(2), FILE_CANNOT_OPEN);
+    // A member that is a folder.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("DATA.cv2"));
+    EXPECT_EQ(m_doc.WriteWindow(2), FILE_CANNOT_OPEN);
+    EXPECT_EQ(m_doc.CreateSetFile(2), FILE_CANNOT_OPEN);
+    EXPECT_EQ(m_doc.LoadWindow(2), FILE_CANNOT_OPEN);
+    // Bad file indexes.
+    for (int i : {-1, 9, 100}) {
+        EXPECT_EQ(m_doc.LoadWindow(i), 0);
+        EXPECT_EQ(m_doc.WriteWindow(i), 0);
+        EXPECT_EQ(m_doc.LoadHeader(i), 0);
+        EXPECT_EQ(m_doc.CreateSetFile(i), 0);
+        EXPECT_EQ(m_doc.WriteHeader(i), 0);
+    }
+}
+
+TEST_F(DocTest, FullDiskMakesAShortWindowWrite)
+{
+    // A file size limit stands in for a full disk: the write stops short.
+    m_doc.m_strFileName = m_strSet;
+    ASSERT_EQ(m_doc.CreateSetFile(0), 1);
+    m_doc.m_nWindowStart = 0;
+    m_doc.m_nWindowEnd = 256;
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 256 + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int nWindow = m_doc.WriteWindow(0);
+    m_doc.m_nWindowStart = 256;
+    const int nHeader = m_doc.WriteHeader(0);  // inside the limit
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(nWindow, FILE_SHORT);
+    EXPECT_EQ(nHeader, 1);
+}
+
+TEST_F(DocTest, FilesWithoutPermissionAreReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    SetSpec spec;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    QFile::setPermissions(Member(m_strSet, 1), QFileDevice::ReadOwner);
+    EXPECT_EQ(m_doc.WriteWindow(1), FILE_CANNOT_OPEN);
+    EXPECT_EQ(m_doc.WriteHeader(1), FILE_CANNOT_OPEN);
+    QFile::setPermissions(Member(m_strSet, 2), QFileDevice::WriteOwner);
+    PoisonWindows();
+    EXPECT_EQ(m_doc.LoadWindow(2), FILE_CANNOT_OPEN);
+    EXPECT_EQ(m_doc.SampleAt(2, 0), -7);
+    // A set whose channel cannot be read opens without that channel.
+    CKVPCDoc doc;
+    ASSERT_EQ(doc.OnOpenDocument(m_strSet), 1);
+    EXPECT_EQ(doc.m_nChannelUsed[2], 0);
+    EXPECT_EQ(doc.m_nChannelUsed[1], 1);
+}
+
+TEST_F(DocTest, HeaderWriteThatCannotOpenLeavesTheDocument)
+{
+    m_doc.m_strFileName = m_strSet;
+    m_doc.m_nRecordCount = 42;
+    m_doc.m_nPeriodCode = 0x21;
+    uint8_t byBefore[256];
+    memcpy(byBefore, m_doc.m_byHeader, 256);
+    EXPECT_EQ(m_doc.WriteHeader(0), FILE_CANNOT_OPEN);
+    EXPECT_EQ(memcmp(byBefore, m_doc.m_byHeader, 256), 0);
+    EXPECT_EQ(m_doc.m_nFileKind, 1);
+    EXPECT_EQ(m_doc.m_nPeriodMs, 1000u);
+}
+
+// ---- extremes ----
+
+TEST(DocExtremes, RunningMaximumAndMinimum)
+{
+    struct Case { std::vector<int> samples; int nMax; int nMin; };
+    const Case cases[] = {
+        {{0xFFF6, 0x0064, 0x8000}, 100, -10},
+        {{-10, 100, -32768}, 100, -10},            // sign-extended open code
+        {{0x8000, 0x0064, 0xFFF6}, 32768, -10},    // first sample initialises both
+        {{0x7F00, 5}, 0x7F00, 5},
+        {{0x7FFF, 0x7F01, 0x80FF, 0x8001}, 0x7FFF, 0x7FFF},
+        {{300}, 300, 300},
+    };
+    for (const Case& c : cases) {
+        CKVPCDoc doc;
+        doc.m_nMaxRaw[3] = 999;
+        doc.ResetExtremes(3);
+        for (int n : c.samples)
+            doc.UpdateExtremes(3, n);
+        EXPECT_EQ(doc.m_nMaxRaw[3], c.nMax) << c.samples[0];
+        EXPECT_EQ(doc.m_nMinRaw[3], c.nMin) << c.samples[0];
+        EXPECT_EQ(doc.m_nMaxRawShown[3], c.nMax);
+        EXPECT_EQ(doc.m_nMinRawShown[3], c.nMin);
+        EXPECT_EQ(doc.m_nMaxRaw[2], 0);
+    }
+    CKVPCDoc doc;
+    doc.UpdateExtremes(0, 5);
+    doc.UpdateExtremes(9, 5);
+    doc.UpdateExtremes(-3, 5);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(doc.m_nMaxRaw[k], 0);
+}
+
+TEST(DocSamples, SampleAtStaysInsideTheWindows)
+{
+    CKVPCDoc doc;
+    doc.m_sampleWindow[1][0] = -2;
+    doc.m_sampleWindow[8][255] = 77;
+    EXPECT_EQ(doc.SampleAt(1, 0), -2);
+    EXPECT_EQ(doc.SampleAt(8, 255), 77);
+    for (auto [ch, k] : {std::pair{0, 0}, {9, 0}, {1, -1}, {1, 256}, {-1, 3}})
+        EXPECT_EQ(doc.SampleAt(ch, k), 0);
+}
+
+// ---- data state, update of the views, path hook ----
+
+struct CountingView : CDocObserver {
+    int m_nUpdates = 0;
+    int m_nLastState = 99;
+    void OnDocumentUpdate(CKVPCDoc* pDoc) override
+    {
+        ++m_nUpdates;
+        m_nLastState = pDoc->m_nDataState;
+    }
+};
+
+TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
+{
+    CountingView view;
+    ASSERT_EQ(m_doc.AddObserver(&view), 1);
+    ASSERT_EQ(m_doc.AddObserver(&view), 1);  // once only
+    QStringList recent;
+    m_doc.m_onPathSet = [&](const QString& str) { recent << str; };
+
+    SetSpec spec;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    EXPECT_EQ(view.m_nUpdates, 1);
+    EXPECT_EQ(view.m_nLastState, DATA_LOADED);
+    EXPECT_TRUE(recent.isEmpty());
+    EXPECT_EQ(m_doc.m_nTopRecord, 0u);
+
+    ASSERT_EQ(m_doc.OpenDocumentFile(m_strSet), 1);
+    EXPECT_EQ(recent, QStringList{m_strSet});
+    EXPECT_EQ(m_doc.OpenDocumentFile(m_dir.filePath("NONE.cvt")), 0);
+    EXPECT_EQ(recent.size(), 1);
+    m_doc.SetPathName(m_dir.filePath("X.cvt"), 0);
+    EXPECT_EQ(recent.size(), 1);
+
+    m_doc.m_nDataState = DATA_REDISPLAY;
+    m_doc.UpdateAllViews();
+    EXPECT_EQ(view.m_nLastState, DATA_REDISPLAY);
+    m_doc.RemoveObserver(&view);
+    m_doc.UpdateAllViews();
+    EXPECT_EQ(view.m_nUpdates, 3);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Save As: copying a set window by window, and refusing to copy onto the
+// open set's own files under any spelling.
+#include "platform/ui_services.h"
+#include "set_fixture.h"
+#include "store/document.h"
+
+#include <unistd.h>
+
+using namespace fixture;
+
+namespace {
+
+class SaveAsTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    CKVPCDoc m_doc;
+    CRecordingUi m_ui;
+    SetSpec m_spec;
+    QString m_strSet;
+    QString m_strOldCwd;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_strSet = m_dir.filePath("DATA.cvt");
+        m_spec.nRecords = 600;
+        m_spec.nChannelFlag[7] = 2;
+        WriteSet(m_strSet, m_spec);
+        ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        m_strOldCwd = QDir::currentPath();
+    }
+    void TearDown() override { QDir::setCurrent(m_strOldCwd); }
+
+    QByteArray SetBytes(const QString& strSet)
+    {
+        QByteArray by;
+        for (int i = 0; i <= 8; ++i)
+            by += ReadBytes(Member(strSet, i)) + '|';
+        return by;
+    }
+};
+
+TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
+{
+    // The view shows the second window, with an edit not yet written back.
+    m_doc.m_nWindowStart = 256;
+    m_doc.m_nTopRecord = 300;
+    for (int i = 0; i <= 8; ++i)
+        ASSERT_EQ(m_doc.LoadWindow(i), 1);
+    m_doc.m_sampleWindow[1][5] = 4242;
+    int32_t nTimes[256];
+    memcpy(nTimes, m_doc.m_timeWindow, sizeof nTimes);
+
+    const QString strCopy = m_dir.filePath("COPY.cvt");
+    m_ui.m_savePaths.push_back(strCopy);
+    ASSERT_EQ(m_doc.SaveSetAs(&m_ui), 1);
+
+    ASSERT_EQ(m_ui.m_choosers.size(), 1u);
+    EXPECT_EQ(m_ui.m_choosers[0].strDefaultExt, "cvt");
+    EXPECT_EQ(m_ui.m_choosers[0].strDefaultName, "TEMPDATA.cvt");
+    EXPECT_EQ(m_ui.m_choosers[0].strFilter, "Data Files (*.cvt)|*.cvt||");
+    EXPECT_EQ(m_ui.m_choosers[0].bOverwritePrompt, 0);
+    const std::vector<QString> statuses = {
+        QStringLiteral("名前を付けて保存  0 ／ 3"), QStringLiteral("名前を付けて保存  1 ／ 3"),
+        QStringLiteral("名前を付けて保存  2 ／ 3"), QStringLiteral("処理終了")};
+    EXPECT_EQ(m_ui.m_statuses, statuses);
+    EXPECT_TRUE(m_ui.m_messages.empty());
+
+    for (int i : {0, 1, 2}) {
+        QByteArray byOld = ReadBytes(Member(m_strSet, i));
+        EXPECT_EQ(ReadBytes(Member(strCopy, i)), byOld) << i;
+        EXPECT_EQ(byOld.size(), 256 + 600 * (i == 0 ? 4 : 2));
+    }
+    for (int i = 3; i <= 8; ++i)
+        EXPECT_FALSE(QFile::exists(Member(strCopy, i))) << i;
+
+    // The document stays on the old set, its window and its edit.
+    EXPECT_EQ(m_doc.m_strFileName, m_strSet);
+    EXPECT_EQ(m_doc.m_nWindowStart, 256u);
+    EXPECT_EQ(m_doc.m_nTopRecord, 300u);
+    EXPECT_EQ(memcmp(nTimes, m_doc.m_timeWindow, sizeof nTimes), 0);
+    EXPECT_EQ(m_doc.SampleAt(1, 5), 4242);
+    EXPECT_EQ(m_doc.SampleAt(2, 5), SampleOf(2, 261));
+
+    // The copy opens as the same set.
+    CKVPCDoc copy;
+    ASSERT_EQ(copy.OnOpenDocument(strCopy), 1);
+    EXPECT_EQ(copy.m_nRecordCount, 600u);
+    EXPECT_EQ(copy.m_nChannelUsed[8], 2);
+}
+
+TEST_F(SaveAsTest, RefusesTheOpenSetUnderAnySpelling)
+{
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    ASSERT_EQ(symlink(m_dir.path().toLocal8Bit().constData(),
+                      m_dir.filePath("LINK").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink(m_strSet.toLocal8Bit().constData(),
+                      m_dir.filePath("ALIAS.cvt").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(link(Member(m_strSet, 2).toLocal8Bit().constData(),
+                   m_dir.filePath("HARD.cv2").toLocal8Bit().constData()), 0);
+    const QString destinations[] = {
+        m_strSet,
+        m_dir.filePath("data.CVT"),          // letter case
+        m_dir.filePath("DATA.xyz"),          // another extension, same name
+        QStringLiteral("./DATA.cvt"),        // relative spellings
+        QStringLiteral("DATA.cvt"),
+        QStringLiteral("sub/../DATA.cvt"),
+        m_dir.filePath("LINK/DATA.cvt"),     // through a linked folder
+        m_dir.filePath("ALIAS.cvt"),         // a linked time file
+        m_dir.filePath("HARD.cvt"),          // a hard link to a channel file
+    };
+    const QByteArray byBefore = SetBytes(m_strSet);
+    for (const QString& str : destinations) {
+        SCOPED_TRACE(str.toStdString());
+        m_ui.m_messages.clear();
+        m_ui.m_statuses.clear();
+        m_ui.m_savePaths.push_back(str);
+        EXPECT_EQ(m_doc.SaveSetAs(&m_ui), 0);
+        ASSERT_EQ(m_ui.m_messages.size(), 1u);
+        EXPECT_EQ(m_ui.m_messages[0], QStringLiteral("開いているファイルと同名では保存できません。"));
+        EXPECT_TRUE(m_ui.m_statuses.empty());
+        EXPECT_EQ(SetBytes(m_strSet), byBefore);
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("HARD.cvt")));
+}
+
+TEST_F(SaveAsTest, NeverMakesUpAMemberItCannotRead)
+{
+    // Channel 2's file disappears after the set was opened.
+    ASSERT_TRUE(QFile::remove(Member(m_strSet, 2)));
+    const QString strCopy = m_dir.filePath("COPY.cvt");
+    EXPECT_LT(m_doc.CopySetTo(strCopy, &m_ui), 0);
+    EXPECT_FALSE(QFile::exists(Member(strCopy, 2)));
+    EXPECT_EQ(ReadBytes(Member(strCopy, 1)), ReadBytes(Member(m_strSet, 1)));
+    EXPECT_EQ(ReadBytes(Member(strCopy, 0)), ReadBytes(Member(m_strSet, 0)));
+    ASSERT_EQ(m_ui.m_messages.size(), 1u);
+    EXPECT_EQ(m_ui.m_messages[0], QStringLiteral("名前を付けて保存できませんでした。"));
+    EXPECT_EQ(m_ui.m_statuses.back(), QStringLiteral("処理終了"));
+}
+
+TEST_F(SaveAsTest, ShortSourceIsReportedNotPassedOffAsACopy)
+{
+    QByteArray by = ReadBytes(Member(m_strSet, 1));
+    by.truncate(256 + 2 * 300);
+    WriteBytes(Member(m_strSet, 1), by);
+    const QString strCopy = m_dir.filePath("COPY.cvt");
+    EXPECT_LT(m_doc.CopySetTo(strCopy, &m_ui), 0);
+    EXPECT_EQ(ReadBytes(Member(strCopy, 1)), by);
+    EXPECT_EQ(ReadBytes(Member(strCopy, 2)), ReadBytes(Member(m_strSet, 2)));
+    EXPECT_EQ(m_ui.m_messages.size(), 1u);
+}
+
+TEST_F(SaveAsTest, DestinationThatCannotBeCreated)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("BUSY.cvt"));  // the time file would be a folder
+    EXPECT_LT(m_doc.CopySetTo(m_dir.filePath("BUSY.cvt"), &m_ui), 0);
+    EXPECT_TRUE(QFileInfo(m_dir.filePath("BUSY.cvt")).isDir());
+    EXPECT_EQ(ReadBytes(m_dir.filePath("BUSY.cv1")), ReadBytes(Member(m_strSet, 1)));
+    EXPECT_LT(m_doc.CopySetTo(m_dir.filePath("NOFOLDER/X.cvt"), &m_ui), 0);
+}
+
+TEST_F(SaveAsTest, NotOfferedWithoutDataAndCancelled)
+{
+    m_ui.m_savePaths.push_back(QString());  // cancel
+    EXPECT_EQ(m_doc.SaveSetAs(&m_ui), 0);
+    EXPECT_EQ(m_ui.m_choosers.size(), 1u);
+    EXPECT_TRUE(m_ui.m_statuses.empty());
+
+    CKVPCDoc empty;
+    m_ui.m_savePaths.push_back(m_dir.filePath("COPY.cvt"));
+    EXPECT_EQ(empty.SaveSetAs(&m_ui), 0);
+    EXPECT_EQ(m_ui.m_choosers.size(), 1u);
+    EXPECT_EQ(empty.SaveSetAs(nullptr), 0);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("COPY.cvt")));
+}
+
+}  // namespace

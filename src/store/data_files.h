@@ -109,6 +109,9 @@ inline void PutLe16(uint8_t* p, uint16_t n)
     p[1] = uint8_t(n >> 8);
 }
 
+// Time records are signed 32-bit seconds: 1 when a time value fits one.
+inline int FitsTimeRecord(int64_t nTime) { return nTime >= INT32_MIN && nTime <= INT32_MAX; }
+
 // Last character of the path of file index i: 't' for the time file, '1'..'8'.
 char MemberChar(int i);
 // The path of member i: the last character of the set's path overwritten,

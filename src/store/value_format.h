@@ -31,10 +31,11 @@ QString FixedText(int64_t nValue, int d);
 // right-aligned in 6 characters and one space ("  23.5 "), "  open " or
 // "  short". A value that needs 7 characters (five digits, a decimal point and
 // a sign, e.g. -1234.5) takes the place of the trailing space, so the text
-// stays 7 characters long and always shows the right number. pszOut needs
-// room for 9 bytes (10 with garbage decimals above 2: the text is then longer).
-// Returns the width of the value field: 6, or 7 for such a value. Callers that
-// show "the first six characters" show that many instead.
+// stays 7 characters long and always shows the right number (decimals above 2,
+// which no logger writes, can make it longer). Writes at most nSize - 1
+// characters and a NUL. Returns the width of the value field: 6, or 7 for such
+// a value; callers that show the value without its trailing space show that
+// many characters.
 int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d);
 
 // The text of a typed value as a fixed-point integer with d decimals:

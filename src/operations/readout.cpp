@@ -86,13 +86,16 @@ void CReadOut::Fail(EOutcome outcome)
     SetReading(0);
 }
 
+// Writes the window of the time file and every stored channel; stops at the
+// first write that fails.
 int CReadOut::WriteWindows()
 {
-    int bOk = m_doc.WriteWindow(0) == FILE_OK;
+    if (m_doc.WriteWindow(0) != FILE_OK)
+        return 0;
     for (int ch = 1; ch <= 8; ++ch)
         if (m_doc.m_nChannelUsed[ch] == 1 && m_doc.WriteWindow(ch) != FILE_OK)
-            bOk = 0;
-    return bOk;
+            return 0;
+    return 1;
 }
 
 EOutcome CReadOut::ReadStream()

@@ -265,6 +265,8 @@ void CSimLogger::MeasureUntilNow()
 
 int CSimLogger::SampleValue(int ch, int k) const
 {
+    if (ch < 1 || ch > 8)
+        return 0;
     const int nBit = 1 << (ch - 1);
     if (m_opt.nOpenMask & nBit)
         return 0x8000 | ch;

@@ -13,7 +13,7 @@
 //   mode=N          mode byte; default 0x20 (KV2 0x60)
 //   interval=C      interval code (0x10, 0x3D …) or 1s 2s 3s 5s 10s 20s 30s 1min
 //                   2min 3min 5min 10min 20min 30min 1h 2h 1/8s 1/4s 1/2s;
-//                   default 0x10
+//                   default 0x10 (a code with bit 7 also turns streaming on)
 //   channels=LIST   channels whose channel byte is on, or "all"; default all
 //   points=N        points in the recording present at start; default 300
 //   live=0|1        the recording present at start goes on growing; default 0

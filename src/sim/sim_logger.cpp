@@ -85,6 +85,8 @@ CSimLogger::CSimLogger(const CSimOptions& opt, CTickClock* pClock) : m_opt(opt),
 {
     if (m_opt.nIntervalCode & INTERVAL_STREAM)
         m_opt.bStream = 1;
+    if (m_opt.bLarge)
+        m_opt.nModelByte |= MODEL_LARGE_MEMORY;
     m_dwLastTick = m_pClock->GetTickCount();
     m_byMemory.assign(HasLargeMemory(m_opt.nModelByte) ? kLargeMemory : kSmallMemory, 0);
     m_nClockBaseMs = NaiveMs(m_pClock->Now()) + int64_t(m_opt.nClockOffset) * 1000;

@@ -48,3 +48,7 @@ int MakeLink(const QString& strDevice, CCliUi* pUi, CCliLink& link);
 
 int RunStatus(const QStringList& args);
 int RunSim(const QStringList& args);
+int RunReadOut(const QStringList& args);
+int RunExport(const QStringList& args);
+int RunInfo(const QStringList& args);
+int RunCopy(const QStringList& args);

@@ -11,6 +11,15 @@ const char kHelp[] =
     "\n"
     "Commands:\n"
     "  status [--device DEV]          read the logger's condition block and print it\n"
+    "  readout [--device DEV] -o SET [--export]\n"
+    "                                 read the logger's recording into the data set SET\n"
+    "                                 (its time file, e.g. RUN.cvt; an existing set is\n"
+    "                                 overwritten); --export then exports it as text\n"
+    "  export SET [-o OUT] [--first N] [--last M] [--columns LIST]\n"
+    "                                 write SET as tab-separated text (default OUT: SET\n"
+    "                                 with .txt; LIST: point,time,1..8; default all)\n"
+    "  info SET                       print the set's measurement conditions\n"
+    "  copy SET NEWSET                copy a data set (Save As)\n"
     "  sim [--model M] [KEY=VALUE...] --pty\n"
     "                                 serve the logger emulator on a pseudo-terminal;\n"
     "                                 prints the terminal's path, serves until stopped\n"
@@ -44,5 +53,13 @@ int main(int argc, char** argv)
         return RunStatus(args);
     if (strCommand == QLatin1String("sim"))
         return RunSim(args);
+    if (strCommand == QLatin1String("readout"))
+        return RunReadOut(args);
+    if (strCommand == QLatin1String("export"))
+        return RunExport(args);
+    if (strCommand == QLatin1String("info"))
+        return RunInfo(args);
+    if (strCommand == QLatin1String("copy"))
+        return RunCopy(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

@@ -1,0 +1,172 @@
+// kvpc-cli readout, export, info and copy: the data-set commands.
+#include "cli/cli_common.h"
+#include "export/text_export.h"
+#include "operations/readout.h"
+#include "store/document.h"
+#include "store/measurement_info.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Opens the set named by strPath into doc; 1, or 0 with a message.
+int OpenSet(CKVPCDoc& doc, const QString& strPath)
+{
+    QFileInfo info(strPath);
+    if (!info.exists()) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: no such file").arg(strPath));
+        return 0;
+    }
+    if (info.isDir()) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 is a folder, not a data set").arg(strPath));
+        return 0;
+    }
+    if (!doc.OpenDocumentFile(strPath)) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
+        return 0;
+    }
+    return 1;
+}
+
+// The export of a set that is open, with the choices of the command line.
+int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
+                  const QString& strLast, const QString& strColumns)
+{
+    if (doc.m_nDataState < 0 || doc.m_nRecordCount == 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.m_strFileName));
+        return EXIT_FAILED;
+    }
+    CExportColumns cols;
+    for (int ch = 1; ch <= 8; ++ch)
+        cols.bChannel[ch] = doc.m_nChannelUsed[ch] == 1;
+    if (!strColumns.isNull()) {
+        cols.bPoint = cols.bTime = 0;
+        for (int ch = 1; ch <= 8; ++ch)
+            cols.bChannel[ch] = 0;
+        for (const QString& part : strColumns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            QString s = part.trimmed().toLower();
+            bool bNumber = false;
+            int ch = s.toInt(&bNumber);
+            if (s == QLatin1String("point"))
+                cols.bPoint = 1;
+            else if (s == QLatin1String("time"))
+                cols.bTime = 1;
+            else if (bNumber && ch >= 1 && ch <= 8)
+                cols.bChannel[ch] = doc.m_nChannelUsed[ch] == 1;  // a channel not stored stays clear
+            else
+                return Usage(QStringLiteral("export: --columns takes point, time and channels 1..8, not \"%1\"").arg(part));
+        }
+    }
+    const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
+    const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
+    const QString strOutPath = strOut.isEmpty() ? AutomaticExportPath(doc.MemberPath(0)) : strOut;
+    if (!HasTextExtension(strOutPath))
+        return Usage(QStringLiteral("export: the output must end in txt or TXT: %1").arg(strOutPath));
+    if (!CheckExportChoice(cols, nFirst, nLast, doc.m_nRecordCount, ui))
+        return EXIT_FAILED;
+    CTextExport job(doc);
+    int n = job.Run(cols, nFirst, nLast, strOutPath, ui);
+    if (n == 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be created").arg(strOutPath));
+        return EXIT_FAILED;
+    }
+    return n == 1 ? EXIT_OK : EXIT_FAILED;
+}
+
+}  // namespace
+
+int RunReadOut(const QStringList& argList)
+{
+    CArgs args(argList);
+    QString strDevice, strSet;
+    if (args.TakeValue(QStringLiteral("--device"), strDevice) < 0 || args.TakeValue(QStringLiteral("-o"), strSet) < 0)
+        return Usage(args.m_strError);
+    int bExport = args.TakeFlag(QStringLiteral("--export"));
+    if (!args.Rest().isEmpty())
+        return Usage(QStringLiteral("readout: unexpected argument \"%1\"").arg(args.Rest().first()));
+    if (strSet.isEmpty())
+        return Usage(QStringLiteral("readout: give the data set to write with -o SET (e.g. -o RUN.cvt)"));
+    if (QFileInfo(strSet).isDir())
+        return Usage(QStringLiteral("readout: %1 is a folder; give the set's file name").arg(strSet));
+
+    CCliUi ui(strSet);
+    CCliLink link;
+    int n = MakeLink(strDevice, &ui, link);
+    if (n < 0)
+        return EXIT_USAGE;
+    if (n == 0)
+        return EXIT_FAILED;
+    CKVPCDoc doc;
+    int bReading = 0;
+    CReadOutContext ctx;
+    ctx.pLink = link.pLink.get();
+    ctx.pDoc = &doc;
+    ctx.pUi = &ui;
+    ctx.pbReading = &bReading;
+    n = ReadOutLogger(ctx);
+    if (n < 1)
+        return EXIT_FAILED;
+    PrintErr(QStringLiteral("%1: %2 records").arg(doc.m_strFileName).arg(doc.m_nRecordCount));
+    if (bExport)
+        return ExportOpenSet(doc, ui, QString(), QString(), QString(), QString());
+    return EXIT_OK;
+}
+
+int RunExport(const QStringList& argList)
+{
+    CArgs args(argList);
+    QString strOut, strFirst, strLast, strColumns;
+    if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--first"), strFirst) < 0 ||
+        args.TakeValue(QStringLiteral("--last"), strLast) < 0 || args.TakeValue(QStringLiteral("--columns"), strColumns) < 0)
+        return Usage(args.m_strError);
+    QStringList rest = args.Rest();
+    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("export: give one data set (e.g. RUN.cvt)"));
+    CCliUi ui;
+    CKVPCDoc doc;
+    if (!OpenSet(doc, rest[0]))
+        return EXIT_FAILED;
+    return ExportOpenSet(doc, ui, strOut, strFirst, strLast, strColumns);
+}
+
+int RunInfo(const QStringList& argList)
+{
+    if (argList.size() != 1 || argList[0].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("info: give one data set (e.g. RUN.cvt)"));
+    CKVPCDoc doc;
+    if (!OpenSet(doc, argList[0]))
+        return EXIT_FAILED;
+    if (doc.m_nDataState < 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(argList[0]));
+        return EXIT_FAILED;
+    }
+    CMeasurementInfo info;
+    BuildMeasurementInfo(doc, info);
+    const QChar tab(QLatin1Char('\t'));
+    PrintOut(QStringLiteral("データ名称") + tab + info.strName);
+    PrintOut(QStringLiteral("計測周期") + tab + info.strPeriod);
+    PrintOut(QStringLiteral("開始年月日") + tab + info.strStartOneLine);
+    PrintOut(QStringLiteral("データ数") + tab + info.strCount);
+    PrintOut(QStringLiteral("機器番号") + tab + info.strDevice);
+    PrintOut(QStringLiteral("外部同期") + tab + info.strSync);
+    for (int ch = 1; ch <= 8; ++ch)
+        PrintOut(QStringLiteral("%1ch").arg(ch) + tab + info.strChannel[ch]);
+    return EXIT_OK;
+}
+
+int RunCopy(const QStringList& argList)
+{
+    if (argList.size() != 2 || argList[0].startsWith(QLatin1String("--")) || argList[1].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("copy: give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
+    CCliUi ui;
+    CKVPCDoc doc;
+    if (!OpenSet(doc, argList[0]))
+        return EXIT_FAILED;
+    if (doc.m_nDataState < 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(argList[0]));
+        return EXIT_FAILED;
+    }
+    if (QFileInfo(argList[1]).isDir())
+        return Usage(QStringLiteral("copy: %1 is a folder; give the new set's file name").arg(argList[1]));
+    return doc.CopySetTo(argList[1], &ui) == 1 ? EXIT_OK : EXIT_FAILED;
+}

@@ -1,0 +1,66 @@
+#include "store/measurement_info.h"
+#include "platform/codepage.h"
+#include "store/document.h"
+#include "store/value_format.h"
+
+namespace {
+
+// First nWidth characters of a sample text (six, or seven for a value that
+// needs them).
+QString SampleField(int nRaw, int d)
+{
+    char sz[16];
+    int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, d);
+    return QString::fromLatin1(sz, nWidth);
+}
+
+}  // namespace
+
+QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch)
+{
+    const int L = nModelCode & 0x0F;
+    const int bVoltage = (L == 11 && ch >= 5) || L == 12 || (L == 14 && (ch == 5 || ch == 6)) ||
+                         (L == 15 && ch <= 6);
+    if (bVoltage)
+        return nSensorCode == 0x10 ? QStringLiteral("平均電圧") : QStringLiteral("電    圧");
+    if (L >= 13 && L <= 15 && ch == 8)
+        return QStringLiteral("冷接点温");
+    const int bThermo = (L == 13 && ch <= 6) || (L == 14 && ch <= 4);
+    const int bProbe = L == 10 || (L == 11 && ch <= 4);
+    if (!bThermo && !bProbe)
+        return QString(8, QLatin1Char(' '));
+    if (bThermo && (nSensorCode == 7 || nSensorCode == 9))
+        return QStringLiteral("0%1      ").arg(nSensorCode);
+    // Otherwise the names of the sensor tables.
+    CKVPCDoc scratch;
+    scratch.m_nModelCode = nModelCode;
+    scratch.LookUpSensor(nSensorCode, ch);
+    return FromCp932(scratch.m_szText, 8);
+}
+
+void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info)
+{
+    doc.ConditionText(1);
+    info.strName = doc.m_strText;
+    doc.ConditionText(2);
+    info.strPeriod = doc.m_strText;
+    doc.ConditionText(31);
+    info.strStart = doc.m_strText;
+    doc.ConditionText(3);
+    info.strStartOneLine = doc.m_strText;
+    info.strCount = QString::number(doc.m_nRecordCount);
+    doc.ConditionText(5);
+    info.strDevice = doc.m_strText;
+    doc.ConditionText(6);
+    info.strSync = doc.m_strText;
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (doc.m_nChannelUsed[ch] != 1) {
+            info.strChannel[ch] = QStringLiteral("------------------");
+            continue;
+        }
+        const int d = doc.m_nDecimals[ch];
+        info.strChannel[ch] = MeasurementSensorName(doc.m_nModelCode, doc.m_nSensorCode[ch], ch) +
+                              QLatin1Char(' ') + SampleField(doc.m_nHeaderMax[ch], d) + QLatin1Char(' ') +
+                              SampleField(doc.m_nHeaderMin[ch], d) + doc.UnitOf(ch);
+    }
+}

@@ -1,0 +1,28 @@
+// The measurement conditions of the open set as the conditions display shows
+// them: name, period, start, record count, device number, synchronisation,
+// and one line per channel (sensor, maximum, minimum, unit).
+#pragma once
+
+#include <QString>
+
+class CKVPCDoc;
+
+struct CMeasurementInfo {
+    QString strName;          // data name
+    QString strPeriod;        // measuring period ("500ｍ秒", "10分" …)
+    QString strStart;         // start date, CR LF, two spaces, start time
+    QString strStartOneLine;  // start date and time on one line
+    QString strCount;         // number of records
+    QString strDevice;        // "No.=3  "
+    QString strSync;          // "SYNC=0 P/L=0 H/L=0 "
+    QString strChannel[9];    // [1..8]
+};
+
+// Fills info from the document (its texts through ConditionText; the
+// document's m_strText is used as scratch).
+void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info);
+
+// The conditions display's own sensor name (8 characters), which differs from
+// LookUpSensor: thermocouple codes 7 and 9 show their numbers, and only the
+// code 0x10 is the averaged voltage.
+QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch);

@@ -1,0 +1,148 @@
+// kvpc-cli end to end: the commands against the emulator, their messages on
+// standard error and their exit codes (0 success, 1 failed, 2 usage).
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+    int nExit = -1;
+    QString strOut;
+    QString strErr;
+};
+
+CliResult RunCli(const QStringList& args, const QString& strDir = QString())
+{
+    QProcess p;
+    p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
+    p.setArguments(args);
+    if (!strDir.isEmpty())
+        p.setWorkingDirectory(strDir);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    CliResult r;
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.strOut = QString::fromUtf8(p.readAllStandardOutput());
+    r.strErr = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST(Cli, UsageErrorsExitTwo)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("status"), QStringLiteral("--device")},
+        {QStringLiteral("status"), QStringLiteral("--device"), QStringLiteral("bogus:1")},
+        {QStringLiteral("status"), QStringLiteral("--device"), QStringLiteral("sim:KV9Z")},
+        {QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A")},
+        {QStringLiteral("export")},
+        {QStringLiteral("sim"), QStringLiteral("--model"), QStringLiteral("KV7A")},
+        {QStringLiteral("sim"), QStringLiteral("nokey=1"), QStringLiteral("--pty")},
+    };
+    for (const QStringList& a : cases) {
+        CliResult r = RunCli(a);
+        EXPECT_EQ(r.nExit, 2) << a.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+        EXPECT_FALSE(r.strErr.isEmpty());
+    }
+    CliResult h = RunCli({QStringLiteral("--help")});
+    EXPECT_EQ(h.nExit, 0);
+    for (const char* psz : {"status", "readout", "export", "info", "copy", "sim"})
+        EXPECT_TRUE(h.strOut.contains(QString::fromLatin1(psz))) << psz;
+}
+
+TEST(Cli, StatusPrintsTheDecodedBlock)
+{
+    CliResult r = RunCli({QStringLiteral("status"), QStringLiteral("--device"),
+                          QStringLiteral("sim:KV5A,channels=1+2+8,interval=10min,latency=0")});
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("KV5A")));
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("channel 3     off")));
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("10min (code 0x1B)")));
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("start time    none")));
+
+    CliResult silent = RunCli({QStringLiteral("status"), QStringLiteral("--device"),
+                               QStringLiteral("sim:KV7A,silent=20")});
+    EXPECT_EQ(silent.nExit, 1);
+    EXPECT_TRUE(silent.strErr.contains(QStringLiteral("ＫＶシリーズを接続して下さい。")));
+}
+
+TEST(Cli, ReadOutExportInfoCopy)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    CliResult r = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7B,points=30,latency=0"),
+                          QStringLiteral("-o"), QStringLiteral("RUN.cvt"), QStringLiteral("--export")}, d);
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("終了")));
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("変換終了")));
+    QFile txt(d + QStringLiteral("/RUN.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(txt.readAll().count("\r\n"), 30);
+
+    CliResult e = RunCli({QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("P.txt"),
+                          QStringLiteral("--first"), QStringLiteral("5.9"), QStringLiteral("--last"), QStringLiteral("7"),
+                          QStringLiteral("--columns"), QStringLiteral("point,2")}, d);
+    ASSERT_EQ(e.nExit, 0) << e.strErr.toStdString();
+    QFile p(d + QStringLiteral("/P.txt"));
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = p.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("5\t"));
+    EXPECT_EQ(lines[0].size(), 2 + 7 + 1);
+
+    struct { QStringList args; int nExit; const char* msg; } bad[] = {
+        {{QStringLiteral("--last"), QStringLiteral("30")}, 1, "終了ポイントが大きすぎます。"},
+        {{QStringLiteral("--first"), QStringLiteral("9"), QStringLiteral("--last"), QStringLiteral("8")}, 1, "ポイント数の大小関係が正しくありません。"},
+        {{QStringLiteral("--columns"), QStringLiteral("")}, 1, "変換するデータの指定がありません。"},
+        {{QStringLiteral("-o"), QStringLiteral("RUN.csv")}, 2, "txt"},
+        {{QStringLiteral("--columns"), QStringLiteral("9")}, 2, "columns"},
+    };
+    for (auto& c : bad) {
+        CliResult b = RunCli(QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt")} + c.args, d);
+        EXPECT_EQ(b.nExit, c.nExit) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(b.strErr.contains(QString::fromUtf8(c.msg))) << b.strErr.toStdString();
+    }
+
+    CliResult i = RunCli({QStringLiteral("info"), QStringLiteral("RUN.cvt")}, d);
+    ASSERT_EQ(i.nExit, 0);
+    QStringList info = i.strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(info.size(), 14);
+    EXPECT_EQ(info[0], QStringLiteral("データ名称\tRUN.cv"));
+    EXPECT_EQ(info[1], QStringLiteral("計測周期\t1秒"));
+    EXPECT_TRUE(info[2].startsWith(QStringLiteral("開始年月日\t")));
+    EXPECT_EQ(info[3], QStringLiteral("データ数\t30"));
+    EXPECT_EQ(info[4], QStringLiteral("機器番号\tNo.=1  "));
+    EXPECT_EQ(info[5], QStringLiteral("外部同期\tSYNC=0 P/L=0 H/L=0 "));
+    EXPECT_TRUE(info[6].startsWith(QStringLiteral("1ch\tKV-SN")));
+    EXPECT_TRUE(info[6].endsWith(QStringLiteral("ﾟC")));
+    EXPECT_TRUE(info[13].startsWith(QStringLiteral("8ch\t電    圧")));
+    EXPECT_TRUE(info[13].endsWith(QStringLiteral("mV")));
+
+    CliResult same = RunCli({QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("./RUN.cvt")}, d);
+    EXPECT_EQ(same.nExit, 1);
+    EXPECT_TRUE(same.strErr.contains(QStringLiteral("開いているファイルと同名では保存できません。")));
+    CliResult copy = RunCli({QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("B.cvt")}, d);
+    ASSERT_EQ(copy.nExit, 0);
+    QFile a(d + QStringLiteral("/RUN.cv5")), b(d + QStringLiteral("/B.cv5"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    CliResult missing = RunCli({QStringLiteral("info"), QStringLiteral("NONE.cvt")}, d);
+    EXPECT_EQ(missing.nExit, 1);
+}
+
+TEST(Cli, ReadOutFailureExitsOne)
+{
+    QTemporaryDir dir;
+    CliResult r = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,empty=1"),
+                          QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("記録したデータがありません。")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("RUN.cvt"))));
+}
+
+}  // namespace

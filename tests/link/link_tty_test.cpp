@@ -1,0 +1,96 @@
+// The link over the tty backend in real time, against the emulator served on
+// a pseudo-terminal: what kvpc does with a converter on /dev/ttyUSB*.
+#include "link/condition_block.h"
+#include "link/logger_link.h"
+#include "platform/driver.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+#include "sim/pty_server.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct PtyLogger {
+    std::atomic<int> stop{0};
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable ready;
+    QString strPath;
+
+    explicit PtyLogger(const char* pszOptions)
+    {
+        CSimOptions opt;
+        QString strError;
+        EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError));
+        thread = std::thread([this, opt]() {
+            RunSimPtyServer(opt, [this](const QString& s) {
+                std::lock_guard<std::mutex> lock(mutex);
+                strPath = s;
+                ready.notify_all();
+            }, &stop);
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait_for(lock, std::chrono::seconds(5), [this] { return !strPath.isEmpty(); });
+    }
+    ~PtyLogger()
+    {
+        stop = 1;
+        thread.join();
+    }
+};
+
+TEST(LinkOverTty, StatusReadAndMonitorSample)
+{
+    PtyLogger logger("KV2,latency=1");
+    ASSERT_FALSE(logger.strPath.isEmpty());
+    CRealClock clock;
+    QString strError;
+    std::unique_ptr<CDriver> drv = CreateDriver(QStringLiteral("tty:") + logger.strPath, &clock, &strError);
+    ASSERT_TRUE(drv) << strError.toStdString();
+    CRecordingUi ui;
+    CLoggerLink link(drv.get(), &clock, &ui);
+    link.CheckDriverLibrary();
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    link.ResetTransaction(1);
+    int r = 1;
+    while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+    link.CloseLoggerPort(0, 0);
+    ASSERT_EQ(r, 1);
+    EXPECT_EQ(ModelOf(link.m_byBlock[CB_MODEL]), MODEL_KV2);
+    EXPECT_EQ(link.m_byBlock[CB_START_RECORD], 0x99);
+
+    std::memcpy(link.m_byMonitorCond, link.m_byBlock + 4, 16);
+    link.m_byMonitorCond[3] = 1;
+    ASSERT_EQ(link.ReadMonitorSample(link.m_byBlock[CB_MODEL]), 1);
+    EXPECT_EQ(link.m_nMonitorValue[0], link.m_nMonitorValue[3]);
+    EXPECT_NE(link.m_nMonitorValue[7], 0);
+    EXPECT_TRUE(ui.m_messages.empty());
+}
+
+TEST(LinkOverTty, LoggerThatGoesAwayEndsInTheTimeout)
+{
+    auto logger = std::make_unique<PtyLogger>("KV7A,latency=1,silent=40");
+    ASSERT_FALSE(logger->strPath.isEmpty());
+    CRealClock clock;
+    std::unique_ptr<CDriver> drv = CreateDriver(QStringLiteral("tty:") + logger->strPath, &clock, nullptr);
+    ASSERT_TRUE(drv);
+    CRecordingUi ui;
+    CLoggerLink link(drv.get(), &clock, &ui);
+    link.CheckDriverLibrary();
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    link.ResetTransaction(1);
+    int r = 1;
+    auto t0 = std::chrono::steady_clock::now();
+    while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+    double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(r, -6);
+    EXPECT_GE(dSeconds, 4.0);
+    link.CloseLoggerPort(0, 0);
+}
+
+}  // namespace

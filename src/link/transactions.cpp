@@ -148,11 +148,11 @@ int CLoggerLink::StepConditionWrite()
     return 1;
 }
 
-int CLoggerLink::ReadDataRecord(int nLengthKind)
+// Clocks nBytes bytes of the read-out stream into the short reply buffer: a
+// clock byte (frame byte 31) per reply, none while the logger streams.
+int CLoggerLink::ClockStreamBytes(int nBytes)
 {
-    const int nBytes = nLengthKind == 0 ? 16 : 14;
     ResetTransaction(0);
-    std::memset(m_byReply, 0, sizeof m_byReply);
     while (!m_bDone) {
         if (!m_bAwaiting) {
             m_dwStepStart = m_pClock->GetTickCount();
@@ -180,33 +180,16 @@ int CLoggerLink::ReadDataRecord(int nLengthKind)
     return 1;
 }
 
+int CLoggerLink::ReadDataRecord(int nLengthKind)
+{
+    std::memset(m_byReply, 0, sizeof m_byReply);
+    return ClockStreamBytes(nLengthKind == 0 ? 16 : 14);
+}
+
 int CLoggerLink::ReadDataWord()
 {
-    ResetTransaction(0);
-    while (!m_bDone) {
-        if (!m_bAwaiting) {
-            m_dwStepStart = m_pClock->GetTickCount();
-            if (!m_bStream) {
-                if (WaitTransmitIdle() < 0)
-                    return -1;
-                m_pClock->Pause(kBytePauseMs);
-                if (!WriteLinkByte(m_byFrame[31]))
-                    return -1;
-            }
-            m_bAwaiting = 1;
-        }
-        if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
-            return -1;
-        QueryReceiveQueue();
-        if (m_dwRxQueue == 0) {
-            AwaitReply(kReplyTimeoutMs);
-            continue;
-        }
-        ReadLinkByte(m_byReply[m_nStep]);
-        m_bAwaiting = 0;
-        if (++m_nStep >= 2)
-            m_bDone = 1;
-    }
+    if (ClockStreamBytes(2) < 1)
+        return -1;
     m_nWord = m_byReply[1] * 256 + m_byReply[0];
     return 1;
 }

@@ -1,12 +1,13 @@
 #include "platform/gui_draw_context.h"
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 const char* const DC_DEFAULT_FACE = "ＭＳ ゴシック";
@@ -261,7 +262,14 @@ void CPainterDC::ApplyFont()
     if (m_bFontApplied && m_fontApplied == m_state.font)
         return;
     QFont font(m_state.font.strFace);
-    font.setPixelSize(FontPixelHeight());
+    // The exact height in (fractional) device pixels, so that text widths
+    // scale like the logical geometry around them.
+    double dPixels = m_state.font.nHeight == 0 ? double(DEFAULT_FONT_PIXELS)
+                                               : std::abs(m_state.font.nHeight) * m_nDpiY / 1000.0;
+    int nDeviceDpi = m_painter.device() ? m_painter.device()->logicalDpiY() : m_nDpiY;
+    if (nDeviceDpi <= 0)
+        nDeviceDpi = m_nDpiY;
+    font.setPointSizeF(std::max(0.5, dPixels * 72.0 / nDeviceDpi));
     font.setWeight(QFont::Weight(std::clamp(m_state.font.nWeight, 1, 1000)));
     font.setStyleHint(QFont::TypeWriter);
     font.setKerning(false);
@@ -303,28 +311,35 @@ void CPainterDC::DoText(int x, int y, const QString& str, QSize sizeLogical)
 {
     ApplyFont();
     QPoint pt = LPtoDP(QPoint(x, y));
-    QFontMetrics fm = m_painter.fontMetrics();
+    QFontMetricsF fm(m_painter.font(), m_painter.device());
     if (m_state.nBkMode == BK_OPAQUE) {
-        QRect rc(pt, QSize(fm.horizontalAdvance(str), fm.height()));
+        QRect rc(pt, DoTextExtentPixels(str));
         QRgb rgb = m_state.nRop == ROP_INVERT && !m_bPrinting ? qRgb(255, 255, 255) : m_state.rgbBk;
         m_painter.fillRect(rc, QColor::fromRgb(rgb));
     }
     QRgb rgb = m_state.nRop == ROP_INVERT && !m_bPrinting ? qRgb(255, 255, 255) : m_state.rgbText;
     m_painter.setPen(QColor::fromRgb(rgb));
-    m_painter.drawText(pt.x(), pt.y() + fm.ascent(), str);
+    m_painter.drawText(QPointF(pt.x(), pt.y() + fm.ascent()), str);
+}
+
+QSizeF CPainterDC::TextSizeF(const QString& str)
+{
+    ApplyFont();
+    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    return QSizeF(fm.horizontalAdvance(str), fm.height());
 }
 
 QSize CPainterDC::DoTextExtentPixels(const QString& str)
 {
-    ApplyFont();
-    QFontMetrics fm = m_painter.fontMetrics();
-    return QSize(fm.horizontalAdvance(str), fm.height());
+    QSizeF size = TextSizeF(str);
+    return QSize(int(std::ceil(size.width() - 0.01)), int(std::ceil(size.height() - 0.01)));
 }
 
 QSize CPainterDC::DoTextExtent(const QString& str)
 {
-    QSize px = DoTextExtentPixels(str);
-    return QSize(MulDivRound(px.width(), 1000, m_nDpiX), MulDivRound(px.height(), 1000, m_nDpiY));
+    QSizeF size = TextSizeF(str);
+    return QSize(int(std::lround(size.width() * 1000.0 / m_nDpiX)),
+                 int(std::lround(size.height() * 1000.0 / m_nDpiY)));
 }
 
 void CPainterDC::DoLine(QPoint ptFrom, QPoint ptTo)

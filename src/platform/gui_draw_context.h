@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QRgb>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct CDcBrush {
 
 struct CDcFont {
     QString strFace = DC_DEFAULT_FACE;
-    int nHeight = 0;  // character cell height in logical units; 0 = device default
+    int nHeight = 0;  // character (em) height in logical units; 0 = device default
     int nWeight = 400;  // 400 normal, 700 bold
     bool operator==(const CDcFont&) const = default;
 };
@@ -204,6 +205,7 @@ protected:
 
 private:
     void ApplyFont();
+    QSizeF TextSizeF(const QString& str);
     void ApplyPen(int bBackground);
     void ApplyCompositing();
     QRect DeviceRect(int x1, int y1, int x2, int y2) const;

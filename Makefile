@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench install-desktop clean
 
 all: build
 
@@ -22,6 +22,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+install-desktop: build
+	@bash scripts/install-desktop
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,32 @@
+#include "app/help_window.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+CHelpWindow::CHelpWindow(QWidget* pParent) : QDialog(pParent)
+{
+    setWindowTitle(QStringLiteral("ＫＶ シリーズ用 ヘルプ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_pBrowser = new QTextBrowser(this);
+    m_pBrowser->setOpenExternalLinks(false);
+    QFile f(QStringLiteral(":/kvpc/help.html"));
+    if (f.open(QIODevice::ReadOnly))
+        m_pBrowser->setHtml(QString::fromUtf8(f.readAll()));
+    else
+        m_pBrowser->setPlainText(QStringLiteral("ヘルプの本文が見つかりません。"));
+    QDialogButtonBox* pButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    pButtons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    QVBoxLayout* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pBrowser);
+    pLayout->addWidget(pButtons);
+    resize(640, 560);
+}
+
+QString CHelpWindow::PlainText() const
+{
+    return m_pBrowser->toPlainText();
+}

@@ -1,0 +1,165 @@
+#include "app/kvpc_app.h"
+
+#include "app/about_dlg.h"
+#include "app/command_table.h"
+#include "app/help_window.h"
+#include "app/main_frame.h"
+#include "platform/gui_draw_context.h"
+#include "platform/gui_ui_services.h"
+#include "views/kvpc_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWhatsThis>
+
+static void InitResources()
+{
+    Q_INIT_RESOURCE(kvpc);
+}
+
+CKVPCApp::CKVPCApp()
+{
+    InitResources();
+    RegisterFontSubstitutes();
+}
+
+CKVPCApp::~CKVPCApp()
+{
+    OnFrameClosing();
+    if (m_pHelp)
+        delete m_pHelp;
+    m_pFrame.reset();
+}
+
+CKVPCView* CKVPCApp::View() const
+{
+    return m_pFrame ? m_pFrame->GetView() : nullptr;
+}
+
+int CKVPCApp::InitInstance(const CAppOptions& opt)
+{
+    m_recentFiles.ReadList();
+
+    m_pFrame = std::make_unique<CMainFrame>(this, &m_doc);
+    if (opt.pUi) {
+        m_pUi = opt.pUi;
+    } else {
+        m_pOwnUi = std::make_unique<CQtUiServices>(m_pFrame.get());
+        CMainFrame* pFrame = m_pFrame.get();
+        m_pOwnUi->SetStatusHook([pFrame](const QString& str) { pFrame->ShowStatus(str); });
+        m_pUi = m_pOwnUi.get();
+    }
+
+    CKVPCView* pView = new CKVPCView(&m_doc, m_pUi, opt.strDevice, opt.pClock);
+    pView->m_onNotYetAvailable = [this](int nId) { NotYetAvailable(nId); };
+    CMainFrame* pFrame = m_pFrame.get();
+    pView->m_onCommandStateChanged = [pFrame] { pFrame->UpdateCommandUI(); };
+    if (!m_pFrame->OnCreate(pView))
+        return 0;
+
+    // Whenever the document takes a path as its own: caption and recent files.
+    m_doc.m_onPathSet = [this](const QString& strPath) {
+        m_recentFiles.Add(strPath);
+        if (m_pFrame) {
+            m_pFrame->SetTitlePath(strPath);
+            m_pFrame->RebuildRecentFiles();
+        }
+    };
+
+    // The table of a full set fits at the normal display size.
+    QSize size(860, 640);
+    if (QScreen* pScreen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(pScreen->availableSize() * 0.9);
+    m_pFrame->resize(size);
+    if (opt.bShow)
+        m_pFrame->show();
+    pView->OnInitialUpdate();
+    pView->setFocus();
+
+    if (!opt.strFile.isEmpty() && !OpenDocumentFile(opt.strFile))
+        return 0;
+    m_pFrame->UpdateCommandUI();
+    return 1;
+}
+
+int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
+{
+    CKVPCView* pView = View();
+    if (strPath.isEmpty() || !pView)
+        return 0;
+    if (!pView->IsIdle()) {
+        // A running logger operation owns the set being written.
+        m_pUi->MessageBox(QStringLiteral("ロガーの処理中はファイルを開けません。"));
+        return 0;
+    }
+    // Cells edited in the table are on disk already; nothing else is pending.
+    if (m_doc.OpenDocumentFile(strPath) != 1) {
+        m_pUi->MessageBox(QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath));
+        if (nRecentIndex >= 0) {
+            m_recentFiles.Remove(nRecentIndex);
+            m_pFrame->RebuildRecentFiles();
+        }
+        m_pFrame->UpdateCommandUI();
+        return 0;
+    }
+    if (m_doc.m_nDataState < 0)
+        m_pUi->ShowStatus(QStringLiteral("このデータには記録がありません。"));
+    m_pFrame->UpdateCommandUI();
+    return 1;
+}
+
+void CKVPCApp::OnFileOpen()
+{
+    QString strFolder;
+    if (m_recentFiles.GetSize() > 0)
+        strFolder = QFileInfo(m_recentFiles.GetEntry(0)).absolutePath();
+    const QString strFilter = QString::fromUtf8(OPEN_FILTER) + QStringLiteral(";;すべてのﾌｧｲﾙ (*)");
+    const QString strPath = QFileDialog::getOpenFileName(m_pFrame.get(), QStringLiteral("開く"),
+                                                         strFolder, strFilter);
+    if (!strPath.isEmpty())
+        OpenDocumentFile(strPath);
+}
+
+void CKVPCApp::OnFileSaveAs()
+{
+    m_doc.SaveSetAs(m_pUi);
+    m_pFrame->UpdateCommandUI();
+}
+
+void CKVPCApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pFrame.get(), m_pUi);
+    dlg.DoModal();
+}
+
+void CKVPCApp::OnHelp()
+{
+    if (!m_pHelp)
+        m_pHelp = new CHelpWindow(m_pFrame.get());
+    m_pHelp->show();
+    m_pHelp->raise();
+    m_pHelp->activateWindow();
+}
+
+void CKVPCApp::OnContextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+void CKVPCApp::NotYetAvailable(int nId)
+{
+    m_pUi->MessageBox(QString::fromUtf8(NOT_YET_MESSAGE));
+}
+
+void CKVPCApp::OnFrameClosing()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = 1;
+    if (CKVPCView* pView = View())
+        pView->OnDestroyView();
+}

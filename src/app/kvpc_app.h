@@ -1,0 +1,76 @@
+// CKVPCApp: the program's one application object. InitInstance builds the
+// document, the main window and the view, reads the recent-file list, opens
+// a data set given on the command line and shows the window; the application
+// also opens sets (Open, recent files, dropped files), copies them (Save As)
+// and shows the About box and the help.
+#pragma once
+
+#include "app/recent_files.h"
+#include "store/document.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class CKVPCView;
+class CMainFrame;
+class CQtUiServices;
+class CTickClock;
+class CUiServices;
+class QWidget;
+
+struct CAppOptions {
+    QString strDevice;  // logger backend (see CreateDriver)
+    QString strFile;    // data set to open at start, if any
+    // Tests: the user-interface services and the clock of the logger link
+    // (null: Qt's boxes and choosers, real time).
+    CUiServices* pUi = nullptr;
+    CTickClock* pClock = nullptr;
+    int bShow = 1;  // show the main window
+};
+
+class CKVPCApp {
+public:
+    CKVPCApp();
+    ~CKVPCApp();
+    CKVPCApp(const CKVPCApp&) = delete;
+    CKVPCApp& operator=(const CKVPCApp&) = delete;
+
+    // 1 the program runs; 0 it ends (the set given could not be opened).
+    int InitInstance(const CAppOptions& opt);
+
+    CKVPCDoc& Document() { return m_doc; }
+    CMainFrame* MainFrame() const { return m_pFrame.get(); }
+    CKVPCView* View() const;
+    CUiServices* Ui() const { return m_pUi; }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+
+    // Opens a set as Open does (refused while a logger operation runs);
+    // nRecentIndex: the recent-file entry it came from, dropped from the list
+    // when the set cannot be opened. 1 opened.
+    int OpenDocumentFile(const QString& strPath, int nRecentIndex = -1);
+    // The file chooser, then OpenDocumentFile.
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnAppAbout();
+    // Help topics: the help window.
+    void OnHelp();
+    // Shift+F1: click on a button or menu item to have it explained.
+    void OnContextHelp();
+    // Commands of later work: a short note instead of nothing.
+    void NotYetAvailable(int nId);
+    // Leaving: edited cells written back, the view's settings kept. Called by
+    // the frame when it closes.
+    void OnFrameClosing();
+
+    QWidget* HelpWindow() const { return m_pHelp; }
+
+private:
+    CKVPCDoc m_doc;
+    std::unique_ptr<CQtUiServices> m_pOwnUi;
+    CUiServices* m_pUi = nullptr;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CRecentFileList m_recentFiles;
+    QPointer<QWidget> m_pHelp;
+    int m_bClosing = 0;
+};

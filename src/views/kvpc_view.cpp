@@ -1,0 +1,567 @@
+// CKVPCView: construction and destruction, the scroll extent, the redraw
+// dispatch on the document's data state, the view's commands with their
+// enabling, and the window's events.
+#include "views/kvpc_view.h"
+
+#include "platform/driver.h"
+#include "platform/gui_draw_context.h"
+#include "platform/settings.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+#include "views/numeric_table.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, const QString& strDevice, CTickClock* pClock,
+                     QWidget* pParent)
+    : QAbstractScrollArea(pParent), m_pDoc(pDoc), m_pUi(pUi), m_pClock(pClock)
+{
+    m_bValueCursor = GetViewSetting(VS_VALUE_CURSOR, 0, 0);
+    m_nDisplaySize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
+
+    if (!m_pClock) {
+        // Waits of the logger link let the window repaint (not take input).
+        m_pOwnClock = std::make_unique<CRealClock>();
+        m_pOwnClock->SetIdleHook([this] {
+            StateMayHaveChanged();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        m_pClock = m_pOwnClock.get();
+    }
+    m_pDriver = CreateDriver(strDevice, m_pClock, &m_strDriverError);
+    m_pLink = std::make_unique<CLoggerLink>(m_pDriver.get(), m_pClock, m_pUi);
+
+    m_pDoc->AddObserver(this);
+
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(pal);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int nAction) { OnScrollAction(Qt::Vertical, nAction); });
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int nAction) { OnScrollAction(Qt::Horizontal, nAction); });
+    ConfigureScrollBars();
+}
+
+CKVPCView::~CKVPCView()
+{
+    OnDestroyView();
+    m_pDoc->RemoveObserver(this);
+    // The link and driver go; the cursor setting stays for the next run.
+    m_pLink->ReleaseDriver();
+    CSettings::WriteProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), m_bValueCursor);
+}
+
+void CKVPCView::OnInitialUpdate()
+{
+    if (m_bInitialUpdateDone)
+        return;
+    m_bInitialUpdateDone = 1;
+    UpdateScrollExtent();
+    ConfigureScrollBars();
+    if (!m_pDriver && !m_strDriverError.isEmpty())
+        m_pUi->MessageBox(m_strDriverError);
+    m_pLink->CheckDriverLibrary();
+}
+
+void CKVPCView::OnDestroyView()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = 1;
+    if (m_nViewMode == VIEW_TABLE)
+        WriteBackEditedChannels();
+    if (m_bCursorDrag) {
+        m_pUi->RestoreArrowCursor();
+        releaseMouse();
+    }
+    m_bCursorDrag = 0;
+}
+
+// ---- measuring ----
+
+void CKVPCView::WithMeasureDC(const std::function<void(CDrawContext&)>& f)
+{
+    if (m_pMeasureDc) {
+        f(*m_pMeasureDc);
+        return;
+    }
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC dc(painter, viewport()->logicalDpiX(), viewport()->logicalDpiY(), 0);
+    f(dc);
+}
+
+void CKVPCView::UpdateScrollExtent()
+{
+    WithMeasureDC([this](CDrawContext& dc) {
+        dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), 0));
+        const QSize sizePixels = dc.GetTextExtentPixels(QStringLiteral("123456"));
+        const QSize sizeLogical = dc.GetTextExtent(QStringLiteral("123456"));
+        m_nPixelSampleWidth = std::max(1, sizePixels.width());
+        m_nPixelSampleHeight = std::max(1, sizePixels.height());
+        m_nLogicalSampleWidth = sizeLogical.width();
+        m_nLogicalSampleHeight = sizeLogical.height();
+    });
+    m_nLogPerPixelX = std::max(1, m_nLogicalSampleWidth / m_nPixelSampleWidth);
+    m_nLogPerPixelY = std::max(1, m_nLogicalSampleHeight / m_nPixelSampleHeight);
+    const int W = viewport()->width();
+    const int H = viewport()->height();
+    m_nScrollWidth = W * m_nLogPerPixelX + 2000;
+    m_nScrollHeight = H * m_nLogPerPixelY + 500 * m_nLogicalSampleHeight / m_nPixelSampleHeight;
+    ConfigureScrollBars();
+}
+
+// ---- scroll bars ----
+
+void CKVPCView::ConfigureScrollBars()
+{
+    m_bSettingScrollBars = 1;
+    QScrollBar* pV = verticalScrollBar();
+    QScrollBar* pH = horizontalScrollBar();
+    if (m_nViewMode == VIEW_GRAPH) {
+        // The platform's scrolling over the scroll extent.
+        const int nDpiX = std::max(1, viewport()->logicalDpiX());
+        const int nDpiY = std::max(1, viewport()->logicalDpiY());
+        const int nWidthPx = int(int64_t(m_nScrollWidth) * nDpiX / 1000);
+        const int nHeightPx = int(int64_t(m_nScrollHeight) * nDpiY / 1000);
+        pH->setRange(0, std::max(0, nWidthPx - viewport()->width()));
+        pH->setPageStep(std::max(1, viewport()->width()));
+        pH->setSingleStep(std::max(1, nWidthPx / 100));
+        pV->setRange(0, std::max(0, nHeightPx - viewport()->height()));
+        pV->setPageStep(std::max(1, viewport()->height()));
+        pV->setSingleStep(std::max(1, nHeightPx / 100));
+    } else {
+        // The table's own controls: records on a 0..450 scale, the
+        // horizontal thumb in the middle. The thumb's length shows how much
+        // of the set the table holds.
+        const uint32_t N = m_pDoc->m_nRecordCount;
+        int nPage = TABLE_SCROLL_SCALE;
+        if (N > 16)
+            nPage = std::max<int>(1, int(int64_t(TABLE_SCROLL_SCALE) * 16 / (N - 16)));
+        pV->setRange(0, TABLE_SCROLL_SCALE);
+        pV->setPageStep(std::min<int>(nPage, TABLE_SCROLL_SCALE));
+        pV->setSingleStep(1);
+        pH->setRange(0, 100);
+        pH->setPageStep(20);
+        pH->setSingleStep(1);
+        const int nPos = N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0;
+        pV->setValue(nPos);
+        pH->setValue(50);
+    }
+    m_bSettingScrollBars = 0;
+}
+
+void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
+{
+    if (m_bSettingScrollBars || m_nViewMode != VIEW_TABLE)
+        return;
+    QScrollBar* pBar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    int nCode = SB_ENDSCROLL;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub: nCode = SB_LINEUP; break;
+    case QAbstractSlider::SliderSingleStepAdd: nCode = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: nCode = SB_PAGEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: nCode = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderMove: nCode = SB_THUMBTRACK; break;
+    case QAbstractSlider::SliderToMinimum: nCode = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: nCode = SB_BOTTOM; break;
+    default: break;
+    }
+    const int nPos = pBar->sliderPosition();
+    if (orientation == Qt::Vertical)
+        OnVScroll(nCode, nPos);
+    else
+        OnHScroll(nCode);
+    // The bar shows what the table shows, not where the action left it.
+    const uint32_t N = m_pDoc->m_nRecordCount;
+    m_bSettingScrollBars = 1;
+    if (orientation == Qt::Vertical)
+        pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0);
+    else
+        pBar->setSliderPosition(50);
+    m_bSettingScrollBars = 0;
+}
+
+void CKVPCView::scrollContentsBy(int dx, int dy)
+{
+    // The table never scrolls with the bars; the graph is redrawn at the new
+    // offset.
+    if (m_nViewMode == VIEW_GRAPH)
+        viewport()->update();
+}
+
+// ---- redraw ----
+
+void CKVPCView::Redraw()
+{
+    viewport()->update();
+}
+
+void CKVPCView::StateMayHaveChanged()
+{
+    if (m_bReading != m_bReadingNotified) {
+        m_bReadingNotified = m_bReading;
+        if (m_onCommandStateChanged)
+            m_onCommandStateChanged();
+    }
+}
+
+void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
+{
+    Redraw();
+    if (m_onCommandStateChanged)
+        m_onCommandStateChanged();
+}
+
+void CKVPCView::OnDraw(CDrawContext& dc)
+{
+    CKVPCDoc& doc = *m_pDoc;
+    // 1. Nothing to show.
+    if (doc.m_nDataState == DATA_NONE)
+        m_nViewMode = VIEW_NONE;
+    // 2. A single record is shown as the table.
+    if (m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED && doc.m_nRecordCount <= 1)
+        m_nViewMode = VIEW_TABLE;
+    // 3. New data: range, axes, channels and first time from the set.
+    const auto resetRange = [&] {
+        m_nRangeStart[0] = 0;
+        m_nRangeEnd[0] = doc.m_nRecordCount > 0 ? int64_t(doc.m_nRecordCount) - 1 : 0;
+        // The other units follow the points (a one-record range keeps them).
+        SetRangeStart(0, 0);
+        SetRangeEnd(0, m_nRangeEnd[0]);
+        if (m_bValueCursor)
+            SetCursorPos(0, 0);
+    };
+    if (doc.m_nDataState == DATA_LOADED) {
+        // All windows from record 0, so that whatever is drawn next matches.
+        doc.m_nWindowStart = 0;
+        doc.LoadWindow(0);
+        for (int ch = 1; ch <= 8; ++ch)
+            if (doc.m_nChannelUsed[ch] == 1)
+                doc.LoadWindow(ch);
+        m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
+        m_nPeriodMs = doc.m_nPeriodMs;
+        m_nTimeUnit = 0;
+        resetRange();
+        if (m_nMonitorState == 0 && m_nTraceState == 0)
+            SetAxesFromData();
+        for (int ch = 1; ch <= 8; ++ch)
+            m_bChannelShown[ch] = 1;
+    }
+    // 4. A newly loaded set (or the table asked for) is first shown as the table.
+    if ((m_nViewMode == VIEW_NONE || m_nViewMode == VIEW_TABLE) && doc.m_nDataState >= DATA_LOADED) {
+        UpdateScrollExtent();
+        m_nFirstColumn = 1;
+        m_nLastColumn = 8;
+        m_bCellSelected = 0;
+        m_nViewMode = VIEW_TABLE;
+        m_nTraceState = 0;
+        m_nRangeSelect = 0;
+        if (doc.m_nDataState == DATA_LOADED)
+            resetRange();
+        doc.m_nDataState = DATA_SHOWN;
+        ConfigureScrollBars();
+    }
+    // 5. The table.
+    if (m_nViewMode == VIEW_TABLE) {
+        DrawTable(dc);
+        ShowTableScrollPositions();
+    }
+    // 6. The graph after a new display was asked for.
+    if (m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED) {
+        UpdateScrollExtent();
+        if (SetRangeStart(0, m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_nRangeEnd[0]) < 0) {
+            doc.m_nDataState = DATA_SHOWN;
+            // Not from inside the paint: the box would paint over it.
+            QTimer::singleShot(0, this, [this] {
+                m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。"));
+            });
+            return;
+        }
+        if (m_nMonitorState == 0 && (m_nTraceState == 2 || m_nTraceState == 3))
+            m_nTraceState = 0;
+        doc.m_nDataState = DATA_SHOWN;
+        m_nFirstColumn = 1;
+        m_nLastColumn = 8;
+        m_bCellSelected = 0;
+        m_nRangeSelect = 0;
+        m_bEditMax[0] = m_bEditMax[1] = m_bEditMin[0] = m_bEditMin[1] = 0;
+        m_nRangeStart[1] = m_nRangeEnd[1] = 0;
+        m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0;
+        m_nPeriodMs = doc.m_nPeriodMs;
+        ConfigureScrollBars();
+        m_bSettingScrollBars = 1;
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+        m_bSettingScrollBars = 0;
+        dc.SetViewportOrg(0, 0);
+        DrawGraph(dc);
+    } else if (m_nViewMode == VIEW_GRAPH || m_nMonitorState == 1) {
+        // 7. The graph as it stands.
+        dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        DrawGraph(dc);
+    }
+    // 8.
+    if (doc.m_nDataState > DATA_SHOWN)
+        doc.m_nDataState = DATA_SHOWN;
+}
+
+// ---- commands ----
+
+int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
+{
+    const int bData = IsDataLoaded();
+    const int bIdle = IsIdle();
+    ui.bChecked = 0;
+    switch (nId) {
+    case ID_FILE_NEW:
+        ui.bEnabled = 0;
+        return 1;
+    case ID_FILE_OPEN:
+    case ID_LOGGER_READ:
+    case ID_MONITOR:
+        ui.bEnabled = bIdle && !bData;
+        return 1;
+    case ID_FILE_SAVE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_NUMERIC_TABLE:
+    case ID_GRAPH_ALL:
+    case ID_GRAPH_REDRAW:
+    case ID_CONDITIONS_SHOW:
+    case ID_TEXT_EXPORT:
+        ui.bEnabled = bData && bIdle;
+        return 1;
+    case ID_FILE_SAVE_AS:
+        ui.bEnabled = bData;
+        return 1;
+    case ID_GRAPH_RANGE:
+        ui.bEnabled = bData && bIdle && m_nViewMode == VIEW_GRAPH && m_nTimeUnit != 1 && m_nTimeUnit != 2;
+        ui.bChecked = ui.bEnabled && m_nRangeSelect != 0;
+        return 1;
+    case ID_VALUE_CURSOR:
+        ui.bEnabled = bIdle;
+        ui.bChecked = m_bValueCursor != 0;
+        return 1;
+    case ID_FILE_PRINT_SETUP:
+    case ID_DISPLAY_SIZE:
+    case ID_LOGGER_SETUP:
+    case ID_LOGGER_ERASE:
+    case ID_AUTO_SET:
+    case ID_GRAPH_LINE:
+        ui.bEnabled = bIdle;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CKVPCView::OnCommand(int nId)
+{
+    CCommandUi ui;
+    if (!QueryCommand(nId, ui))
+        return 0;
+    if (!ui.bEnabled)
+        return 1;
+    switch (nId) {
+    case ID_NUMERIC_TABLE: OnNumericTable(); break;
+    case ID_GRAPH_ALL: OnGraphAll(); break;
+    case ID_GRAPH_REDRAW: OnGraphRedraw(); break;
+    case ID_GRAPH_RANGE: OnGraphRange(); break;
+    case ID_VALUE_CURSOR: OnValueCursor(); break;
+    case ID_DISPLAY_SIZE: OnDisplaySize(); break;
+    case ID_GRAPH_LINE: OnGraphLine(); break;
+    case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
+    case ID_LOGGER_READ: OnLoggerRead(); break;
+    case ID_TEXT_EXPORT: OnTextExport(); break;
+    case ID_FILE_SAVE:
+        // The set's files always hold what is shown (edited cells are
+        // written at once): there is nothing to save.
+        break;
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE_AS:
+        return 0;  // the frame's
+    default:
+        if (m_onNotYetAvailable)
+            m_onNotYetAvailable(nId);
+        break;
+    }
+    StateMayHaveChanged();
+    if (m_onCommandStateChanged)
+        m_onCommandStateChanged();
+    return 1;
+}
+
+void CKVPCView::OnNumericTable()
+{
+    CKVPCDoc& doc = *m_pDoc;
+    if (!m_bValueCursor)
+        doc.m_nTopRecord = 0;
+    doc.m_nWindowStart = doc.m_nTopRecord & ~uint32_t(127);
+    doc.LoadWindow(0);
+    for (int ch = 1; ch <= 8; ++ch)
+        if (doc.m_nChannelUsed[ch] == 1)
+            doc.LoadWindow(ch);
+    doc.m_nDataState = DATA_REDISPLAY;
+    m_nViewMode = VIEW_TABLE;
+    UpdateScrollExtent();
+    doc.UpdateAllViews();
+}
+
+void CKVPCView::OnGraphAll()
+{
+    if (m_nMonitorState != 0 || m_bReading)
+        return;
+    CKVPCDoc& doc = *m_pDoc;
+    if (m_nViewMode != VIEW_GRAPH)
+        m_nTimeUnit = 0;
+    if (m_bValueCursor)
+        SetCursorPos(0, doc.m_nTopRecord);
+    m_nViewMode = VIEW_GRAPH;
+    doc.m_nDataState = DATA_LOADED;
+    m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0;
+    m_nTraceState = 0;
+    UpdateScrollExtent();
+    doc.UpdateAllViews();
+}
+
+void CKVPCView::OnGraphRedraw()
+{
+    if (m_nMonitorState != 0 || m_bReading)
+        return;
+    CKVPCDoc& doc = *m_pDoc;
+    if (m_bValueCursor)
+        SetCursorPos(0, doc.m_nTopRecord);
+    m_nViewMode = VIEW_GRAPH;
+    doc.m_nDataState = DATA_REDISPLAY;
+    m_nTraceState = 0;
+    UpdateScrollExtent();
+    doc.UpdateAllViews();
+}
+
+void CKVPCView::OnGraphRange()
+{
+    if (m_nViewMode == VIEW_GRAPH && (m_nTimeUnit == 0 || m_nTimeUnit >= 3))
+        m_nRangeSelect = m_nRangeSelect == 0 ? 1 : 0;
+    else
+        m_nRangeSelect = 0;
+}
+
+void CKVPCView::OnValueCursor()
+{
+    if (m_bValueCursor) {
+        m_bValueCursor = 0;
+        if (m_nViewMode == VIEW_GRAPH)
+            Redraw();
+        return;
+    }
+    m_bValueCursor = 1;
+    if (m_nViewMode == VIEW_TABLE) {
+        SetCursorPos(0, int64_t(m_pDoc->m_nTopRecord) + 5);
+    } else if (m_nViewMode == VIEW_GRAPH) {
+        SetCursorPos(m_nTimeUnit, m_nTimeUnit == 1 ? m_nRangeStart[2] : m_nRangeStart[m_nTimeUnit]);
+        Redraw();
+    }
+}
+
+// ---- events ----
+
+void CKVPCView::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(viewport());
+    painter.fillRect(pEvent->rect(), Qt::white);
+    CPainterDC dc(painter);
+    OnDraw(dc);
+}
+
+void CKVPCView::resizeEvent(QResizeEvent* pEvent)
+{
+    QAbstractScrollArea::resizeEvent(pEvent);
+    if (m_nMonitorState == 1 && m_nMonitorRedraw == 0 && m_nMonitorPoints > 0)
+        m_nTraceState = 3;
+    if (m_bInitialUpdateDone)
+        UpdateScrollExtent();
+}
+
+void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
+{
+    int nKey = 0;
+    switch (pEvent->key()) {
+    case Qt::Key_Backspace: nKey = VK_BACK; break;
+    case Qt::Key_Delete: nKey = VK_DELETE; break;
+    case Qt::Key_Escape: nKey = VK_ESCAPE; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: nKey = VK_RETURN; break;
+    case Qt::Key_Left: nKey = VK_LEFT; break;
+    case Qt::Key_Up: nKey = VK_UP; break;
+    case Qt::Key_Right: nKey = VK_RIGHT; break;
+    case Qt::Key_Down: nKey = VK_DOWN; break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Paging through the table from the keyboard, as with the bar.
+        if (m_nViewMode == VIEW_TABLE && IsIdle()) {
+            OnVScroll(pEvent->key() == Qt::Key_PageUp ? SB_PAGEUP : SB_PAGEDOWN, 0);
+            pEvent->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    int bHandled = 0;
+    if (nKey)
+        bHandled = OnKeyDown(nKey);
+    const QString strText = pEvent->text();
+    if (!nKey && strText.size() == 1 && strText[0].isPrint())
+        bHandled = OnChar(strText[0]) || bHandled;
+    if (bHandled)
+        pEvent->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(pEvent);
+}
+
+void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        OnLButtonDown(pEvent->position().toPoint());
+        pEvent->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(pEvent);
+}
+
+void CKVPCView::wheelEvent(QWheelEvent* pEvent)
+{
+    if (m_nViewMode != VIEW_TABLE) {
+        QAbstractScrollArea::wheelEvent(pEvent);
+        return;
+    }
+    // Three records per notch, as the line codes move them.
+    const int nNotches = pEvent->angleDelta().y() / 120;
+    if (!IsIdle() || nNotches == 0) {
+        pEvent->accept();
+        return;
+    }
+    const int nCode = nNotches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < 3 * std::abs(nNotches); ++i)
+        OnVScroll(nCode, 0);
+    pEvent->accept();
+}

@@ -1,0 +1,252 @@
+// CKVPCView: the one view of the open data set. It shows the set as the
+// numeric table (mode 1) or as the graph (mode 2), keeps the display state the
+// table, graph, cursor and printing share, handles the view's commands with
+// their enabling rules, and owns the logger link with its clock and driver,
+// through which its logger commands run.
+//
+// The view draws through CDrawContext in logical units of 0.001 inch with y
+// upwards. Its redraw dispatch follows the document's data state: 1 a set was
+// newly loaded (reset the display), 2 a redisplay was asked for, 0 shown,
+// -1 nothing to show.
+#pragma once
+
+#include "link/logger_link.h"
+#include "store/document.h"
+#include "views/command_ids.h"
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CDrawContext;
+class CDriver;
+class CRealClock;
+class CTickClock;
+class CUiServices;
+
+// Kinds of GetViewSetting.
+enum {
+    VS_VALUE_CURSOR = 0,
+    VS_DISPLAY_SIZE = 1,
+    VS_DISPLAY_LINE = 2,
+    VS_PRINT_LINE = 3,
+    VS_AUTO_EXPORT = 4,
+};
+
+// View modes (m_nViewMode).
+enum { VIEW_NONE = 0, VIEW_TABLE = 1, VIEW_GRAPH = 2 };
+
+// Scroll codes of the table's scroll bars (vertical; the horizontal bar uses
+// the first four as line left, line right, page left, page right).
+enum {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
+};
+
+// Keys the table handles (key-down codes of the view).
+enum { VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46 };
+
+// The 20-colour palette of the views.
+QRgb PaletteColor(int nIndex);
+// Pen width in logical units of line kind 0..3.
+int LineKindWidth(int nKind);
+
+class CKVPCView : public QAbstractScrollArea, public CDocObserver {
+    Q_OBJECT
+public:
+    // strDevice chooses the logger backend (see CreateDriver). pClock: the
+    // clock of the logger link; null gives a real clock whose waits let the
+    // window repaint.
+    CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, const QString& strDevice,
+              CTickClock* pClock = nullptr, QWidget* pParent = nullptr);
+    ~CKVPCView() override;
+
+    CKVPCDoc* GetDocument() const { return m_pDoc; }
+    CLoggerLink& Link() { return *m_pLink; }
+    CUiServices* Ui() const { return m_pUi; }
+
+    // ---- life cycle ----
+    // Scroll sizes, the scroll extent and the driver presence check (once).
+    void OnInitialUpdate();
+    // Leaving: edited cells written back, a drag ended. Called once, by the
+    // destructor at the latest.
+    void OnDestroyView();
+
+    // ---- settings and geometry ----
+    static int GetViewSetting(int nKind, int nItem, int nChannel);
+    void UpdateScrollExtent();
+
+    // ---- drawing ----
+    // The redraw dispatch (paint): whatever the data state asks for, drawn
+    // into dc.
+    void OnDraw(CDrawContext& dc);
+    // The numeric table (also for printed pages).
+    void DrawTable(CDrawContext& dc);
+    // The graph (for now its frame and plot area only).
+    void DrawGraph(CDrawContext& dc);
+    // Tests: measure and draw off screen through this context instead of a
+    // painter on the window (null: back to the window).
+    void SetMeasureDC(CDrawContext* pDc) { m_pMeasureDc = pDc; }
+
+    void OnDocumentUpdate(CKVPCDoc* pDoc) override;
+
+    // ---- commands ----
+    int IsDataLoaded() const { return m_pDoc->m_nDataState >= 0; }
+    int IsIdle() const { return m_nMonitorState == 0 && m_bReading == 0; }
+    // 1 when the view decides about the command (its state into ui).
+    int QueryCommand(int nId, CCommandUi& ui) const;
+    // 1 when the view handled the command. A command that is not enabled is
+    // ignored (and still counts as handled).
+    int OnCommand(int nId);
+    // The frame's update of its menus and toolbar, called whenever the view's
+    // state may have changed what is enabled.
+    std::function<void()> m_onCommandStateChanged;
+    // Whatever the later commands of the logger and the printer need until
+    // they exist: tells the user so.
+    std::function<void(int nId)> m_onNotYetAvailable;
+
+    // ---- table input, in pixels of the window's client area ----
+    void OnLButtonDown(QPoint ptPixel);
+    // 1 when the character was taken.
+    int OnChar(QChar ch);
+    // 1 when the key was handled.
+    int OnKeyDown(int nKey);
+    void OnVScroll(int nCode, int nPos);
+    void OnHScroll(int nCode);
+
+    // ---- range and cursor (results 0 done, -1 refused) ----
+    int SetRangeStart(int nUnit, int64_t nValue);
+    int SetRangeEnd(int nUnit, int64_t nValue);
+    int SetCursorPos(int nUnit, int64_t nValue);
+
+    // ---- display state ----
+    int m_nViewMode = VIEW_NONE;
+    int m_bValueCursor = 0;
+    int m_nDisplaySize = 100;
+    int m_bPrinting = 0;
+    int m_nFirstColumn = 1;
+    int m_nLastColumn = 8;
+    int m_bCellSelected = 0;
+    int m_nSelColumn = 1;
+    int m_nSelRow = 1;
+    int m_nTimeUnit = 0;
+    int m_bChannelShown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};  // [1..8]
+    int m_nAxisMax[2] = {6000, 10000};
+    int m_nAxisMin[2] = {0, 0};
+    int m_nAxisDecimals[2] = {1, 0};
+    int m_bEditMax[2] = {0, 0};
+    int m_bEditMin[2] = {0, 0};
+    int m_nAxisAnchor[3] = {0, 0, 0};
+    int64_t m_nRangeStart[7] = {};
+    int64_t m_nRangeEnd[7] = {};
+    int64_t m_nCursorPos[7] = {};
+    int64_t m_timeFirst = 0;
+    uint32_t m_nPeriodMs = 1000;
+    int m_nRangeSelect = 0;
+    int m_nTraceState = 0;
+    QPoint m_ptDragStart;
+    QPoint m_ptDragLast;
+    int m_bCursorDrag = 0;
+    int m_nCursorX = 0;
+    QPoint m_ptCursorMark[3];
+    int m_nCursorStrip[4] = {0, 0, 0, 0};
+    char m_szAxisUnit[3] = {' ', ' ', 0};
+    int m_nLineColor[2][9] = {};
+    int m_nLineKind[2][9] = {};
+    int m_nPlotLeft = 0;
+    int m_nPlotRight = 0;
+    // Logger operations the display consults.
+    int m_nMonitorState = 0;
+    int m_bReading = 0;
+    int m_nMonitorRedraw = 0;
+    int m_nMonitorPoints = 0;
+
+    // Text sample "123456" in the last table or graph font (logical units).
+    int m_nSampleWidth = 0;
+    int m_nSampleHeight = 0;
+    // The same sample in the window's default font, in pixels and logical
+    // units, and the integer logical-per-pixel ratios made of them.
+    int m_nPixelSampleWidth = 0;
+    int m_nPixelSampleHeight = 0;
+    int m_nLogicalSampleWidth = 0;
+    int m_nLogicalSampleHeight = 0;
+    int m_nLogPerPixelX = 10;
+    int m_nLogPerPixelY = 10;
+    // Scroll sizes in logical units.
+    int m_nScrollWidth = 0;
+    int m_nScrollHeight = 0;
+    // Resolution of the last drawing, for turning clicks into table units.
+    int m_nDrawDpiX = 96;
+    int m_nDrawDpiY = 96;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Runs f with a drawing context for measuring (the test context when set).
+    void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
+    void Redraw();
+    void StateMayHaveChanged();
+
+    // Table helpers (numeric_table.cpp).
+    void MoveTopRecord(uint32_t nNewTop);
+    void MoveWindowFor(uint32_t nTop);
+    int WriteBackEditedChannels();
+    void ReportWriteFailure(int ch);
+    void SelectionDown();
+    void SelectionUp();
+    void ShowTableScrollPositions();
+    void DropSelection();
+
+    // Graph helpers (graph_frame.cpp).
+    void SetAxesFromData();
+
+    // Range helpers (view_range.cpp).
+    int RecordTime(uint32_t nRecord, int64_t* pnTime) const;
+    void SetElapsedFromTime(int64_t* pnArray, int64_t nTime, int bEnd);
+
+    // Command handlers.
+    void OnNumericTable();
+    void OnGraphAll();
+    void OnGraphRedraw();
+    void OnGraphRange();
+    void OnValueCursor();
+    void OnDisplaySize();
+    void OnGraphLine();
+    void OnConditionsShow();
+    void OnLoggerRead();
+    void OnTextExport();
+    // The text export dialog; bAutomatic: it confirms itself (after a read-out).
+    void RunTextExport(int bAutomatic);
+
+    // Scroll bars as the table's own controls.
+    void OnScrollAction(Qt::Orientation orientation, int nAction);
+    void ConfigureScrollBars();
+
+    CKVPCDoc* m_pDoc;
+    CUiServices* m_pUi;
+    std::unique_ptr<CRealClock> m_pOwnClock;
+    CTickClock* m_pClock;
+    std::unique_ptr<CDriver> m_pDriver;
+    std::unique_ptr<CLoggerLink> m_pLink;
+    QString m_strDriverError;
+    CDrawContext* m_pMeasureDc = nullptr;
+    int m_bInitialUpdateDone = 0;
+    int m_bDestroyed = 0;
+    int m_bSettingScrollBars = 0;
+    int m_bReadingNotified = 0;
+};

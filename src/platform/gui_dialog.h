@@ -111,6 +111,8 @@ public:
     virtual void OnOK();
     // Default: EndDialog(IDCANCEL).
     virtual void OnCancel();
+    // Escape and the close box: OnCancel().
+    void reject() override;
     // Clicks (CTL_CLICKED), edit changes (CTL_CHANGED), list changes
     // (CTL_SELCHANGE) of every control but buttons 1 and 2.
     virtual void OnCommand(int nId, int nCode) {}
@@ -154,8 +156,6 @@ protected:
     // Any other widget under an id (nId 0: not registered).
     QWidget* AddControl(int nId, QWidget* pWidget, int x, int y, int cx, int cy);
 
-    // Escape and the close box.
-    void reject() override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:

@@ -1,0 +1,136 @@
+#include "store/measurement_info_dlg.h"
+
+#include "store/document.h"
+#include "store/measurement_info.h"
+#include "store/value_format.h"
+
+#include <QLabel>
+
+namespace {
+
+// The value of a sample without its trailing space (six characters, seven
+// when the value needs them).
+QString SampleField(int nRaw, int d)
+{
+    char sz[16];
+    int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, d);
+    return QString::fromLatin1(sz, nWidth);
+}
+
+}  // namespace
+
+int InfoChannelControl(int ch)
+{
+    if (ch == 1)
+        return IDC_INFO_CH1;
+    return ch >= 2 && ch <= 8 ? 1272 + ch : 0;
+}
+
+CMeasurementInfoDlg::CMeasurementInfoDlg(QWidget* pParent, CUiServices* pUi)
+    : CDialog(IDD_MEASUREMENT_INFO, QStringLiteral("ＫＶ シリーズの計測条件"), pParent, pUi)
+{
+}
+
+void CMeasurementInfoDlg::FillFromDocument(CKVPCDoc& doc)
+{
+    doc.ConditionText(1);
+    m_strName = doc.m_strText;
+    m_nRecordCount = doc.m_nRecordCount;
+    m_nPeriodMs = doc.m_nPeriodMs;
+    m_nModelCode = doc.m_nModelCode;
+    doc.ConditionText(31);
+    m_strStart = doc.m_strText;
+    doc.ConditionText(5);
+    m_strDevice = doc.m_strText;
+    doc.ConditionText(6);
+    m_strSync = doc.m_strText;
+    for (int ch = 1; ch <= 8; ++ch) {
+        m_nChannelFlag[ch] = doc.m_nChannelUsed[ch];
+        m_nMax[ch] = doc.m_nHeaderMax[ch];
+        m_nMin[ch] = doc.m_nHeaderMin[ch];
+        m_nDecimals[ch] = doc.m_nDecimals[ch];
+        m_nSensorCode[ch] = doc.m_nSensorCode[ch];
+        m_strUnit[ch] = doc.UnitOf(ch);
+    }
+}
+
+void CMeasurementInfoDlg::BuildTexts()
+{
+    m_strCount = QString::number(m_nRecordCount);
+    const uint32_t p = m_nPeriodMs;
+    if (p < 1000)
+        m_strPeriod = QString::number(p) + QStringLiteral("ｍ秒");
+    else if (p < 60000)
+        m_strPeriod = QString::number(p / 1000) + QStringLiteral("秒");
+    else if (p < 3600000)
+        m_strPeriod = QString::number(p / 60000) + QStringLiteral("分");
+    else
+        m_strPeriod = QString::number(p / 3600000) + QStringLiteral("時間");
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (m_nChannelFlag[ch] != 1) {
+            m_strChannel[ch] = QStringLiteral("------------------");
+            continue;
+        }
+        const int d = m_nDecimals[ch];
+        m_strChannel[ch] = MeasurementSensorName(m_nModelCode, m_nSensorCode[ch], ch) + QLatin1Char(' ') +
+                           SampleField(m_nMax[ch], d) + QLatin1Char(' ') + SampleField(m_nMin[ch], d) +
+                           m_strUnit[ch].left(2);
+    }
+}
+
+int CMeasurementInfoDlg::OnInitDialog()
+{
+    BuildTexts();
+    UpdateData(0);
+    return 1;
+}
+
+void CMeasurementInfoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    for (int ch = 1; ch <= 8; ++ch)
+        DDX_Text(pDX, InfoChannelControl(ch), m_strChannel[ch]);
+    DDX_Text(pDX, IDC_INFO_NAME, m_strName);
+    DDX_Text(pDX, IDC_INFO_PERIOD, m_strPeriod);
+    DDX_Text(pDX, IDC_INFO_START, m_strStart);
+    DDX_Text(pDX, IDC_INFO_COUNT, m_strCount);
+    DDX_Text(pDX, IDC_INFO_DEVICE, m_strDevice);
+    DDX_Text(pDX, IDC_INFO_SYNC, m_strSync);
+}
+
+void CMeasurementInfoDlg::BuildControls()
+{
+    SetClientSize(306, 158);
+    // Left: the set.
+    struct {
+        const char* pszLabel;
+        int nId;
+        int y;
+        int cy;
+    } rows[] = {
+        {"データ名称", IDC_INFO_NAME, 14, 12}, {"計測周期", IDC_INFO_PERIOD, 30, 12},
+        {"開始年月日", IDC_INFO_START, 46, 22}, {"データ数", IDC_INFO_COUNT, 74, 12},
+        {"機器番号", IDC_INFO_DEVICE, 90, 12},  {"外部同期", IDC_INFO_SYNC, 106, 12},
+    };
+    for (const auto& r : rows) {
+        AddStatic(QString::fromUtf8(r.pszLabel), 8, r.y + 2, 44, 10);
+        AddEdit(r.nId, 54, r.y, 92, r.cy, EDIT_READONLY | (r.cy > 12 ? EDIT_MULTILINE : 0));
+    }
+    // Right: the channels.
+    AddStatic(QStringLiteral("　使用センサー 最大値　最小値"), 182, 8, 116, 10);
+    for (int ch = 1; ch <= 8; ++ch) {
+        int y = 20 + 14 * (ch - 1);
+        AddStatic(QStringLiteral("%1ch").arg(ch), 158, y + 2, 20, 10);
+        AddEdit(InfoChannelControl(ch), 180, y, 118, 12, EDIT_READONLY);
+    }
+    AddButton(IDOK, QStringLiteral("OK"), 248, 138, 50, 14, 1);
+}
+
+int RunMeasurementInfoCommand(CKVPCDoc& doc, CUiServices& ui, QWidget* pParent)
+{
+    if (doc.m_nDataState < 0)
+        return 0;
+    CMeasurementInfoDlg dlg(pParent, &ui);
+    dlg.FillFromDocument(doc);
+    dlg.DoModal();
+    return 1;
+}

@@ -51,6 +51,8 @@ int CQtUiServices::Question(const QString& strText)
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(UI_TITLE), strText,
                     QMessageBox::Ok | QMessageBox::Cancel, m_pParent);
     box.setDefaultButton(QMessageBox::Ok);
+    if (QAbstractButton* pCancel = box.button(QMessageBox::Cancel))
+        pCancel->setText(QStringLiteral("キャンセル"));
     int nAnswer = box.exec();
     PopArrow();
     return nAnswer == QMessageBox::Ok ? 1 : 0;

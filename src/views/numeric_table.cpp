@@ -136,7 +136,13 @@ void CKVPCView::DrawTable(CDrawContext& dc)
         const int x = g.CellTextX(k);
         for (int j = 1; j < nRows; ++j) {
             doc.ValueText(ch, j);
-            dc.TextOut(x, -g.RowTextTop(j), Field(doc.m_szText, 6));
+            // A text that needs all seven places ("  short", "-1234.5") is
+            // shown whole, moved left by half a digit to stay in its cell.
+            const char c = doc.m_szText[6];
+            if (c != ' ' && c != '\0')
+                dc.TextOut(int(x - g.u / 2), -g.RowTextTop(j), Field(doc.m_szText, 7));
+            else
+                dc.TextOut(x, -g.RowTextTop(j), Field(doc.m_szText, 6));
         }
     }
 

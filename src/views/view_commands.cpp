@@ -1,7 +1,11 @@
 // The view's commands that open a dialog or run a logger operation.
 #include "views/kvpc_view.h"
 
+#include "export/text_export_dlg.h"
 #include "operations/readout.h"
+#include "store/measurement_info_dlg.h"
+#include "views/display_size_dlg.h"
+#include "views/graph_line_dlg.h"
 
 void CKVPCView::OnLoggerRead()
 {
@@ -22,24 +26,26 @@ void CKVPCView::OnTextExport()
 
 void CKVPCView::RunTextExport(int bAutomatic)
 {
-    if (m_onNotYetAvailable)
-        m_onNotYetAvailable(ID_TEXT_EXPORT);
+    RunTextExportCommand(*m_pDoc, *m_pUi, window(), bAutomatic);
+    Redraw();
 }
 
 void CKVPCView::OnDisplaySize()
 {
-    if (m_onNotYetAvailable)
-        m_onNotYetAvailable(ID_DISPLAY_SIZE);
+    CDisplaySizeDlg dlg(m_nDisplaySize, window(), m_pUi);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_nDisplaySize = dlg.m_nSize;
+    m_pDoc->UpdateAllViews();
 }
 
 void CKVPCView::OnGraphLine()
 {
-    if (m_onNotYetAvailable)
-        m_onNotYetAvailable(ID_GRAPH_LINE);
+    CGraphLineDlg dlg(window(), m_pUi);
+    dlg.DoModal();
 }
 
 void CKVPCView::OnConditionsShow()
 {
-    if (m_onNotYetAvailable)
-        m_onNotYetAvailable(ID_CONDITIONS_SHOW);
+    RunMeasurementInfoCommand(*m_pDoc, *m_pUi, window());
 }

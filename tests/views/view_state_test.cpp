@@ -1,0 +1,280 @@
+// The view's settings, its life cycle, the redraw dispatch on the document's
+// data state and the display commands.
+#include "platform/settings.h"
+#include "view_fixture.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void Forget(const char* pszSection, const char* pszKey)
+{
+    CSettings::WriteProfileInt(QString::fromLatin1(pszSection), QString::fromLatin1(pszKey), 1000);
+}
+
+fixture::SetSpec Records(int n)
+{
+    fixture::SetSpec spec;
+    spec.nRecords = n;
+    return spec;
+}
+
+}  // namespace
+
+TEST(ViewSettingsTest, MissingOrOutOfRangeValuesGiveTheDefaults)
+{
+    const char* const sections[] = {"ValueCursor", "GraphSize", "TextEx"};
+    for (const char* psz : sections)
+        Forget(psz, psz[0] == 'T' ? "Auto" : "On_Off");
+    for (int ch = 1; ch <= 8; ++ch) {
+        for (const char* pszKind : {"GraphD", "GraphP"}) {
+            const QString strSection = QString::fromLatin1(pszKind) + QString::number(ch);
+            CSettings::WriteProfileInt(strSection, QStringLiteral("Color"), 1000);
+            CSettings::WriteProfileInt(strSection, QStringLiteral("Line"), 1000);
+        }
+    }
+    EXPECT_EQ(CKVPCView::GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
+    EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_SIZE, 0, 0), 100);
+    EXPECT_EQ(CKVPCView::GetViewSetting(VS_AUTO_EXPORT, 0, 0), 0);
+    const int nPrint[9] = {0, 17, 1, 2, 9, 4, 5, 6, 10};
+    for (int ch = 1; ch <= 8; ++ch) {
+        EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, ch), ch - 1);
+        EXPECT_EQ(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, ch), nPrint[ch]);
+        EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 1, ch), 0);
+    }
+    EXPECT_EQ(PaletteColor(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, 1)), qRgb(255, 255, 255));
+    EXPECT_EQ(PaletteColor(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, 1)), qRgb(0, 0, 0));
+
+    struct Case {
+        const char *pszSection, *pszKey;
+        int nStored, nKind, nItem, nChannel, nExpected;
+    } const cases[] = {
+        {"GraphSize", "On_Off", 250, VS_DISPLAY_SIZE, 0, 0, 100},
+        {"GraphSize", "On_Off", 30, VS_DISPLAY_SIZE, 0, 0, 100},
+        {"GraphSize", "On_Off", 50, VS_DISPLAY_SIZE, 0, 0, 50},
+        {"GraphSize", "On_Off", 200, VS_DISPLAY_SIZE, 0, 0, 200},
+        {"ValueCursor", "On_Off", 1, VS_VALUE_CURSOR, 0, 0, 1},
+        {"ValueCursor", "On_Off", 2, VS_VALUE_CURSOR, 0, 0, 0},
+        {"TextEx", "RmAuto", 1, VS_AUTO_EXPORT, 1, 0, 1},
+        {"GraphD3", "Color", 19, VS_DISPLAY_LINE, 0, 3, 19},
+        {"GraphD3", "Color", 20, VS_DISPLAY_LINE, 0, 3, 2},
+        {"GraphP8", "Line", 3, VS_PRINT_LINE, 1, 8, 3},
+        {"GraphP8", "Line", -1, VS_PRINT_LINE, 1, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pszSection << "/" << c.pszKey << "=" << c.nStored);
+        CSettings::WriteProfileInt(QString::fromLatin1(c.pszSection), QString::fromLatin1(c.pszKey), c.nStored);
+        EXPECT_EQ(CKVPCView::GetViewSetting(c.nKind, c.nItem, c.nChannel), c.nExpected);
+        Forget(c.pszSection, c.pszKey);
+    }
+    EXPECT_EQ(LineKindWidth(0), 1);
+    EXPECT_EQ(LineKindWidth(3), 26);
+}
+
+TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
+{
+    RegisterSimBackend();
+    CSettings::WriteProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), 1);
+    CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("On_Off"), 150);
+    CVirtualClock clock;
+    CRecordingUi ui;
+    CKVPCDoc doc;
+    {
+        CKVPCView view(&doc, &ui, QStringLiteral("sim:KV7A"), &clock);
+        EXPECT_EQ(view.m_bValueCursor, 1);
+        EXPECT_EQ(view.m_nDisplaySize, 150);
+        EXPECT_EQ(view.m_nViewMode, VIEW_NONE);
+        EXPECT_EQ(view.m_nFirstColumn, 1);
+        EXPECT_EQ(view.m_nLastColumn, 8);
+        view.OnCommand(ID_VALUE_CURSOR);
+        EXPECT_EQ(view.m_bValueCursor, 0);
+    }
+    EXPECT_EQ(CKVPCView::GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
+    Forget("GraphSize", "On_Off");
+}
+
+TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
+{
+    RegisterSimBackend();
+    CVirtualClock clock;
+    CKVPCDoc doc;
+    CRecordingDC dc;
+    {
+        CRecordingUi ui;
+        CKVPCView view(&doc, &ui, QStringLiteral("sim:KV7A"), &clock);
+        view.SetMeasureDC(&dc);
+        view.OnInitialUpdate();
+        view.OnInitialUpdate();
+        EXPECT_TRUE(ui.m_messages.empty());
+        EXPECT_EQ(view.Link().m_nLinkState, LinkClosed);
+        // Scroll extent from the default font: 10 units per pixel at 100 dpi.
+        EXPECT_EQ(view.m_nLogPerPixelX, 10);
+        EXPECT_EQ(view.m_nLogPerPixelY, 10);
+        EXPECT_EQ(view.m_nScrollWidth, view.viewport()->width() * 10 + 2000);
+        EXPECT_EQ(view.m_nScrollHeight, view.viewport()->height() * 10 + 5000);
+    }
+    {
+        // A device string that names no backend leaves no driver to load.
+        CRecordingUi ui;
+        CKVPCView view(&doc, &ui, QStringLiteral("nonsense:x"), &clock);
+        view.SetMeasureDC(&dc);
+        view.OnInitialUpdate();
+        ASSERT_FALSE(ui.m_messages.empty());
+        EXPECT_EQ(ui.m_messages.back(), QStringLiteral("Error: Can't Load USB.dll"));
+        EXPECT_EQ(view.Link().m_nLinkState, LinkNoDriver);
+        // Logger commands then fail with the link's own messages, no crash.
+        CCommandUi cmd;
+        view.QueryCommand(ID_LOGGER_READ, cmd);
+        EXPECT_TRUE(cmd.bEnabled);
+    }
+}
+
+TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
+{
+    {
+        ViewOnSet t(Records(0));
+        EXPECT_EQ(t.doc.m_nDataState, DATA_NONE);
+        EXPECT_EQ(t.View().m_nViewMode, VIEW_NONE);
+        EXPECT_TRUE(t.dc.m_items.empty());
+    }
+    {
+        ViewOnSet t(Records(1));
+        ASSERT_EQ(t.View().m_nViewMode, VIEW_TABLE);
+        t.View().OnCommand(ID_GRAPH_ALL);
+        EXPECT_EQ(t.View().m_nViewMode, VIEW_GRAPH);
+        t.Draw();
+        EXPECT_EQ(t.View().m_nViewMode, VIEW_TABLE);
+        EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
+        EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    }
+}
+
+TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
+{
+    fixture::SetSpec spec = Records(50);
+    spec.nMax[0] = 261;
+    spec.nMin[0] = 253;
+    spec.nMax[1] = 261;
+    spec.nMin[1] = 253;
+    spec.nDecimals[0] = spec.nDecimals[1] = 1;
+    ViewOnSet t(spec);
+    CKVPCView& v = t.View();
+    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.m_nRangeStart[0], 0);
+    EXPECT_EQ(v.m_nRangeEnd[0], 49);
+    EXPECT_EQ(v.m_nRangeEnd[2], spec.nFirstTime + 49);
+    EXPECT_EQ(v.m_timeFirst, spec.nFirstTime);
+    // Temperature axis from the header extremes; no voltage channel.
+    EXPECT_EQ(v.m_nAxisMax[0], 287);
+    EXPECT_EQ(v.m_nAxisMin[0], 227);
+    EXPECT_EQ(v.m_nAxisDecimals[0], 1);
+    EXPECT_EQ(v.m_nAxisMax[1], 10000);
+    EXPECT_EQ(v.m_nAxisMin[1], 0);
+
+    // Columns hidden and a cell chosen; a new table display resets both.
+    v.OnHScroll(SB_LINEUP);
+    t.ClickCell(1, 1);
+    ASSERT_TRUE(v.m_bCellSelected);
+    v.OnCommand(ID_NUMERIC_TABLE);
+    EXPECT_EQ(t.doc.m_nDataState, DATA_REDISPLAY);
+    t.Draw();
+    EXPECT_EQ(v.m_nFirstColumn, 1);
+    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+}
+
+TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
+{
+    ViewOnSet t(Records(50));
+    CKVPCView& v = t.View();
+    v.OnCommand(ID_GRAPH_ALL);
+    EXPECT_EQ(t.doc.m_nDataState, DATA_LOADED);
+    t.Draw();
+    EXPECT_EQ(v.m_nViewMode, VIEW_GRAPH);
+    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
+    const std::vector<const CRecordingDC::CItem*> rects = t.dc.Items(CRecordingDC::ITEM_RECTANGLE);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0]->pts[0], QPoint(1360, -640));
+    EXPECT_EQ(rects[0]->pts[1], QPoint(1360 + 5000 + 10, -(640 + 3000 + 10)));
+    EXPECT_EQ(rects[0]->rgbFill, qRgb(0, 0, 0));
+    EXPECT_EQ(v.m_nPlotLeft, 1360);
+    EXPECT_EQ(v.m_nPlotRight, 6360);
+
+    CCommandUi cmd;
+    v.QueryCommand(ID_GRAPH_RANGE, cmd);
+    EXPECT_TRUE(cmd.bEnabled);
+    v.OnCommand(ID_GRAPH_RANGE);
+    EXPECT_EQ(v.m_nRangeSelect, 1);
+    v.OnCommand(ID_GRAPH_RANGE);
+    EXPECT_EQ(v.m_nRangeSelect, 0);
+
+    // Redraw keeps the range; one that cannot be set is refused with a message.
+    v.m_nRangeStart[0] = 60;
+    v.m_nRangeEnd[0] = 70;
+    v.OnCommand(ID_GRAPH_REDRAW);
+    t.Draw();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.ui.m_messages.size(), 1u);
+    EXPECT_EQ(t.ui.m_messages[0], QStringLiteral("横軸の設定に矛盾があります。"));
+    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    EXPECT_EQ(t.dc.Count(CRecordingDC::ITEM_RECTANGLE), 0);
+
+    // Back to the table, from record 0.
+    v.OnCommand(ID_NUMERIC_TABLE);
+    t.Draw();
+    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    v.QueryCommand(ID_GRAPH_RANGE, cmd);
+    EXPECT_FALSE(cmd.bEnabled);
+}
+
+TEST(ViewDispatchTest, ValueCursorInTheTableMovesTheTopAtTheNextDraw)
+{
+    ViewOnSet t(Records(100));
+    CKVPCView& v = t.View();
+    v.OnVScroll(SB_PAGEDOWN, 0);
+    ASSERT_EQ(t.doc.m_nTopRecord, 15u);
+    t.Draw();
+    v.OnCommand(ID_VALUE_CURSOR);
+    EXPECT_EQ(v.m_bValueCursor, 1);
+    EXPECT_EQ(v.m_nCursorPos[0], 20);
+    EXPECT_EQ(t.doc.m_nTopRecord, 20u);
+    CCommandUi cmd;
+    v.QueryCommand(ID_VALUE_CURSOR, cmd);
+    EXPECT_TRUE(cmd.bChecked);
+    t.Draw();
+    EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("    20"));
+    // The table command starts at the cursor record while the cursor is on.
+    v.OnCommand(ID_NUMERIC_TABLE);
+    t.Draw();
+    EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("    20"));
+    v.OnCommand(ID_VALUE_CURSOR);
+    v.OnCommand(ID_NUMERIC_TABLE);
+    t.Draw();
+    EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("     0"));
+}
+
+TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
+{
+    ViewOnSet t(Records(30));
+    CKVPCView& v = t.View();
+    v.m_bReading = 1;
+    v.OnCommand(ID_GRAPH_ALL);
+    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    v.OnCommand(ID_VALUE_CURSOR);
+    EXPECT_EQ(v.m_bValueCursor, 0);
+    t.ClickCell(1, 1);
+    EXPECT_EQ(v.OnChar(QChar(QLatin1Char('5'))), 0);
+    v.m_bReading = 0;
+    v.m_nMonitorState = 1;
+    const int ids[] = {ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR,
+                       ID_DISPLAY_SIZE, ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_LOGGER_READ, ID_FILE_OPEN};
+    for (int nId : ids) {
+        CCommandUi cmd;
+        ASSERT_TRUE(v.QueryCommand(nId, cmd));
+        EXPECT_FALSE(cmd.bEnabled) << nId;
+    }
+    v.m_nMonitorState = 0;
+}

@@ -1,0 +1,134 @@
+// Which commands are offered: at start, with a set open, with an empty set
+// open, and while a read-out holds the program. Both the rule and what the
+// menus and toolbar show are checked.
+#include "app_fixture.h"
+
+#include <QAction>
+#include <set>
+
+namespace {
+
+const int kAllCommands[] = {
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
+    ID_FILE_PRINT_PREVIEW, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2,
+    ID_FILE_MRU_FILE4, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_NUMERIC_TABLE, ID_GRAPH_ALL,
+    ID_GRAPH_REDRAW, ID_GRAPH_RANGE, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR, ID_DISPLAY_SIZE,
+    ID_LOGGER_SETUP, ID_LOGGER_READ, ID_MONITOR, ID_LOGGER_ERASE, ID_AUTO_SET, ID_GRAPH_LINE,
+    ID_TEXT_EXPORT, ID_APP_ABOUT, ID_HELP_FINDER, ID_CONTEXT_HELP, ID_HELP,
+};
+
+const std::set<int> kAlways = {ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_APP_ABOUT,
+                               ID_HELP_FINDER, ID_CONTEXT_HELP, ID_HELP};
+
+std::set<int> Union(std::set<int> a, const std::set<int>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+const std::set<int> kAtStart =
+    Union(kAlways, {ID_FILE_OPEN, ID_FILE_PRINT_SETUP, ID_VALUE_CURSOR, ID_DISPLAY_SIZE, ID_LOGGER_SETUP,
+                    ID_LOGGER_READ, ID_MONITOR, ID_LOGGER_ERASE, ID_AUTO_SET, ID_GRAPH_LINE});
+
+const std::set<int> kWithSet =
+    Union(kAlways, {ID_FILE_MRU_FILE1, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                    ID_FILE_PRINT_SETUP, ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW,
+                    ID_VALUE_CURSOR, ID_DISPLAY_SIZE, ID_LOGGER_SETUP, ID_LOGGER_ERASE, ID_AUTO_SET,
+                    ID_GRAPH_LINE, ID_TEXT_EXPORT});
+
+// Every command against the expected set, by the rule and by the greying of
+// the menu item / toolbar button.
+void ExpectEnabled(CMainFrame& frame, const std::set<int>& expected)
+{
+    for (int nId : kAllCommands) {
+        SCOPED_TRACE(nId);
+        const int bExpected = expected.count(nId) ? 1 : 0;
+        EXPECT_EQ(frame.CommandState(nId).bEnabled, bExpected);
+        QAction* pAction = frame.Action(nId);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_EQ(pAction->isEnabled(), bool(bExpected));
+    }
+}
+
+}  // namespace
+
+TEST(CommandEnablingTest, AtStartOnlyTheCommandsWithoutDataAreOffered)
+{
+    AppRun run;
+    ExpectEnabled(run.Frame(), kAtStart);
+    EXPECT_TRUE(run.Frame().CommandState(ID_VIEW_TOOLBAR).bChecked);
+    EXPECT_FALSE(run.Frame().CommandState(ID_VALUE_CURSOR).bChecked);
+}
+
+TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesOpenAndReadOut)
+{
+    AppRun run;
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
+    ExpectEnabled(run.Frame(), kWithSet);
+    // Once the graph is shown, range selection is offered too.
+    run.Frame().OnCommand(ID_GRAPH_ALL);
+    EXPECT_TRUE(run.Frame().CommandState(ID_GRAPH_RANGE).bEnabled);
+    EXPECT_TRUE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
+    run.Frame().OnCommand(ID_NUMERIC_TABLE);
+    EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
+    // Open stays refused; the keyboard cannot get round it.
+    run.Frame().OnCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(run.ui.m_messages.empty());
+}
+
+TEST(CommandEnablingTest, AnEmptySetLeavesTheStartCommands)
+{
+    AppRun run;
+    const QString strPath = run.MakeSet("EMPTY.cvt", 0);
+    ASSERT_EQ(run.App().OpenDocumentFile(strPath), 1);
+    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+    ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("EMPTY.cvt - RI-RIZ"));
+}
+
+TEST(CommandEnablingTest, DuringAReadOutOnlyTheAlwaysCommandsAreOffered)
+{
+    AppRun run;
+    const QString strPath = run.dir.filePath(QStringLiteral("RUN.cvt"));
+    run.ui.m_savePaths.push_back(strPath);
+    int nProbes = 0;
+    run.ui.m_onStatus = [&](const QString& strText) {
+        // What the desktop's services do with a status text.
+        run.Frame().ShowStatus(strText);
+        if (!strText.startsWith(QStringLiteral("データ読み込み中")))
+            return;
+        ++nProbes;
+        EXPECT_EQ(run.View().m_bReading, 1);
+        ExpectEnabled(run.Frame(), kAlways);
+        EXPECT_EQ(run.Frame().StatusText(), strText);
+    };
+    run.Frame().OnCommand(ID_LOGGER_READ);
+    EXPECT_GE(nProbes, 1);
+    run.ui.m_onStatus = nullptr;
+    EXPECT_TRUE(run.ui.m_messages.empty()) << run.ui.m_messages.front().toStdString();
+    EXPECT_EQ(run.View().m_bReading, 0);
+    // The new set is open and shown like any other.
+    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("RUN.cvt - RI-RIZ"));
+    EXPECT_EQ(run.App().RecentFiles().GetEntry(0), strPath);
+    ExpectEnabled(run.Frame(), kWithSet);
+}
+
+TEST(CommandEnablingTest, CommandsOfLaterWorkSaySoAndTheNewFileKeyDoesNothing)
+{
+    AppRun run;
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
+    const QString strBefore = run.Doc().m_strFileName;
+    run.Frame().OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(run.Doc().m_strFileName, strBefore);
+    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_TRUE(run.ui.m_messages.empty());
+    const int ids[] = {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_LOGGER_SETUP,
+                       ID_LOGGER_ERASE, ID_AUTO_SET};
+    for (int nId : ids) {
+        run.ui.m_messages.clear();
+        run.Frame().OnCommand(nId);
+        ASSERT_EQ(run.ui.m_messages.size(), 1u) << nId;
+        EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("この機能はまだありません。"));
+    }
+}

@@ -15,23 +15,77 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <cerrno>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// Whether Qt can show a window at all: a display, a Wayland session, or a
-// platform chosen explicitly (offscreen, vnc …).
+// A TCP connection to host:port within a second (a forwarded X display).
+int CanConnect(const std::string& strHost, int nPort)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* pList = nullptr;
+    if (getaddrinfo(strHost.c_str(), std::to_string(nPort).c_str(), &hints, &pList) != 0)
+        return 0;
+    int bOk = 0;
+    for (addrinfo* p = pList; p && !bOk; p = p->ai_next) {
+        const int fd = socket(p->ai_family, p->ai_socktype | SOCK_NONBLOCK, p->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (connect(fd, p->ai_addr, p->ai_addrlen) == 0) {
+            bOk = 1;
+        } else if (errno == EINPROGRESS) {
+            pollfd pfd{fd, POLLOUT, 0};
+            int nError = 0;
+            socklen_t nLen = sizeof nError;
+            if (poll(&pfd, 1, 1000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &nError, &nLen) == 0 &&
+                nError == 0)
+                bOk = 1;
+        }
+        ::close(fd);
+    }
+    freeaddrinfo(pList);
+    return bOk;
+}
+
+// Whether Qt can show a window at all: a Wayland session, a platform chosen
+// explicitly (offscreen, vnc …), or an X display that is there. A local X
+// display whose socket is missing would make Qt abort, so it counts as none.
 int HasDisplay()
 {
-    const char* const vars[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-    for (const char* psz : vars) {
+    for (const char* psz : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* pszValue = std::getenv(psz);
         if (pszValue && *pszValue)
             return 1;
     }
-    return 0;
+    const char* pszDisplay = std::getenv("DISPLAY");
+    if (!pszDisplay || !*pszDisplay)
+        return 0;
+    std::string str(pszDisplay);
+    if (str.rfind("unix:", 0) == 0)
+        str.erase(0, 4);
+    const size_t nColon = str.rfind(':');
+    if (nColon == std::string::npos)
+        return 1;  // not a form we know: Qt finds out
+    const std::string strHost = str.substr(0, nColon);
+    const int nDisplay = std::atoi(str.c_str() + nColon + 1);
+    if (strHost.empty()) {
+        const std::string strSocket = "/tmp/.X11-unix/X" + std::to_string(nDisplay);
+        return ::access(strSocket.c_str(), F_OK) == 0;
+    }
+    return CanConnect(strHost, 6000 + nDisplay);
 }
 
 int ArgumentsAskFor(int argc, char** argv, const char* pszOption)
@@ -44,9 +98,23 @@ int ArgumentsAskFor(int argc, char** argv, const char* pszOption)
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: kvpc [--device DEV] [FILE]\n"
+    "The desktop program for the KV series of temperature data loggers.\n"
+    "\n"
+    "  --device DEV  the logger's converter: auto, tty[:PATH], ftdi[:SERIAL] or\n"
+    "                sim[:MODEL][,KEY=VALUE...] (the built-in emulator, e.g. sim:KV7A);\n"
+    "                without it KVPC_DEVICE, then the setting Settings/Device, then auto\n"
+    "  FILE          a data set (.cvt, or any of its member files) to open\n"
+    "  -h, --help    this text\n";
+
 int main(int argc, char** argv)
 {
-    if (!HasDisplay() && !ArgumentsAskFor(argc, argv, "--help") && !ArgumentsAskFor(argc, argv, "-h")) {
+    if (ArgumentsAskFor(argc, argv, "--help") || ArgumentsAskFor(argc, argv, "-h")) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!HasDisplay()) {
         fprintf(stderr,
                 "kvpc needs a graphical display: start it from a desktop session, over ssh -X, or "
                 "under xvfb-run; QT_QPA_PLATFORM=offscreen runs it without one\n");
@@ -60,10 +128,14 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     RegisterSimBackend();
+    // Qt's own texts (file choosers, standard buttons) in the user's language
+    // where its translations are installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("KV series temperature logger host program"));
-    parser.addHelpOption();
     QCommandLineOption deviceOption(
         QStringList() << QStringLiteral("device"),
         QStringLiteral("Logger converter: auto, tty[:PATH], ftdi[:SERIAL] or sim[:MODEL][,KEY=VALUE...]."),
@@ -72,12 +144,8 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Data set (.cvt) to open."),
                                  QStringLiteral("[file]"));
     if (!parser.parse(QCoreApplication::arguments())) {
-        fprintf(stderr, "kvpc: %s\n", parser.errorText().toUtf8().constData());
+        fprintf(stderr, "kvpc: %s\n%s", parser.errorText().toUtf8().constData(), kUsage);
         return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        fputs(parser.helpText().toUtf8().constData(), stdout);
-        return 0;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

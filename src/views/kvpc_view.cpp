@@ -133,6 +133,17 @@ void CKVPCView::UpdateScrollExtent()
 
 void CKVPCView::ConfigureScrollBars()
 {
+    // Inside a paint the bars would not repaint: they follow right after it.
+    if (m_bInPaint) {
+        if (!m_bScrollQueued) {
+            m_bScrollQueued = 1;
+            QTimer::singleShot(0, this, [this] {
+                m_bScrollQueued = 0;
+                ConfigureScrollBars();
+            });
+        }
+        return;
+    }
     m_bSettingScrollBars = 1;
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
@@ -148,6 +159,11 @@ void CKVPCView::ConfigureScrollBars()
         pV->setRange(0, std::max(0, nHeightPx - viewport()->height()));
         pV->setPageStep(std::max(1, viewport()->height()));
         pV->setSingleStep(std::max(1, nHeightPx / 100));
+        if (m_bGraphScrollReset) {
+            m_bGraphScrollReset = 0;
+            pH->setValue(0);
+            pV->setValue(0);
+        }
     } else {
         // The table's own controls: records on a 0..450 scale, the
         // horizontal thumb in the middle. The thumb's length shows how much
@@ -307,11 +323,8 @@ void CKVPCView::OnDraw(CDrawContext& dc)
         m_nRangeStart[1] = m_nRangeEnd[1] = 0;
         m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0;
         m_nPeriodMs = doc.m_nPeriodMs;
+        m_bGraphScrollReset = 1;
         ConfigureScrollBars();
-        m_bSettingScrollBars = 1;
-        verticalScrollBar()->setValue(0);
-        horizontalScrollBar()->setValue(0);
-        m_bSettingScrollBars = 0;
         dc.SetViewportOrg(0, 0);
         DrawGraph(dc);
     } else if (m_nViewMode == VIEW_GRAPH || m_nMonitorState == 1) {
@@ -490,7 +503,9 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
     QPainter painter(viewport());
     painter.fillRect(pEvent->rect(), Qt::white);
     CPainterDC dc(painter);
+    m_bInPaint = 1;
     OnDraw(dc);
+    m_bInPaint = 0;
 }
 
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)

@@ -248,5 +248,8 @@ private:
     int m_bInitialUpdateDone = 0;
     int m_bDestroyed = 0;
     int m_bSettingScrollBars = 0;
+    int m_bInPaint = 0;
+    int m_bScrollQueued = 0;
+    int m_bGraphScrollReset = 0;
     int m_bReadingNotified = 0;
 };

@@ -178,6 +178,10 @@ void CKVPCView::DrawTable(CDrawContext& dc)
 void CKVPCView::ShowTableScrollPositions()
 {
     const uint32_t N = m_pDoc->m_nRecordCount;
+    if (m_bInPaint) {
+        ConfigureScrollBars();  // right after the paint
+        return;
+    }
     const int nPos = N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0;
     m_bSettingScrollBars = 1;
     verticalScrollBar()->setSliderPosition(nPos);

@@ -78,8 +78,9 @@ TEST(MainWindowTest, MenusAndToolbarCarryEveryCommand)
     QList<int> buttons;
     for (QAction* p : frame.ToolBar()->actions()) {
         buttons << (p->isSeparator() ? 0 : p->data().toInt());
-        if (!p->isSeparator())
+        if (!p->isSeparator()) {
             EXPECT_FALSE(p->icon().isNull()) << p->data().toInt();
+        }
     }
     EXPECT_EQ(buttons, (QList<int>{57601, 57604, 0, 57607, 0, 32778, 32772, 32774, 0, 32779, 32780, 32781, 0,
                                    32786, 0, 57664, 57669}));

@@ -249,6 +249,22 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
+    const int nModeBefore = m_nViewMode;
+    DispatchDraw(dc);
+    // What is offered depends on the mode (range selection needs the graph).
+    if (m_nViewMode != nModeBefore && m_onCommandStateChanged) {
+        if (m_bInPaint)
+            QTimer::singleShot(0, this, [this] {
+                if (m_onCommandStateChanged)
+                    m_onCommandStateChanged();
+            });
+        else
+            m_onCommandStateChanged();
+    }
+}
+
+void CKVPCView::DispatchDraw(CDrawContext& dc)
+{
     CKVPCDoc& doc = *m_pDoc;
     // 1. Nothing to show.
     if (doc.m_nDataState == DATA_NONE)

@@ -201,6 +201,7 @@ private:
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void Redraw();
     void StateMayHaveChanged();
+    void DispatchDraw(CDrawContext& dc);
 
     // Table helpers (numeric_table.cpp).
     void MoveTopRecord(uint32_t nNewTop);

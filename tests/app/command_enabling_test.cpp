@@ -3,6 +3,8 @@
 // menus and toolbar show are checked.
 #include "app_fixture.h"
 
+#include "platform/gui_draw_context.h"
+
 #include <QAction>
 #include <set>
 
@@ -131,4 +133,15 @@ TEST(CommandEnablingTest, CommandsOfLaterWorkSaySoAndTheNewFileKeyDoesNothing)
         ASSERT_EQ(run.ui.m_messages.size(), 1u) << nId;
         EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("この機能はまだありません。"));
     }
+}
+
+TEST(CommandEnablingTest, AOneRecordSetAskedForAsGraphIsTheTableAndOffersNoRange)
+{
+    AppRun run;
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("ONE.cvt", 1)), 1);
+    run.Frame().OnCommand(ID_GRAPH_ALL);
+    CRecordingDC dc;
+    run.View().OnDraw(dc);
+    EXPECT_EQ(run.View().m_nViewMode, VIEW_TABLE);
+    EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
 }

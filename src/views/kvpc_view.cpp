@@ -563,7 +563,8 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     const QString strText = pEvent->text();
     if (!nKey && strText.size() == 1 && strText[0].isPrint())
         bHandled = OnChar(strText[0]) || bHandled;
-    if (bHandled)
+    // The table's bars are its own controls: keys never move them there.
+    if (bHandled || (m_nViewMode == VIEW_TABLE && nKey >= VK_LEFT && nKey <= VK_DOWN))
         pEvent->accept();
     else
         QAbstractScrollArea::keyPressEvent(pEvent);

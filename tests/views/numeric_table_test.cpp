@@ -4,7 +4,9 @@
 #include "view_fixture.h"
 #include "views/numeric_table.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace {
@@ -394,4 +396,35 @@ TEST(NumericTableTest, AFailedWriteSaysSoAndTheCellKeepsTheFilesValue)
     EXPECT_FALSE(QFile::exists(strChannel));  // nothing was created
     EXPECT_EQ(t.doc.SampleAt(1, 1), fixture::SampleOf(1, 1));
     EXPECT_EQ(t.doc.m_bChannelEdited[1], 0);
+}
+
+TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
+{
+    ViewOnSet t(Records(100));
+    CKVPCView& v = t.View();
+    const auto press = [&](int nKey, const QString& strText = QString()) {
+        QKeyEvent ev(QEvent::KeyPress, nKey, Qt::NoModifier, strText);
+        QCoreApplication::sendEvent(&v, &ev);
+    };
+    // Without a selected cell the arrows do nothing: no scrolling, no columns hidden.
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(v.m_nFirstColumn, 1);
+    EXPECT_EQ(v.m_nLastColumn, 8);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(t.doc.m_nTopRecord, 15u);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    // Typing and Enter into a selected cell.
+    t.ClickCell(1, 1);
+    press(Qt::Key_4, QStringLiteral("4"));
+    press(Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("42"));
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(t.StoredSample(1, 0), 4200);
+    EXPECT_EQ(v.m_nSelRow, 2);
+    press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(v.m_bCellSelected);
 }

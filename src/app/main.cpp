@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -128,11 +127,10 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     RegisterSimBackend();
-    // Qt's own texts (file choosers, standard buttons) in the user's language
-    // where its translations are installed.
+    // Qt's own texts (file choosers, standard buttons) in Japanese like the
+    // rest of the program, where Qt's translations are installed.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;

@@ -1,4 +1,4 @@
-// One QApplication for this test program: widgets, fonts and painting need it.
+// One QApplication for each widget test program: widgets, fonts and painting need it.
 // Registered as a test environment from a static initializer, so every test
 // file of the program can rely on it without creating another.
 #include <QApplication>

@@ -47,6 +47,7 @@ void CLoggerLink::AwaitReply(uint32_t dwLimitMs)
     uint32_t dwPassed = m_pClock->Elapsed(m_dwStepStart);
     uint32_t dwLeft = dwPassed > dwLimitMs ? 1 : dwLimitMs - dwPassed + 1;
     m_pDriver->WaitReceive(dwLeft < 10 ? dwLeft : 10);
+    m_pClock->Breathe();
 }
 
 int CLoggerLink::StepRequest(int nKind, uint8_t byValue)

@@ -22,6 +22,20 @@ uint32_t CRealClock::GetTickCount()
     return uint32_t(uint64_t(ms)) + m_dwTickOffset;
 }
 
+void CRealClock::Breathe()
+{
+    using namespace std::chrono;
+    if (!m_idleHook || m_bInHook)
+        return;
+    const int64_t nNowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    if (nNowUs - m_nLastHookUs < 50000)
+        return;
+    m_nLastHookUs = nNowUs;
+    m_bInHook = 1;  // a hook that waits itself must not run the hook again
+    m_idleHook();
+    m_bInHook = 0;
+}
+
 void CRealClock::Pause(uint32_t ms)
 {
     using namespace std::chrono;
@@ -30,21 +44,18 @@ void CRealClock::Pause(uint32_t ms)
     // idle hook during long pauses.
     auto end = steady_clock::now() + milliseconds(ms);
     for (;;) {
+        Breathe();
         auto now = steady_clock::now();
         if (now >= end)
             return;
         auto left = end - now;
-        if (m_idleHook && left > milliseconds(50)) {
-            std::this_thread::sleep_for(milliseconds(50));
-            m_idleHook();
-        } else {
-            std::this_thread::sleep_for(left);
-        }
+        std::this_thread::sleep_for(m_idleHook && left > milliseconds(50) ? milliseconds(50) : left);
     }
 }
 
 void CRealClock::Idle()
 {
+    Breathe();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 

@@ -23,6 +23,9 @@ public:
     virtual QDateTime Now() = 0;
     // 1 for the virtual clock (time moves only when code waits).
     virtual int IsVirtual() const { return 0; }
+    // Called from wait loops that do not go through Pause or Idle (a driver
+    // waiting on its device): lets the real clock run its idle hook when due.
+    virtual void Breathe() {}
 
     // Milliseconds since start, wrap-safe.
     uint32_t Elapsed(uint32_t dwStart) { return uint32_t(GetTickCount() - dwStart); }
@@ -31,8 +34,9 @@ public:
     void WaitUntil(uint32_t dwStart, uint32_t ms);
 };
 
-// Real time: steady clock, real sleeps. During long pauses it calls the idle
-// hook now and then, so that a desktop window can repaint.
+// Real time: steady clock, real sleeps. During waits it calls the idle hook
+// about every 50 ms, however the wait is made of short pauses, so that a
+// desktop window keeps repainting through a long read-out.
 class CRealClock : public CTickClock {
 public:
     explicit CRealClock(uint32_t dwTickOffset = 0);
@@ -40,6 +44,7 @@ public:
     void Pause(uint32_t ms) override;
     void Idle() override;
     QDateTime Now() override;
+    void Breathe() override;
 
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
     void RunIdleHook() { if (m_idleHook) m_idleHook(); }
@@ -47,6 +52,8 @@ public:
 private:
     uint32_t m_dwTickOffset;
     std::function<void()> m_idleHook;
+    int64_t m_nLastHookUs = 0;  // steady clock of the last hook run
+    int m_bInHook = 0;
 };
 
 // Virtual time for tests and the emulator: time moves only when code waits.

@@ -1,6 +1,7 @@
 #include "platform/tick_clock.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <chrono>
 
@@ -80,6 +81,22 @@ TEST(RealClock, LongPauseRunsTheIdleHookAndKeepsItsLength)
     clock.Pause(120);
     EXPECT_GE(MsSince(t0), 120.0);
     EXPECT_GE(nCalls, 1);
+}
+
+TEST(RealClock, ShortPausesStillRunTheIdleHook)
+{
+    // A read-out is made of 3 ms pauses: the window must still repaint.
+    CRealClock clock;
+    int nCalls = 0, nDepth = 0, nMaxDepth = 0;
+    clock.SetIdleHook([&] {
+        ++nCalls;
+        nMaxDepth = std::max(nMaxDepth, ++nDepth);
+        clock.Pause(1);  // a hook that waits does not run itself again
+        --nDepth;
+    });
+    for (int i = 0; i < 50; ++i) clock.Pause(3);
+    EXPECT_GE(nCalls, 2);
+    EXPECT_EQ(nMaxDepth, 1);
 }
 
 TEST(RealClock, WaitUntilAcrossTheTickWrap)

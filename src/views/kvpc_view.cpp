@@ -384,7 +384,6 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         return 1;
     case ID_GRAPH_RANGE:
         ui.bEnabled = bData && bIdle && m_nViewMode == VIEW_GRAPH && m_nTimeUnit != 1 && m_nTimeUnit != 2;
-        ui.bChecked = ui.bEnabled && m_nRangeSelect != 0;
         return 1;
     case ID_VALUE_CURSOR:
         ui.bEnabled = bIdle;

@@ -145,3 +145,25 @@ TEST(CommandEnablingTest, AOneRecordSetAskedForAsGraphIsTheTableAndOffersNoRange
     EXPECT_EQ(run.View().m_nViewMode, VIEW_TABLE);
     EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
 }
+
+TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
+{
+    AppRun run;
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
+    run.Frame().OnCommand(ID_GRAPH_ALL);
+    CRecordingDC dc;
+    run.View().OnDraw(dc);
+    // Range selection armed: offered, never ticked.
+    run.Frame().OnCommand(ID_GRAPH_RANGE);
+    ASSERT_EQ(run.View().m_nRangeSelect, 1);
+    run.Frame().OnCommand(ID_VALUE_CURSOR);
+    ASSERT_EQ(run.View().m_bValueCursor, 1);
+    const std::set<int> kTicked = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VALUE_CURSOR};
+    for (int nId : kAllCommands) {
+        SCOPED_TRACE(nId);
+        const bool bTicked = kTicked.count(nId) != 0;
+        EXPECT_EQ(bool(run.Frame().CommandState(nId).bChecked), bTicked);
+        EXPECT_EQ(run.Frame().Action(nId)->isCheckable(), bTicked);
+        EXPECT_EQ(run.Frame().Action(nId)->isChecked(), bTicked);
+    }
+}

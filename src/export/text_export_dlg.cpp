@@ -4,6 +4,8 @@
 #include "store/data_files.h"
 #include "store/document.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -247,7 +249,8 @@ int FinishTextExport(CKVPCDoc& doc, const CTextExportDlg& dlg, CUiServices& ui)
     CTextExport job(doc);
     int n = job.Run(dlg.Columns(), dlg.m_nFirst, dlg.m_nLast, dlg.m_strOutPath, ui);
     if (n == 0)
-        ui.MessageBox(QStringLiteral("テキストファイルを作成できません。") + dlg.m_strOutPath);
+        ui.MessageBox(QStringLiteral("テキストファイルを作成できません。\n") +
+                      QDir::toNativeSeparators(dlg.m_strOutPath));
     return n;
 }
 

@@ -384,7 +384,8 @@ TEST_F(ExportDlgTest, OutputThatCannotBeCreatedIsReported)
     ASSERT_EQ(dlg->m_nResult, IDOK);
     EXPECT_EQ(FinishTextExport(doc, *dlg, ui), 0);
     ASSERT_EQ(ui.m_messages.size(), 1u);
-    EXPECT_EQ(ui.m_messages[0], QStringLiteral("テキストファイルを作成できません。") + strOut);
+    // The message, then the path on a line of its own.
+    EXPECT_EQ(ui.m_messages[0], QStringLiteral("テキストファイルを作成できません。\n") + QDir::toNativeSeparators(strOut));
     EXPECT_TRUE(ui.m_statuses.empty());  // no "変換終了": nothing was converted
 }
 

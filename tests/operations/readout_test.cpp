@@ -276,6 +276,8 @@ TEST(ReadOut, FailuresSayWhatWentWrong)
         {"KV7A,silentmem=5", "タイムアウトエラー。", 0},
         {"KV7A,badclock=1", "ＫＶシリーズの時間データが異常です。", 0},
         {"KV7A,empty=1", "記録したデータがありません。", 0},
+        // Both at once: the empty recording is what is said.
+        {"KV7A,empty=1,badclock=1", "記録したデータがありません。", 0},
         {"KV7A,points=300,markat=100,silentmem=1622", "タイムアウトエラー。", 1},
         {"KV7A,points=300,silentmem=3000", "データを正しく取り込めません。", 1},
         {"KV7A,points=300,badmark=1", "データを正しく取り込めません。", 1},

@@ -166,4 +166,8 @@ TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
         EXPECT_EQ(run.Frame().Action(nId)->isCheckable(), bTicked);
         EXPECT_EQ(run.Frame().Action(nId)->isChecked(), bTicked);
     }
+    // The cursor off again: the view keeps its state in the profile for the
+    // next start.
+    run.Frame().OnCommand(ID_VALUE_CURSOR);
+    EXPECT_EQ(run.View().m_bValueCursor, 0);
 }

@@ -220,7 +220,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
     return 1;
 }
 
-int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui, int bMonitor)
+int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)
 {
     if (doc.m_nRecordCount == 0 || doc.m_nDataState < 0) {
         ui.ShowStatus(QStringLiteral("変換終了"));

@@ -81,7 +81,7 @@ private:
 int CheckExportChoice(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
                       uint32_t nRecordCount, CUiServices& ui);
 
-// The automatic export after a read-out (bMonitor 0) or monitor run (1): the
-// stored selection, the whole set, the output next to the set. Ends with
+// The automatic export after a read-out or a monitor run, without a dialog:
+// the stored selection, the whole set, the output next to the set. Ends with
 // "変換終了" on the status bar.
-int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui, int bMonitor);
+int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui);

@@ -339,7 +339,7 @@ int CReadOut::Run()
         if (m_ctx.runAutoExport)
             m_ctx.runAutoExport();
         else
-            RunAutomaticTextExport(m_doc, m_ui, 0);
+            RunAutomaticTextExport(m_doc, m_ui);
     }
     m_doc.UpdateAllViews();
     m_ui.RestoreArrowCursor();

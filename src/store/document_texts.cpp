@@ -142,18 +142,9 @@ void CKVPCDoc::ConditionText(int nItem)
         m_strText = strName;
         break;
     }
-    case 2: {
-        const uint32_t p = m_nPeriodMs;
-        if (p < 1000)
-            m_strText = QString::number(p) + QStringLiteral("ｍ秒");
-        else if (p < 60000)
-            m_strText = QString::number(p / 1000) + QStringLiteral("秒");
-        else if (p < 3600000)
-            m_strText = QString::number(p / 60000) + QStringLiteral("分");
-        else
-            m_strText = QString::number(p / 3600000) + QStringLiteral("時間");
+    case 2:
+        m_strText = PeriodText(m_nPeriodMs);
         break;
-    }
     case 3:
     case 31: {
         int64_t nTime;

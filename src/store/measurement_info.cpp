@@ -53,14 +53,17 @@ void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info)
     info.strDevice = doc.m_strText;
     doc.ConditionText(6);
     info.strSync = doc.m_strText;
-    for (int ch = 1; ch <= 8; ++ch) {
-        if (doc.m_nChannelUsed[ch] != 1) {
-            info.strChannel[ch] = QStringLiteral("------------------");
-            continue;
-        }
-        const int d = doc.m_nDecimals[ch];
-        info.strChannel[ch] = MeasurementSensorName(doc.m_nModelCode, doc.m_nSensorCode[ch], ch) +
-                              QLatin1Char(' ') + SampleField(doc.m_nHeaderMax[ch], d) + QLatin1Char(' ') +
-                              SampleField(doc.m_nHeaderMin[ch], d) + doc.UnitOf(ch);
-    }
+    for (int ch = 1; ch <= 8; ++ch)
+        info.strChannel[ch] = MeasurementChannelLine(doc.m_nModelCode, doc.m_nChannelUsed[ch], doc.m_nSensorCode[ch],
+                                                     ch, doc.m_nHeaderMax[ch], doc.m_nHeaderMin[ch],
+                                                     doc.m_nDecimals[ch], doc.UnitOf(ch));
+}
+
+QString MeasurementChannelLine(int nModelCode, int nFlag, int nSensorCode, int ch, int nMax, int nMin,
+                               int d, const QString& strUnit)
+{
+    if (nFlag != 1)
+        return QStringLiteral("------------------");
+    return MeasurementSensorName(nModelCode, nSensorCode, ch) + QLatin1Char(' ') + SampleField(nMax, d) +
+           QLatin1Char(' ') + SampleField(nMin, d) + strUnit.left(2);
 }

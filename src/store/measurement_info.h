@@ -26,3 +26,9 @@ void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info);
 // LookUpSensor: thermocouple codes 7 and 9 show their numbers, and only the
 // code 0x10 is the averaged voltage.
 QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch);
+
+// One channel line of the conditions display: "------------------" when the
+// channel is not stored (nFlag other than 1), else sensor name, maximum,
+// minimum (d decimals) and the 2-character unit.
+QString MeasurementChannelLine(int nModelCode, int nFlag, int nSensorCode, int ch, int nMax, int nMin,
+                               int d, const QString& strUnit);

@@ -6,19 +6,6 @@
 
 #include <QLabel>
 
-namespace {
-
-// The value of a sample without its trailing space (six characters, seven
-// when the value needs them).
-QString SampleField(int nRaw, int d)
-{
-    char sz[16];
-    int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, d);
-    return QString::fromLatin1(sz, nWidth);
-}
-
-}  // namespace
-
 int InfoChannelControl(int ch)
 {
     if (ch == 1)
@@ -57,25 +44,10 @@ void CMeasurementInfoDlg::FillFromDocument(CKVPCDoc& doc)
 void CMeasurementInfoDlg::BuildTexts()
 {
     m_strCount = QString::number(m_nRecordCount);
-    const uint32_t p = m_nPeriodMs;
-    if (p < 1000)
-        m_strPeriod = QString::number(p) + QStringLiteral("ｍ秒");
-    else if (p < 60000)
-        m_strPeriod = QString::number(p / 1000) + QStringLiteral("秒");
-    else if (p < 3600000)
-        m_strPeriod = QString::number(p / 60000) + QStringLiteral("分");
-    else
-        m_strPeriod = QString::number(p / 3600000) + QStringLiteral("時間");
-    for (int ch = 1; ch <= 8; ++ch) {
-        if (m_nChannelFlag[ch] != 1) {
-            m_strChannel[ch] = QStringLiteral("------------------");
-            continue;
-        }
-        const int d = m_nDecimals[ch];
-        m_strChannel[ch] = MeasurementSensorName(m_nModelCode, m_nSensorCode[ch], ch) + QLatin1Char(' ') +
-                           SampleField(m_nMax[ch], d) + QLatin1Char(' ') + SampleField(m_nMin[ch], d) +
-                           m_strUnit[ch].left(2);
-    }
+    m_strPeriod = PeriodText(m_nPeriodMs);
+    for (int ch = 1; ch <= 8; ++ch)
+        m_strChannel[ch] = MeasurementChannelLine(m_nModelCode, m_nChannelFlag[ch], m_nSensorCode[ch], ch,
+                                                  m_nMax[ch], m_nMin[ch], m_nDecimals[ch], m_strUnit[ch]);
 }
 
 int CMeasurementInfoDlg::OnInitDialog()

@@ -151,6 +151,17 @@ int LocalTimeParts(int64_t nTime, int* pnYear, int* pnMonth, int* pnDay, int* pn
     return 1;
 }
 
+QString PeriodText(uint32_t p)
+{
+    if (p < 1000)
+        return QString::number(p) + QStringLiteral("ｍ秒");
+    if (p < 60000)
+        return QString::number(p / 1000) + QStringLiteral("秒");
+    if (p < 3600000)
+        return QString::number(p / 60000) + QStringLiteral("分");
+    return QString::number(p / 3600000) + QStringLiteral("時間");
+}
+
 QString LocalTimeText(int64_t nTime, const char* pszFormat)
 {
     time_t t = time_t(nTime);

@@ -44,6 +44,10 @@ int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d);
 // FIXED_INVALID (0x8000).
 int ParseFixedText(const QString& strText, int d);
 
+// A measuring period as the conditions show it: "125ｍ秒", "20秒", "10分",
+// "2時間" (whole units, rounded down).
+QString PeriodText(uint32_t nPeriodMs);
+
 // Local-time text of a time value through a strftime format given in UTF-8
 // ("%Y/%m/%d %H:%M:%S", "%Y年%m月%d日  %H時%M分%S秒").
 QString LocalTimeText(int64_t nTime, const char* pszFormat);

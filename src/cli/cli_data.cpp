@@ -9,8 +9,9 @@
 
 namespace {
 
-// Opens the set named by strPath into doc; 1, or 0 with a message.
-int OpenSet(CKVPCDoc& doc, const QString& strPath)
+// Opens the set named by strPath into doc; 1, or 0 with a message (also when
+// bNeedRecords is set and the set holds none).
+int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0)
 {
     QFileInfo info(strPath);
     if (!info.exists()) {
@@ -23,6 +24,10 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath)
     }
     if (!doc.OpenDocumentFile(strPath)) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
+        return 0;
+    }
+    if (bNeedRecords && doc.m_nDataState < 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(strPath));
         return 0;
     }
     return 1;
@@ -134,12 +139,8 @@ int RunInfo(const QStringList& argList)
     if (argList.size() != 1 || argList[0].startsWith(QLatin1String("--")))
         return Usage(QStringLiteral("info: give one data set (e.g. RUN.cvt)"));
     CKVPCDoc doc;
-    if (!OpenSet(doc, argList[0]))
+    if (!OpenSet(doc, argList[0], 1))
         return EXIT_FAILED;
-    if (doc.m_nDataState < 0) {
-        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(argList[0]));
-        return EXIT_FAILED;
-    }
     CMeasurementInfo info;
     BuildMeasurementInfo(doc, info);
     const QChar tab(QLatin1Char('\t'));
@@ -160,12 +161,8 @@ int RunCopy(const QStringList& argList)
         return Usage(QStringLiteral("copy: give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
     CCliUi ui;
     CKVPCDoc doc;
-    if (!OpenSet(doc, argList[0]))
+    if (!OpenSet(doc, argList[0], 1))
         return EXIT_FAILED;
-    if (doc.m_nDataState < 0) {
-        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(argList[0]));
-        return EXIT_FAILED;
-    }
     if (QFileInfo(argList[1]).isDir())
         return Usage(QStringLiteral("copy: %1 is a folder; give the new set's file name").arg(argList[1]));
     return doc.CopySetTo(argList[1], &ui) == 1 ? EXIT_OK : EXIT_FAILED;

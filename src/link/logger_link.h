@@ -80,8 +80,7 @@ public:
 private:
     void DiscardReceived();
     int ClockStreamBytes(int nBytes);
-    // No reply yet: let the driver wait briefly for one instead of spinning.
-    void AwaitReply(uint32_t dwLimitMs);
+    int PollReply(uint32_t dwLimitMs);
     int RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure);
 
     CDriver* m_pDriver;

@@ -42,12 +42,21 @@ void CLoggerLink::DiscardReceived()
     }
 }
 
-void CLoggerLink::AwaitReply(uint32_t dwLimitMs)
+// After a step's byte went out: -1 when more than dwLimitMs have passed since
+// the step start, 1 when a reply byte waits, else 0 after letting the driver
+// wait briefly for one (instead of spinning).
+int CLoggerLink::PollReply(uint32_t dwLimitMs)
 {
+    if (m_pClock->Elapsed(m_dwStepStart) > dwLimitMs)
+        return -1;
+    QueryReceiveQueue();
+    if (m_dwRxQueue > 0)
+        return 1;
     uint32_t dwPassed = m_pClock->Elapsed(m_dwStepStart);
     uint32_t dwLeft = dwPassed > dwLimitMs ? 1 : dwLimitMs - dwPassed + 1;
     m_pDriver->WaitReceive(dwLeft < 10 ? dwLeft : 10);
     m_pClock->Breathe();
+    return 0;
 }
 
 int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
@@ -83,13 +92,11 @@ int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
         }
         m_bAwaiting = 1;
     }
-    if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+    const int nReply = PollReply(kReplyTimeoutMs);
+    if (nReply < 0)
         return -6;
-    QueryReceiveQueue();
-    if (m_dwRxQueue == 0) {
-        AwaitReply(kReplyTimeoutMs);
+    if (nReply == 0)
         return 1;
-    }
     ReadLinkByte(m_byBlock[m_nStep]);
 
     if (nKind == RequestData && m_nStep == 5) {
@@ -134,13 +141,11 @@ int CLoggerLink::StepConditionWrite()
             return -1;
         m_bAwaiting = 1;
     }
-    if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+    const int nReply = PollReply(kReplyTimeoutMs);
+    if (nReply < 0)
         return -1;
-    QueryReceiveQueue();
-    if (m_dwRxQueue == 0) {
-        AwaitReply(kReplyTimeoutMs);
+    if (nReply == 0)
         return 1;
-    }
     ReadLinkByte(m_byReply[0]);
     m_bAwaiting = 0;
     ++m_nStep;
@@ -166,13 +171,11 @@ int CLoggerLink::ClockStreamBytes(int nBytes)
             }
             m_bAwaiting = 1;
         }
-        if (m_pClock->Elapsed(m_dwStepStart) > kReplyTimeoutMs)
+        const int nReply = PollReply(kReplyTimeoutMs);
+        if (nReply < 0)
             return -1;
-        QueryReceiveQueue();
-        if (m_dwRxQueue == 0) {
-            AwaitReply(kReplyTimeoutMs);
+        if (nReply == 0)
             continue;
-        }
         ReadLinkByte(m_byReply[m_nStep]);
         m_bAwaiting = 0;
         if (++m_nStep >= nBytes)
@@ -227,15 +230,13 @@ int CLoggerLink::ReadMonitorSample(int nModelByte)
             }
             m_bAwaiting = 1;
         }
-        if (m_pClock->Elapsed(m_dwStepStart) > kMonitorTimeoutMs) {
+        const int nReply = PollReply(kMonitorTimeoutMs);
+        if (nReply < 0) {
             CloseLoggerPort(0, 0);
             return -4;
         }
-        QueryReceiveQueue();
-        if (m_dwRxQueue == 0) {
-            AwaitReply(kMonitorTimeoutMs);
+        if (nReply == 0)
             continue;
-        }
         ReadLinkByte(m_byReply[m_nStep % 2]);
         m_bAwaiting = 0;
         ++m_nStep;

@@ -17,6 +17,34 @@ class CUiServices;
 enum { LinkNoDriver = 0, LinkClosed = 1, LinkOpen = 2 };
 enum { RequestStatus = 0, RequestData = 1, RequestErase = 2 };
 
+// Results of the transactions: 1 success (a step function: keep calling),
+// every value below 1 a failure. Callers that only need to know whether it
+// worked test for < 1.
+enum LinkResult : int {
+    LinkOk = 1,
+    // StepConditionWrite, the stream reads: transmit queue not idle at step 0,
+    // a write failed or no reply came. The wrapped operations: the
+    // transaction failed (port opened).
+    LinkFailed = -1,
+    LinkNotIdleAtStart = -2,  // StepRequest: transmit queue not idle before the first byte
+    LinkNotIdle = -3,         // transmit queue not idle before a byte
+    LinkWriteFailed = -4,     // StepRequest: write of a frame byte 0..31 failed
+    LinkPadWriteFailed = -5,  // StepRequest: write of a pad byte failed
+    LinkNoReply = -6,         // StepRequest: no reply within 4000 ms
+    // The wrapped operations: the converter did not open (the port has shown
+    // its own message, if any); nothing was sent.
+    LinkNotOpened = -7,
+};
+
+// Results of ReadMonitorSample.
+enum MonitorResult : int {
+    MonitorOk = 1,
+    MonitorNotOpened = -1,    // open failed, or transmit queue not idle at step 0
+    MonitorNotIdle = -2,      // transmit queue not idle before a byte
+    MonitorWriteFailed = -3,  // write of a frame byte failed
+    MonitorNoReply = -4,      // no reply within 2000 ms
+};
+
 class CLoggerLink {
 public:
     CLoggerLink(CDriver* pDriver, CTickClock* pClock, CUiServices* pUi);
@@ -37,14 +65,19 @@ public:
     void ReleaseDriver();
 
     // Transactions.
-    int StepRequest(int nKind, uint8_t byValue);
-    int StepConditionWrite();
-    int ReadDataWord();
-    int ReadDataRecord(int nLengthKind);
-    int ReadMonitorSample(int nModelByte);
-    int CheckLogger();
-    int WriteConditions();
-    int EraseLogger(int nModelByte);
+    LinkResult StepRequest(int nKind, uint8_t byValue);
+    LinkResult StepConditionWrite();
+    LinkResult ReadDataWord();
+    LinkResult ReadDataRecord(int nLengthKind);
+    MonitorResult ReadMonitorSample(int nModelByte);
+    // Status read into m_byBlock. A failed transaction shows
+    // "ＫＶシリーズを接続して下さい。" (the text of every caller) and gives LinkFailed.
+    LinkResult CheckLogger();
+    // Condition write of m_byFrame bytes 4..31 and erase request. They show
+    // nothing: the operation that calls them chooses the message for
+    // LinkFailed; LinkNotOpened needs none of its own.
+    [[nodiscard]] LinkResult WriteConditions();
+    [[nodiscard]] LinkResult EraseLogger(int nModelByte);
 
     // Resets the done flag, step counter and awaiting-reply flag (and the
     // stream flag when bResetStream is 1) before a transaction.
@@ -79,9 +112,9 @@ public:
 
 private:
     void DiscardReceived();
-    int ClockStreamBytes(int nBytes);
+    LinkResult ClockStreamBytes(int nBytes);
     int PollReply(uint32_t dwLimitMs);
-    int RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure);
+    LinkResult RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure);
 
     CDriver* m_pDriver;
     CTickClock* m_pClock;

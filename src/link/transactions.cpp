@@ -59,14 +59,14 @@ int CLoggerLink::PollReply(uint32_t dwLimitMs)
     return 0;
 }
 
-int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
+LinkResult CLoggerLink::StepRequest(int nKind, uint8_t byValue)
 {
     const int nSteps = nKind == RequestStatus ? 256 : nKind == RequestData ? 32 : 16;
     if (!m_bAwaiting) {
         if (m_nStep == 0) {
             DiscardReceived();
             if (WaitTransmitIdle() < 0)
-                return -2;
+                return LinkNotIdleAtStart;
             std::memset(m_byFrame, 0, sizeof m_byFrame);
             m_byFrame[0] = m_byFrame[1] = 0x99;
             if (nKind == RequestErase) {
@@ -81,22 +81,22 @@ int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
         m_dwStepStart = m_pClock->GetTickCount();
         if (!(m_nStep > 32 && m_bStream)) {
             if (WaitTransmitIdle() < 0)
-                return -3;
+                return LinkNotIdle;
             m_pClock->Pause(kBytePauseMs);
             if (m_nStep < 32) {
                 if (!WriteLinkByte(m_byFrame[m_nStep]))
-                    return -4;
+                    return LinkWriteFailed;
             } else if (!WriteLinkByte(m_byFrame[31])) {
-                return -5;
+                return LinkPadWriteFailed;
             }
         }
         m_bAwaiting = 1;
     }
     const int nReply = PollReply(kReplyTimeoutMs);
     if (nReply < 0)
-        return -6;
+        return LinkNoReply;
     if (nReply == 0)
-        return 1;
+        return LinkOk;
     ReadLinkByte(m_byBlock[m_nStep]);
 
     if (nKind == RequestData && m_nStep == 5) {
@@ -119,44 +119,44 @@ int CLoggerLink::StepRequest(int nKind, uint8_t byValue)
     ++m_nStep;
     if (m_nStep >= nSteps)
         m_bDone = 1;
-    return 1;
+    return LinkOk;
 }
 
-int CLoggerLink::StepConditionWrite()
+LinkResult CLoggerLink::StepConditionWrite()
 {
     if (!m_bAwaiting) {
         if (m_nStep == 0) {
             DiscardReceived();
             if (WaitTransmitIdle() < 0)
-                return -1;
+                return LinkFailed;
             m_byFrame[0] = m_byFrame[1] = 0x99;
             m_byFrame[2] = m_byFrame[3] = 0x00;
             m_byFrame[16] = m_byFrame[17] = 0x99;
         }
         m_dwStepStart = m_pClock->GetTickCount();
         if (WaitTransmitIdle() < 0)
-            return -3;
+            return LinkNotIdle;
         m_pClock->Pause(kBytePauseMs);
         if (!WriteLinkByte(m_byFrame[m_nStep]))
-            return -1;
+            return LinkFailed;
         m_bAwaiting = 1;
     }
     const int nReply = PollReply(kReplyTimeoutMs);
     if (nReply < 0)
-        return -1;
+        return LinkFailed;
     if (nReply == 0)
-        return 1;
+        return LinkOk;
     ReadLinkByte(m_byReply[0]);
     m_bAwaiting = 0;
     ++m_nStep;
     if (m_nStep >= 32)
         m_bDone = 1;
-    return 1;
+    return LinkOk;
 }
 
 // Clocks nBytes bytes of the read-out stream into the short reply buffer: a
 // clock byte (frame byte 31) per reply, none while the logger streams.
-int CLoggerLink::ClockStreamBytes(int nBytes)
+LinkResult CLoggerLink::ClockStreamBytes(int nBytes)
 {
     ResetTransaction(0);
     while (!m_bDone) {
@@ -164,16 +164,16 @@ int CLoggerLink::ClockStreamBytes(int nBytes)
             m_dwStepStart = m_pClock->GetTickCount();
             if (!m_bStream) {
                 if (WaitTransmitIdle() < 0)
-                    return -1;
+                    return LinkFailed;
                 m_pClock->Pause(kBytePauseMs);
                 if (!WriteLinkByte(m_byFrame[31]))
-                    return -1;
+                    return LinkFailed;
             }
             m_bAwaiting = 1;
         }
         const int nReply = PollReply(kReplyTimeoutMs);
         if (nReply < 0)
-            return -1;
+            return LinkFailed;
         if (nReply == 0)
             continue;
         ReadLinkByte(m_byReply[m_nStep]);
@@ -181,28 +181,28 @@ int CLoggerLink::ClockStreamBytes(int nBytes)
         if (++m_nStep >= nBytes)
             m_bDone = 1;
     }
-    return 1;
+    return LinkOk;
 }
 
-int CLoggerLink::ReadDataRecord(int nLengthKind)
+LinkResult CLoggerLink::ReadDataRecord(int nLengthKind)
 {
     std::memset(m_byReply, 0, sizeof m_byReply);
     return ClockStreamBytes(nLengthKind == 0 ? 16 : 14);
 }
 
-int CLoggerLink::ReadDataWord()
+LinkResult CLoggerLink::ReadDataWord()
 {
     if (ClockStreamBytes(2) < 1)
-        return -1;
+        return LinkFailed;
     m_nWord = m_byReply[1] * 256 + m_byReply[0];
-    return 1;
+    return LinkOk;
 }
 
-int CLoggerLink::ReadMonitorSample(int nModelByte)
+MonitorResult CLoggerLink::ReadMonitorSample(int nModelByte)
 {
     const uint32_t dwEntry = m_pClock->GetTickCount();
     if (!OpenLoggerPort())
-        return -1;
+        return MonitorNotOpened;
     std::memset(m_nMonitorValue, 0, sizeof m_nMonitorValue);
     m_pClock->WaitUntil(dwEntry, kOpenSettleMs);
     ResetTransaction(0);
@@ -212,7 +212,7 @@ int CLoggerLink::ReadMonitorSample(int nModelByte)
                 DiscardReceived();
                 if (WaitTransmitIdle() < 0) {
                     CloseLoggerPort(0, 0);
-                    return -1;
+                    return MonitorNotOpened;
                 }
                 m_byFrame[0] = m_byFrame[1] = 0x99;
                 m_byFrame[2] = m_byFrame[3] = 0x11;
@@ -220,20 +220,20 @@ int CLoggerLink::ReadMonitorSample(int nModelByte)
             }
             if (WaitTransmitIdle() < 0) {
                 CloseLoggerPort(0, 0);
-                return -2;
+                return MonitorNotIdle;
             }
             m_pClock->Pause(kBytePauseMs);
             m_dwStepStart = m_pClock->GetTickCount();
             if (!WriteLinkByte(m_byFrame[m_nStep])) {
                 CloseLoggerPort(0, 0);
-                return -3;
+                return MonitorWriteFailed;
             }
             m_bAwaiting = 1;
         }
         const int nReply = PollReply(kMonitorTimeoutMs);
         if (nReply < 0) {
             CloseLoggerPort(0, 0);
-            return -4;
+            return MonitorNoReply;
         }
         if (nReply == 0)
             continue;
@@ -252,41 +252,42 @@ int CLoggerLink::ReadMonitorSample(int nModelByte)
         m_nMonitorValue[1] = m_nMonitorValue[4];
         m_nMonitorValue[2] = m_nMonitorValue[5];
     }
-    return 1;
+    return MonitorOk;
 }
 
-int CLoggerLink::RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure)
+LinkResult CLoggerLink::RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure)
 {
     if (!OpenLoggerPort())
-        return -1;
+        return LinkNotOpened;
     m_pClock->Pause(kOpenSettleMs);
     ResetTransaction(nKind == RequestStatus && !bCondition);
-    int nResult = 1;
+    LinkResult nResult = LinkOk;
     while (!m_bDone) {
         nResult = bCondition ? StepConditionWrite() : StepRequest(nKind, byValue);
         if (nResult < 1)
             break;
     }
     if (nResult < 1) {
-        m_pUi->MessageBox(QString::fromUtf8(pszFailure));
+        if (pszFailure)
+            m_pUi->MessageBox(QString::fromUtf8(pszFailure));
         CloseLoggerPort(0, 0);
-        return -1;
+        return LinkFailed;
     }
     CloseLoggerPort(4, 1);
-    return 1;
+    return LinkOk;
 }
 
-int CLoggerLink::CheckLogger()
+LinkResult CLoggerLink::CheckLogger()
 {
     return RunWrapped(RequestStatus, 0, 0, "ＫＶシリーズを接続して下さい。");
 }
 
-int CLoggerLink::WriteConditions()
+LinkResult CLoggerLink::WriteConditions()
 {
-    return RunWrapped(RequestStatus, 0, 1, "設定できませんでした。");
+    return RunWrapped(RequestStatus, 0, 1, nullptr);
 }
 
-int CLoggerLink::EraseLogger(int nModelByte)
+LinkResult CLoggerLink::EraseLogger(int nModelByte)
 {
-    return RunWrapped(RequestErase, uint8_t(nModelByte), 0, "消去できませんでした。");
+    return RunWrapped(RequestErase, uint8_t(nModelByte), 0, nullptr);
 }

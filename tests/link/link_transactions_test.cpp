@@ -106,8 +106,11 @@ TEST_F(TxFixture, DataRequestPageCount)
         EXPECT_EQ(sent[14], c.hi) << int(c.b1) << "," << int(c.b2) << "," << int(c.b3);
         EXPECT_EQ(sent[15], c.lo) << int(c.b1) << "," << int(c.b2) << "," << int(c.b3);
         EXPECT_EQ(sent[2], 0x33);
-        for (int i = 4; i < 32; ++i)
-            if (i != 14 && i != 15) EXPECT_EQ(sent[i], 0) << i;
+        for (int i = 4; i < 32; ++i) {
+            if (i != 14 && i != 15) {
+                EXPECT_EQ(sent[i], 0) << i;
+            }
+        }
         link.CloseLoggerPort(0, 0);
     }
 }
@@ -166,24 +169,24 @@ TEST_F(TxFixture, MonitorSampleValuesAndKv2Copy)
 
 TEST_F(TxFixture, MonitorFailures)
 {
-    // No reply within 2000 ms: -4, converter closed.
+    // No reply within 2000 ms: converter closed.
     drv.m_onWrite = nullptr;
     uint32_t t = clock.GetTickCount();
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), -4);
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNoReply);
     EXPECT_EQ(link.m_nLinkState, LinkClosed);
     EXPECT_LE(clock.GetTickCount() - t, 200u + 3u + 2002u);
 
     drv.m_bTxStuck = 1;
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), -1);
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotOpened);
     drv.m_bTxStuck = 0;
     drv.m_nTxStuckAfter = 1;
     AnswerWithBlock();
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), -2);
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotIdle);
     drv.m_nTxStuckAfter = -1;
     drv.m_nFailWriteAt = 3;
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), -3);
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorWriteFailed);
     drv.m_serials = {};
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), -1);
+    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotOpened);
 }
 
 TEST_F(TxFixture, StepRequestErrorCodes)
@@ -191,24 +194,24 @@ TEST_F(TxFixture, StepRequestErrorCodes)
     AnswerWithBlock();
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     drv.m_bTxStuck = 1;
-    EXPECT_EQ(Run(RequestStatus), -2);
+    EXPECT_EQ(Run(RequestStatus), LinkNotIdleAtStart);
     drv.m_bTxStuck = 0;
     drv.m_nTxStuckAfter = 4;
-    EXPECT_EQ(Run(RequestStatus), -3);
+    EXPECT_EQ(Run(RequestStatus), LinkNotIdle);
     drv.m_nTxStuckAfter = -1;
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = 7;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), -4);
+    EXPECT_EQ(Run(RequestStatus), LinkWriteFailed);
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = 40;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), -5);
+    EXPECT_EQ(Run(RequestStatus), LinkPadWriteFailed);
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = -1;
     drv.m_onWrite = [this](uint8_t, int n) { if (n < 100) drv.Reply(block[n], 2); };
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), -6);
+    EXPECT_EQ(Run(RequestStatus), LinkNoReply);
     EXPECT_EQ(link.m_nStep, 100);
 }
 
@@ -225,17 +228,26 @@ TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
     EXPECT_GT(drv.m_closeTicks.back() - drv.m_written.back().dwTick + 3, 4000u);
     EXPECT_LE(drv.m_closeTicks.back() - drv.m_written.back().dwTick + 3, 4012u);
 
+    // The condition write and the erase leave their messages to the
+    // operations; they fail the same way and close at once.
     drv.m_onWrite = nullptr;
-    EXPECT_EQ(link.WriteConditions(), -1);
-    EXPECT_EQ(ui.m_messages.back(), QStringLiteral("設定できませんでした。"));
-    EXPECT_EQ(link.EraseLogger(0x0A), -1);
-    EXPECT_EQ(ui.m_messages.back(), QStringLiteral("消去できませんでした。"));
-    // Open failure: -1 and only the port's own message.
+    const size_t nBefore = ui.m_messages.size();
+    EXPECT_EQ(link.WriteConditions(), LinkFailed);
+    EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
+    EXPECT_EQ(link.EraseLogger(0x0A), LinkFailed);
+    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(ui.m_messages.size(), nBefore);
+    // Open failure: told apart from a failed transaction, and only the port's
+    // own message.
     drv.m_serials = {};
-    size_t n = ui.m_messages.size();
-    EXPECT_EQ(link.CheckLogger(), -1);
-    ASSERT_EQ(ui.m_messages.size(), n + 1);
-    EXPECT_TRUE(ui.m_messages.back().startsWith(QStringLiteral("ＵＳＢポートがオープンできません")));
+    for (auto fn : {+[](CLoggerLink& l) { return l.CheckLogger(); },
+                    +[](CLoggerLink& l) { return l.WriteConditions(); },
+                    +[](CLoggerLink& l) { return l.EraseLogger(0x0A); }}) {
+        size_t n = ui.m_messages.size();
+        EXPECT_EQ(fn(link), LinkNotOpened);
+        ASSERT_EQ(ui.m_messages.size(), n + 1);
+        EXPECT_TRUE(ui.m_messages.back().startsWith(QStringLiteral("ＵＳＢポートがオープンできません")));
+    }
 }
 
 TEST_F(TxFixture, LateReplyWithinTimeoutIsAccepted)

@@ -78,8 +78,7 @@ QAction* CMainFrame::AddCommand(int nId, const QString& strText)
     pAction->setIcon(ToolIcon(nId));
     pAction->setIconVisibleInMenu(false);
     connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
-    if (m_nActions < MAX_ACTIONS)
-        m_actions[m_nActions++] = CCommandAction{nId, pAction};
+    m_actions.push_back(CCommandAction{nId, pAction});
     // Accelerators work wherever the focus is in the window.
     addAction(pAction);
     return pAction;
@@ -87,9 +86,9 @@ QAction* CMainFrame::AddCommand(int nId, const QString& strText)
 
 QAction* CMainFrame::Action(int nId) const
 {
-    for (int i = 0; i < m_nActions; ++i)
-        if (m_actions[i].nId == nId)
-            return m_actions[i].pAction;
+    for (const CCommandAction& a : m_actions)
+        if (a.nId == nId)
+            return a.pAction;
     return nullptr;
 }
 
@@ -294,9 +293,9 @@ int CMainFrame::UpdateCommandUI()
         return 0;
     m_bInUpdate = 1;
     int nChanged = 0;
-    for (int i = 0; i < m_nActions; ++i) {
-        const CCommandUi ui = CommandState(m_actions[i].nId);
-        QAction* pAction = m_actions[i].pAction;
+    for (const CCommandAction& a : m_actions) {
+        const CCommandUi ui = CommandState(a.nId);
+        QAction* pAction = a.pAction;
         if (pAction->isEnabled() != bool(ui.bEnabled)) {
             pAction->setEnabled(ui.bEnabled);
             ++nChanged;

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <vector>
+
 class CKVPCApp;
 class CKVPCView;
 class QAction;
@@ -76,13 +78,11 @@ private:
     QMenu* m_pMenus[6] = {};
     QMenu* m_pFileMenu = nullptr;
     QAction* m_pRecentAnchor = nullptr;  // the separator after the recent files
-    enum { MAX_ACTIONS = 48 };
     struct CCommandAction {
         int nId = 0;
         QAction* pAction = nullptr;
     };
-    CCommandAction m_actions[MAX_ACTIONS];
-    int m_nActions = 0;
+    std::vector<CCommandAction> m_actions;
     QAction* m_pRecentActions[4] = {};
     QAction* m_pRecentPlaceholder = nullptr;
     QString m_strTitle;

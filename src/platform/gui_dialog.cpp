@@ -168,14 +168,13 @@ void CDialog::Register(int nId, QWidget* pWidget)
 {
     if (nId <= 0)
         return;
-    for (int i = 0; i < m_nControls; ++i) {
-        if (m_controls[i].nId == nId) {
-            m_controls[i].pWidget = pWidget;
+    for (CControl& c : m_controls) {
+        if (c.nId == nId) {
+            c.pWidget = pWidget;
             return;
         }
     }
-    if (m_nControls < MAX_CONTROLS)
-        m_controls[m_nControls++] = CControl{nId, pWidget};
+    m_controls.push_back(CControl{nId, pWidget});
 }
 
 QWidget* CDialog::AddControl(int nId, QWidget* pWidget, int x, int y, int cx, int cy)
@@ -213,13 +212,12 @@ QRadioButton* CDialog::AddRadio(int nId, const QString& strText, int x, int y, i
 {
     auto* pRadio = new QRadioButton(strText, this);
     AddControl(nId, pRadio, x, y, cx, cy);
-    if ((bGroupStart || m_nGroups == 0) && m_nGroups < MAX_GROUPS) {
-        m_pGroups[m_nGroups] = new QButtonGroup(this);
-        m_pGroups[m_nGroups]->setExclusive(true);
-        m_nGroupFirstId[m_nGroups] = nId;
-        ++m_nGroups;
+    if (bGroupStart || m_groups.empty()) {
+        auto* pGroup = new QButtonGroup(this);
+        pGroup->setExclusive(true);
+        m_groups.push_back(CRadioGroup{nId, pGroup});
     }
-    m_pGroups[m_nGroups - 1]->addButton(pRadio);
+    m_groups.back().pGroup->addButton(pRadio);
     QObject::connect(pRadio, &QRadioButton::clicked, this, [this, nId]() { Notify(nId, CTL_CLICKED); });
     return pRadio;
 }
@@ -276,9 +274,9 @@ QGroupBox* CDialog::AddGroupBox(const QString& strText, int x, int y, int cx, in
 
 QWidget* CDialog::GetDlgItem(int nId) const
 {
-    for (int i = 0; i < m_nControls; ++i)
-        if (m_controls[i].nId == nId)
-            return m_controls[i].pWidget;
+    for (const CControl& c : m_controls)
+        if (c.nId == nId)
+            return c.pWidget;
     return nullptr;
 }
 
@@ -397,9 +395,9 @@ void CDialog::Notify(int nId, int nCode)
 
 QButtonGroup* CDialog::RadioGroupOf(int nFirstId) const
 {
-    for (int i = 0; i < m_nGroups; ++i)
-        if (m_nGroupFirstId[i] == nFirstId)
-            return m_pGroups[i];
+    for (const CRadioGroup& g : m_groups)
+        if (g.nFirstId == nFirstId)
+            return g.pGroup;
     return nullptr;
 }
 

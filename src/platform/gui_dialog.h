@@ -20,6 +20,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -164,16 +166,19 @@ private:
     void Notify(int nId, int nCode);
     QButtonGroup* RadioGroupOf(int nFirstId) const;
 
-    enum { MAX_CONTROLS = 96, MAX_GROUPS = 16, MAX_TIMERS = 8 };
+    // Controls and radio groups grow with the dialog; a timer beyond
+    // MAX_TIMERS is refused (SetTimer returns 0), as the platform may refuse one.
+    enum { MAX_TIMERS = 8 };
     struct CControl {
         int nId = 0;
         QWidget* pWidget = nullptr;
     };
-    CControl m_controls[MAX_CONTROLS];
-    int m_nControls = 0;
-    QButtonGroup* m_pGroups[MAX_GROUPS] = {};
-    int m_nGroupFirstId[MAX_GROUPS] = {};
-    int m_nGroups = 0;
+    std::vector<CControl> m_controls;
+    struct CRadioGroup {
+        int nFirstId = 0;
+        QButtonGroup* pGroup = nullptr;
+    };
+    std::vector<CRadioGroup> m_groups;
     struct CTimer {
         int nId = 0;
         int nQtId = 0;

@@ -411,7 +411,8 @@ int CKVPCDoc::AddObserver(CDocObserver* pObserver)
             return 1;
         }
     }
-    return 0;
+    m_pObservers.push_back(pObserver);
+    return 1;
 }
 
 void CKVPCDoc::RemoveObserver(CDocObserver* pObserver)
@@ -423,7 +424,8 @@ void CKVPCDoc::RemoveObserver(CDocObserver* pObserver)
 
 void CKVPCDoc::UpdateAllViews()
 {
-    for (CDocObserver* p : m_pObservers)
-        if (p)
+    // By index: an observer added during the update joins the vector.
+    for (size_t i = 0; i < m_pObservers.size(); ++i)
+        if (CDocObserver* p = m_pObservers[i])
             p->OnDocumentUpdate(this);
 }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CKVPCDoc;
 class CUiServices;
@@ -160,6 +161,7 @@ private:
     int RecordOfRow(int nRow, uint32_t* pnRecord, int* pnSlot) const;
     int FirstRecordTime(int64_t* pnTime) const;
 
-    enum { MAX_OBSERVERS = 8 };
-    CDocObserver* m_pObservers[MAX_OBSERVERS] = {};
+    // Removed observers leave a null entry, reused by the next AddObserver, so
+    // an observer may remove itself during UpdateAllViews.
+    std::vector<CDocObserver*> m_pObservers;
 };

@@ -33,7 +33,9 @@ TEST(ConditionBlock, TimeGroups)
         QDateTime t;
         int n = DecodeTimeGroup(c.g, &t);
         EXPECT_EQ(n, c.nError) << c.pszTime << " year byte " << int(c.g[5]);
-        if (c.nError == 0) EXPECT_EQ(t.toString(Qt::ISODate).toStdString(), c.pszTime);
+        if (c.nError == 0) {
+            EXPECT_EQ(t.toString(Qt::ISODate).toStdString(), c.pszTime);
+        }
     }
 }
 

@@ -145,9 +145,11 @@ TEST(ReadOut, EveryModelFamilyStoresItsChannels)
             QString strMember = r.Path();
             strMember[strMember.size() - 1] = QLatin1Char(char('0' + ch));
             EXPECT_EQ(QFile::exists(strMember), c.nFlags[ch] == 1) << ch;
-            if (c.nFlags[ch] == 1)
-                for (uint32_t k : {0u, 17u, 39u})
+            if (c.nFlags[ch] == 1) {
+                for (uint32_t k : {0u, 17u, 39u}) {
                     EXPECT_EQ(r.Sample(ch, k), int16_t(r.Logger().SampleValue(ch, int(k)))) << ch << " " << k;
+                }
+            }
         }
     }
 }

@@ -114,6 +114,52 @@ TEST(Dialog, ShowsAndTakesBackEveryKindOfControl)
     EXPECT_TRUE(ui.m_messages.empty());
 }
 
+// A dialog as large as the biggest condition template and more: every
+// control and every radio group stays reachable by id.
+class CLargeDlg : public CDialog {
+public:
+    CLargeDlg() : CDialog(998, QStringLiteral("large")) {}
+    enum { CHECKS = 150, GROUPS = 40, FIRST_CHECK = 2000, FIRST_RADIO = 3000 };
+    int m_bCheck[CHECKS] = {};
+    int m_nRadio[GROUPS] = {};
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        for (int i = 0; i < CHECKS; ++i)
+            DDX_Check(pDX, FIRST_CHECK + i, m_bCheck[i]);
+        for (int g = 0; g < GROUPS; ++g)
+            DDX_Radio(pDX, FIRST_RADIO + 10 * g, m_nRadio[g]);
+    }
+
+protected:
+    void BuildControls() override
+    {
+        for (int i = 0; i < CHECKS; ++i)
+            AddCheck(FIRST_CHECK + i, QString::number(i), 0, i, 10, 1);
+        for (int g = 0; g < GROUPS; ++g)
+            for (int k = 0; k < 3; ++k)
+                AddRadio(FIRST_RADIO + 10 * g + k, QString::number(k), 20 + k, g, 1, 1, k == 0);
+    }
+};
+
+TEST(Dialog, ManyControlsAndRadioGroupsAreAllKept)
+{
+    CLargeDlg dlg;
+    for (int g = 0; g < CLargeDlg::GROUPS; ++g)
+        dlg.m_nRadio[g] = g % 3;
+    dlg.m_bCheck[CLargeDlg::CHECKS - 1] = 1;
+    ASSERT_EQ(dlg.Create(), 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CLargeDlg::FIRST_CHECK + CLargeDlg::CHECKS - 1), 1);
+    const int nLastGroup = CLargeDlg::FIRST_RADIO + 10 * (CLargeDlg::GROUPS - 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(nLastGroup + (CLargeDlg::GROUPS - 1) % 3), 1);
+    // Groups stay apart: a click in the last group leaves the first alone.
+    ASSERT_EQ(dlg.ClickDlgItem(nLastGroup + 2), 1);
+    ASSERT_EQ(dlg.ClickDlgItem(CLargeDlg::FIRST_CHECK + CLargeDlg::CHECKS - 1), 1);
+    ASSERT_EQ(dlg.UpdateData(1), 1);
+    EXPECT_EQ(dlg.m_nRadio[CLargeDlg::GROUPS - 1], 2);
+    EXPECT_EQ(dlg.m_nRadio[0], 0);
+    EXPECT_EQ(dlg.m_bCheck[CLargeDlg::CHECKS - 1], 0);
+}
+
 TEST(Dialog, NotificationsAndEnding)
 {
     CRecordingUi ui;

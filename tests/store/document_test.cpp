@@ -505,6 +505,32 @@ struct CountingView : CDocObserver {
     }
 };
 
+TEST_F(DocTest, EveryObserverIsToldAndMayLeaveDuringTheUpdate)
+{
+    // More observers than any window has, one that removes itself when told.
+    struct LeavingView : CountingView {
+        CKVPCDoc* pDoc = nullptr;
+        void OnDocumentUpdate(CKVPCDoc* p) override
+        {
+            CountingView::OnDocumentUpdate(p);
+            pDoc->RemoveObserver(this);
+        }
+    };
+    std::vector<CountingView> views(20);
+    LeavingView leaving;
+    leaving.pDoc = &m_doc;
+    ASSERT_EQ(m_doc.AddObserver(&leaving), 1);
+    for (CountingView& v : views)
+        ASSERT_EQ(m_doc.AddObserver(&v), 1);
+    m_doc.UpdateAllViews();
+    m_doc.UpdateAllViews();
+    EXPECT_EQ(leaving.m_nUpdates, 1);
+    for (const CountingView& v : views)
+        EXPECT_EQ(v.m_nUpdates, 2);
+    for (CountingView& v : views)
+        m_doc.RemoveObserver(&v);
+}
+
 TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
 {
     CountingView view;

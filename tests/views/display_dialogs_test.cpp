@@ -106,8 +106,9 @@ TEST_F(GraphLineTest, SetWritesAllPairsWithTheChoices)
     EXPECT_EQ(Stored(QStringLiteral("GraphD8"), "Color"), 7);
     for (int ch = 1; ch <= 8; ++ch) {
         EXPECT_EQ(Stored(QStringLiteral("GraphD%1").arg(ch), "Line"), 0) << ch;
-        if (ch != 3)
+        if (ch != 3) {
             EXPECT_EQ(Stored(QStringLiteral("GraphP%1").arg(ch), "Line"), 0) << ch;
+        }
     }
     // The graph reads the same back.
     EXPECT_EQ(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, 3), 4);

@@ -25,6 +25,8 @@ int MulDivRound(int a, int b, int c)
 }
 
 const int DEFAULT_FONT_PIXELS = 16;
+// Thinnest paper pen: 1/300 inch in logical units (rounded up).
+const int PAPER_PEN_MIN = 4;
 
 }  // namespace
 
@@ -42,21 +44,24 @@ void RegisterFontSubstitutes()
 // CDrawContext
 
 CDrawContext::CDrawContext(int nDpiX, int nDpiY, int bPrinting)
-    : m_nDpiX(nDpiX > 0 ? nDpiX : 96), m_nDpiY(nDpiY > 0 ? nDpiY : 96), m_bPrinting(bPrinting)
+    : m_nDpiX(nDpiX > 0 ? nDpiX : 96), m_nDpiY(nDpiY > 0 ? nDpiY : 96), m_bPrinting(bPrinting),
+      m_bPaperPens(bPrinting != 0)
 {
     m_state.font.strFace = QString::fromUtf8(DC_DEFAULT_FACE);
 }
 
 QPoint CDrawContext::LPtoDP(QPoint pt) const
 {
-    return QPoint(m_state.ptViewportOrg.x() + MulDivRound(pt.x(), m_nDpiX, 1000),
-                  m_state.ptViewportOrg.y() + MulDivRound(-pt.y(), m_nDpiY, 1000));
+    const QPoint d = pt - m_state.ptWindowOrg;
+    return QPoint(m_state.ptViewportOrg.x() + MulDivRound(d.x(), m_nDpiX, 1000),
+                  m_state.ptViewportOrg.y() + MulDivRound(-d.y(), m_nDpiY, 1000));
 }
 
 QPoint CDrawContext::DPtoLP(QPoint pt) const
 {
     return QPoint(MulDivRound(pt.x() - m_state.ptViewportOrg.x(), 1000, m_nDpiX),
-                  -MulDivRound(pt.y() - m_state.ptViewportOrg.y(), 1000, m_nDpiY));
+                  -MulDivRound(pt.y() - m_state.ptViewportOrg.y(), 1000, m_nDpiY)) +
+           m_state.ptWindowOrg;
 }
 
 int CDrawContext::LengthToPixels(int nLogical, int bVertical) const
@@ -287,7 +292,14 @@ void CPainterDC::ApplyPen(int bBackground)
         rgb = qRgb(255, 255, 255);
     int nPixels = pen.nWidth <= 0 ? 0 : LengthToPixels(pen.nWidth);
     QPen qpen(QColor::fromRgb(rgb));
-    qpen.setWidth(nPixels <= 1 ? 0 : nPixels);
+    if (m_bPaperPens) {
+        // Never a hairline: at least 1/300 inch, whatever the resolution.
+        nPixels = std::max({nPixels, LengthToPixels(PAPER_PEN_MIN), 1});
+        qpen.setWidth(nPixels);
+        qpen.setCosmetic(false);
+    } else {
+        qpen.setWidth(nPixels <= 1 ? 0 : nPixels);
+    }
     qpen.setCapStyle(nPixels <= 1 ? Qt::SquareCap : Qt::RoundCap);
     qpen.setJoinStyle(nPixels <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
     if (pen.nStyle == PEN_DOT && !bBackground)
@@ -444,6 +456,7 @@ CRecordingDC::CItem CRecordingDC::NewItem(int nKind) const
     item.bClip = m_state.bClip;
     for (int i = 0; i < 4; ++i)
         item.nClip[i] = m_state.nClip[i];
+    item.ptWindowOrg = m_state.ptWindowOrg;
     item.ptViewportOrg = m_state.ptViewportOrg;
     return item;
 }

@@ -8,8 +8,13 @@
 // State as in GDI: a selected pen, brush and font, text and background
 // colours, background mode (opaque by default: text cells and the gaps of
 // dotted pens are filled with the background colour), raster mode, clip
-// rectangle, viewport origin (device pixels) and current position. SaveDC /
+// rectangle, window origin (the logical point that lands on the viewport
+// origin), viewport origin (device pixels) and current position. SaveDC /
 // RestoreDC keep and bring back all of it.
+//
+// Paper pens (on by default for printers, asked for by image and file
+// output): no pen is a device hairline; every pen is drawn with a width in
+// logical units, at least 1/300 inch, so that a 1200 dpi page shows its lines.
 //
 // Defaults: black solid pen one device pixel wide, white brush, black text on
 // an opaque white background, copy raster mode, no clip, viewport origin
@@ -77,7 +82,11 @@ public:
     int DpiY() const { return m_nDpiY; }
     // 1 while drawing on a printer.
     int IsPrinting() const { return m_bPrinting; }
-    // Logical point to device pixel and back (viewport origin included).
+    // Pens with a width of their own instead of device hairlines (see above).
+    void SetPaperPens(int bOn) { m_bPaperPens = bOn != 0; StateChanged(); }
+    int HasPaperPens() const { return m_bPaperPens; }
+    // Logical point to device pixel and back (window and viewport origins
+    // included).
     QPoint LPtoDP(QPoint pt) const;
     QPoint DPtoLP(QPoint pt) const;
     // A logical length as device pixels (no origin; at least 1 for lengths > 0).
@@ -90,6 +99,14 @@ public:
         StateChanged();
     }
     QPoint GetViewportOrg() const { return m_state.ptViewportOrg; }
+    // The logical point that lands on the viewport origin: (-800, 350) puts
+    // logical (0, 0) 0.8 inch right of and 0.35 inch below it.
+    void SetWindowOrg(int x, int y)
+    {
+        m_state.ptWindowOrg = QPoint(x, y);
+        StateChanged();
+    }
+    QPoint GetWindowOrg() const { return m_state.ptWindowOrg; }
 
     // ---- objects; each Select returns the previous one ----
     CDcPen SelectPen(const CDcPen& pen);
@@ -152,6 +169,7 @@ protected:
         int nRop = ROP_COPY;
         int bClip = 0;
         int nClip[4] = {0, 0, 0, 0};  // logical x1, y1, x2, y2
+        QPoint ptWindowOrg;
         QPoint ptViewportOrg;
         QPoint ptCurrent;
     };
@@ -174,6 +192,7 @@ protected:
     int m_nDpiX;
     int m_nDpiY;
     int m_bPrinting;
+    int m_bPaperPens;
     CDcState m_state;
 
 private:
@@ -241,6 +260,7 @@ public:
         int nRop = ROP_COPY;
         int bClip = 0;
         int nClip[4] = {0, 0, 0, 0};
+        QPoint ptWindowOrg;
         QPoint ptViewportOrg;
     };
 

@@ -161,6 +161,26 @@ TEST(RecordingDC, MapsLogicalUnitsToPixelsWithTheViewportOrigin)
     EXPECT_EQ(dc.LengthToPixels(0), 0);
 }
 
+TEST(RecordingDC, WindowOriginMovesLogicalZeroAwayFromTheViewportOrigin)
+{
+    CRecordingDC dc(100, 100);
+    // A printed table: logical (0, 0) 0.8 inch right and 0.35 inch down.
+    dc.SetWindowOrg(-800, 350);
+    EXPECT_EQ(dc.LPtoDP(QPoint(0, 0)), QPoint(80, 35));
+    EXPECT_EQ(dc.DPtoLP(QPoint(80, 35)), QPoint(0, 0));
+    // A painter's own viewport origin adds to it instead of undoing it.
+    dc.SetViewportOrg(10, 5);
+    EXPECT_EQ(dc.LPtoDP(QPoint(1000, -1000)), QPoint(190, 140));
+    EXPECT_EQ(dc.DPtoLP(QPoint(190, 140)), QPoint(1000, -1000));
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 0);
+    EXPECT_EQ(dc.m_items.back().ptWindowOrg, QPoint(-800, 350));
+    const int nSaved = dc.SaveDC();
+    dc.SetWindowOrg(0, 0);
+    dc.RestoreDC(nSaved);
+    EXPECT_EQ(dc.GetWindowOrg(), QPoint(-800, 350));
+}
+
 // ---- QPainter form onto an image ----
 
 class PainterDC : public ::testing::Test {
@@ -239,6 +259,51 @@ TEST_F(PainterDC, PenWidthsInLogicalUnitsAndThePixelPen)
         nRed += At(100, y) == RED;
     EXPECT_GE(nRed, 23);
     EXPECT_LE(nRed, 25);
+}
+
+// Thickness of the dark run crossing column x of an image.
+int DarkRunAt(const QImage& img, int x)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(PainterDCPaper, PrinterAndFilePensHaveAWidthAtAnyResolution)
+{
+    // 1200 dpi, as a PDF page: the pixel pen, a one-unit pen and a dotted
+    // grid pen are all at least 1/300 inch (4 pixels) thick; on screen the
+    // same pixel pen stays one pixel.
+    struct Case {
+        int bPrinting;
+        int bPaperPens;
+        CDcPen pen;
+        int nMin, nMax;
+    };
+    const Case cases[] = {
+        {1, -1, CDrawContext::DefaultPen(), 4, 6},
+        {1, -1, DcPen(PEN_SOLID, 1, BLACK), 4, 6},
+        {0, 1, CDrawContext::DefaultPen(), 4, 6},
+        {0, 1, DcPen(PEN_SOLID, 26, BLACK), 30, 33},
+        {0, 0, CDrawContext::DefaultPen(), 1, 1},
+    };
+    for (const Case& c : cases) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(WHITE);
+        {
+            QPainter painter(&img);
+            CPainterDC dc(painter, 1200, 1200, c.bPrinting);
+            if (c.bPaperPens >= 0)
+                dc.SetPaperPens(c.bPaperPens);
+            dc.SelectPen(c.pen);
+            dc.MoveTo(0, -50);
+            dc.LineTo(150, -50);
+        }
+        const int n = DarkRunAt(img, 60);
+        EXPECT_GE(n, c.nMin) << "printing " << c.bPrinting << " width " << c.pen.nWidth;
+        EXPECT_LE(n, c.nMax) << "printing " << c.bPrinting << " width " << c.pen.nWidth;
+    }
 }
 
 TEST_F(PainterDC, DottedLineGapsShowTheBackgroundColour)

@@ -1,0 +1,160 @@
+#include "views/print_job.h"
+
+#include "platform/gui_draw_context.h"
+#include "store/document.h"
+#include "views/conditions_page.h"
+#include "views/kvpc_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord)
+{
+    CPrintPages pages;
+    if (nViewMode != VIEW_TABLE)
+        return pages;
+    const uint64_t n = bValueCursor ? uint64_t(nCursorRecord) + 1 : nRecordCount;
+    const int nLast = int(1 + (n + PRINT_TABLE_RECORDS - 1) / PRINT_TABLE_RECORDS);
+    pages.nMaxPage = nLast;
+    pages.nMinPage = bValueCursor ? nLast : 1;
+    return pages;
+}
+
+// ---- the job ----
+
+CPrintJob::CPrintJob(CKVPCView& view)
+    : m_view(view), m_doc(*view.GetDocument()), m_nViewMode(view.m_nViewMode),
+      m_nSavedTop(m_doc.m_nTopRecord), m_nSavedWindowStart(m_doc.m_nWindowStart)
+{
+    m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_view.m_bValueCursor, m_nSavedTop);
+}
+
+CPrintJob::~CPrintJob()
+{
+    End();
+}
+
+void CPrintJob::Begin()
+{
+    m_bBegun = 1;
+    m_view.m_bPrinting = 1;
+}
+
+void CPrintJob::End()
+{
+    if (!m_bBegun)
+        return;
+    m_bBegun = 0;
+    m_view.m_bPrinting = 0;
+    if (m_nViewMode == VIEW_TABLE) {
+        m_doc.m_nTopRecord = m_nSavedTop;
+        m_doc.m_nWindowStart = m_nSavedWindowStart;
+        m_doc.LoadWindow(0);
+        for (int ch = 1; ch <= 8; ++ch)
+            if (m_doc.m_nChannelUsed[ch] == 1)
+                m_doc.LoadWindow(ch);
+    }
+    m_doc.UpdateAllViews();
+}
+
+void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
+{
+    if (m_nViewMode != VIEW_TABLE && m_nViewMode != VIEW_GRAPH)
+        return;  // nothing shown: an empty page
+    const int s = m_view.m_nDisplaySize;
+    const int nSaved = dc.SaveDC();
+    dc.SetWindowOrg(0, 0);
+    if (m_nViewMode == VIEW_TABLE && nPage == 1) {
+        DrawConditionsPage(m_doc, s, dc);
+        dc.RestoreDC(nSaved);
+        return;
+    }
+    if (m_nViewMode == VIEW_TABLE) {
+        const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
+        m_doc.m_nTopRecord = nFirst;
+        m_doc.m_nWindowStart = nFirst;
+        m_doc.LoadWindow(0);
+        for (int ch = 1; ch <= 8; ++ch)
+            if (m_doc.m_nChannelUsed[ch] == 1)
+                m_doc.LoadWindow(ch);
+        dc.SetWindowOrg(-800, 350 * s / 100);
+        m_view.DrawTable(dc);
+    } else {
+        dc.SetWindowOrg(-300, 200);
+        m_view.DrawGraph(dc);
+    }
+    dc.RestoreDC(nSaved);
+}
+
+// ---- onto a printer ----
+
+namespace {
+
+QString PdfFileOf(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return QString();
+    return printer.outputFileName();
+}
+
+}  // namespace
+
+int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPrintProgress& onPage)
+{
+    const CPrintPages& pages = job.Pages();
+    nFrom = std::clamp(nFrom, pages.nMinPage, pages.nMaxPage);
+    nTo = std::clamp(nTo, nFrom, pages.nMaxPage);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PRINT_CANNOT_START;
+    const QString strPdf = PdfFileOf(printer);
+    // Copies the printer does not make itself are printed one after the other.
+    const int nCopies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    job.Begin();
+    int nResult = PRINT_DONE;
+    int bFirst = 1;
+    for (int nCopy = 0; nCopy < nCopies && nResult == PRINT_DONE; ++nCopy) {
+        for (int nPage = nFrom; nPage <= nTo; ++nPage) {
+            if (onPage && !onPage(nPage)) {
+                nResult = PRINT_CANCELLED;
+                break;
+            }
+            if (!bFirst && !printer.newPage()) {
+                nResult = PRINT_PAGE_FAILED;
+                break;
+            }
+            bFirst = 0;
+            CPainterDC dc(painter, 1);
+            job.PrintPage(dc, nPage);
+        }
+    }
+    if (nResult == PRINT_DONE) {
+        if (!painter.end() || printer.printerState() == QPrinter::Error)
+            nResult = PRINT_PAGE_FAILED;
+    } else {
+        printer.abort();
+        if (painter.isActive())
+            painter.end();
+    }
+    job.End();
+    // No half-written file pretends to be the printout.
+    if (nResult != PRINT_DONE && !strPdf.isEmpty())
+        QFile::remove(strPdf);
+    return nResult;
+}
+
+QString PrintFailureText(int nResult, const QPrinter& printer)
+{
+    const QString strPdf = PdfFileOf(printer);
+    const QString strWhere = strPdf.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(strPdf);
+    QString str;
+    if (nResult == PRINT_CANNOT_START)
+        str = strPdf.isEmpty() ? QStringLiteral("印刷を開始できません。") : QStringLiteral("PDF ファイルを作成できません。");
+    else
+        str = QStringLiteral("印刷できませんでした。");
+    if (!strWhere.isEmpty())
+        str += QLatin1Char('\n') + strWhere;
+    return str;
+}

@@ -1,0 +1,83 @@
+// Printing and print preview of what the view shows: the page range, the
+// pages themselves (drawn by the same painters as the screen, through a
+// CPainterDC on the printer) and the run of a job onto a QPrinter, a PDF
+// file or a preview.
+//
+// A graph prints as one page; a table as the conditions page followed by
+// pages of 50 records; with the value cursor on, only the page that holds the
+// cursor record is offered. While a table prints, the document's top record
+// and window move page by page; the job puts them back when it ends.
+//
+// Results: RunPrintJob returns a PRINT_* code; the other functions return
+// the value itself.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class CDrawContext;
+class CKVPCDoc;
+class CKVPCView;
+class QPrinter;
+
+enum {
+    PRINT_DONE = 1,
+    PRINT_CANCELLED = 0,        // the progress hook said stop
+    PRINT_CANNOT_START = -1,    // the printer or the file could not be opened
+    PRINT_PAGE_FAILED = -2,     // the printer refused a page or the end of the job
+};
+
+enum { PRINT_TABLE_RECORDS = 50 };
+
+struct CPrintPages {
+    int nMinPage = 1;
+    int nMaxPage = 1;
+};
+
+// Pages of a print of view mode nViewMode: the graph and an empty view one
+// page; the table 1 + ceil(n / 50), n the record count, or only the page of
+// record nCursorRecord when the value cursor is on.
+CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord);
+
+// One print job of a view: created before the print dialog (it knows the
+// page range), begun when pages are drawn, ended when the last one is done
+// (at the latest by its destructor). A preview may begin and end it again.
+class CPrintJob {
+public:
+    explicit CPrintJob(CKVPCView& view);
+    ~CPrintJob();
+    CPrintJob(const CPrintJob&) = delete;
+    CPrintJob& operator=(const CPrintJob&) = delete;
+
+    const CPrintPages& Pages() const { return m_pages; }
+    // The view's printing flag on.
+    void Begin();
+    // Page nPage (1-based) into dc, whose origins are at the top left of the
+    // printable area.
+    void PrintPage(CDrawContext& dc, int nPage);
+    // Flag off; after a table the document's window start and top record
+    // back where they were and their windows reloaded; the views redrawn.
+    void End();
+
+private:
+    CKVPCView& m_view;
+    CKVPCDoc& m_doc;
+    CPrintPages m_pages;
+    int m_nViewMode;
+    uint32_t m_nSavedTop;
+    uint32_t m_nSavedWindowStart;
+    int m_bBegun = 0;
+};
+
+// Called before each page with the page number; 0 stops the job.
+using CPrintProgress = std::function<int(int nPage)>;
+
+// Pages nFrom..nTo of the job onto the printer (a real printer, a PDF file or
+// a preview's printer), each drawn at the printer's resolution. On a failure
+// or a stop the printer's job is aborted; a PDF file begun by it is removed.
+[[nodiscard]] int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo,
+                              const CPrintProgress& onPage = CPrintProgress());
+
+// What the user is told about a result below PRINT_CANCELLED.
+QString PrintFailureText(int nResult, const QPrinter& printer);

@@ -1,0 +1,272 @@
+// Printing: the conditions page, the page range, the pages of a table and a
+// graph as the recording context sees them, the stored page layout, and whole
+// jobs onto PDF files (pages counted by pdfinfo), with failing and cancelled
+// printers.
+#include "view_fixture.h"
+#include "platform/settings.h"
+#include "views/conditions_page.h"
+#include "views/page_setup.h"
+#include "views/print_job.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+using fixture::SetSpec;
+
+SetSpec Records(int n)
+{
+    SetSpec spec;
+    spec.nRecords = n;
+    return spec;
+}
+
+// Pages of a PDF as pdfinfo counts them; -1 when it cannot tell.
+int PdfPages(const QString& strPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {strPath});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void PdfPrinter(QPrinter& printer, const QString& strPath)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strPath);
+    printer.setPageLayout(DefaultPageLayout());
+}
+
+}  // namespace
+
+TEST(ConditionsPageTest, TextsAndPlacesAtEveryDisplaySize)
+{
+    for (int s : {50, 100, 200}) {
+        SCOPED_TRACE(s);
+        ViewOnSet t(Records(10));
+        t.dc.Clear();
+        const CConditionsPageLayout layout = DrawConditionsPage(t.doc, s, t.dc);
+        EXPECT_EQ(layout.nLines, 16);
+        EXPECT_EQ(layout.nLastTop, -68 * s);
+        const std::vector<QString> texts = t.dc.Texts();
+        ASSERT_EQ(texts.size(), 16u);
+        const struct {
+            int x, y;
+            const char* psz;
+        } expected[] = {
+            {1000 + 4 * s, -8 * s, "ＫＶー７ 計測条件の詳細"},
+            {1000, -12 * s, "データの名称        RUN.cv"},
+            {1000, -16 * s, "計測したデータ数    10"},
+            {1000, -20 * s, "計  測  周  期      1秒"},
+            {1000, -24 * s, "計測開始日時        2009年12月23日  14時05分00秒"},
+            {1000, -28 * s, "機 器 番 号         No.=12 "},
+            {1000, -32 * s, "外部同期の条件      SYNC=1 P/L=0 H/L=1 "},
+            {1000, -36 * s, "計測チャンネル、センサーの種類、最大値、最小値"},
+            {1000, -40 * s, "１ｃｈ                KV-SN08   23.50  -1.20ﾟC"},
+            {1000, -48 * s, "３ｃｈ                ------------------"},
+            {1000, -68 * s, "８ｃｈ                ------------------"},
+        };
+        for (const auto& e : expected) {
+            EXPECT_EQ(t.TextAt(e.x, e.y), QString::fromUtf8(e.psz)) << e.psz;
+            const CRecordingDC::CItem* pItem = t.dc.FindText(QString::fromUtf8(e.psz));
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_EQ(pItem->font.nHeight, 2 * s);
+            EXPECT_EQ(pItem->font.strFace, QString::fromUtf8(DC_DEFAULT_FACE));
+        }
+        // The drawing context is handed back as it came.
+        EXPECT_EQ(t.dc.GetFont().nHeight, 0);
+    }
+}
+
+TEST(PrintPagesTest, PageRangeByModeRecordsAndCursor)
+{
+    const struct {
+        int nMode;
+        uint32_t nRecords;
+        int bCursor;
+        uint32_t nCursor;
+        int nMin, nMax;
+    } cases[] = {
+        {VIEW_TABLE, 1, 0, 0, 1, 2},      {VIEW_TABLE, 50, 0, 0, 1, 2},
+        {VIEW_TABLE, 51, 0, 0, 1, 3},     {VIEW_TABLE, 120, 0, 0, 1, 4},
+        {VIEW_TABLE, 301, 0, 0, 1, 8},    {VIEW_TABLE, 65535, 0, 0, 1, 1312},
+        {VIEW_TABLE, 120, 1, 75, 3, 3},   {VIEW_TABLE, 120, 1, 0, 2, 2},
+        {VIEW_TABLE, 120, 1, 49, 2, 2},   {VIEW_TABLE, 120, 1, 50, 3, 3},
+        {VIEW_GRAPH, 65535, 0, 0, 1, 1},  {VIEW_GRAPH, 120, 1, 75, 1, 1},
+        {VIEW_NONE, 120, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const CPrintPages pages = PrintPageRange(c.nMode, c.nRecords, c.bCursor, c.nCursor);
+        EXPECT_EQ(pages.nMinPage, c.nMin) << c.nMode << " " << c.nRecords << " " << c.bCursor << " " << c.nCursor;
+        EXPECT_EQ(pages.nMaxPage, c.nMax) << c.nMode << " " << c.nRecords << " " << c.bCursor << " " << c.nCursor;
+    }
+}
+
+TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
+{
+    ViewOnSet t(Records(120));
+    CKVPCView& v = t.View();
+    v.m_bValueCursor = 1;
+    v.SetCursorPos(0, 75);
+    t.doc.m_nWindowStart = 0;
+    CPrintJob job(v);
+    EXPECT_EQ(job.Pages().nMinPage, 3);
+    EXPECT_EQ(job.Pages().nMaxPage, 3);
+    job.Begin();
+    EXPECT_EQ(v.m_bPrinting, 1);
+    CRecordingDC dc(600, 600, 1);
+    job.PrintPage(dc, 3);
+    // Records 50..99, the cursor record's number replaced.
+    EXPECT_NE(dc.FindText(QStringLiteral("    50")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("    99")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("    49")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("   100")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("    75")), nullptr);
+    const CRecordingDC::CItem* pMark = dc.FindText(QStringLiteral("******"));
+    ASSERT_NE(pMark, nullptr);
+    // The table 0.8 inch from the left, 3.5·s/100 units down.
+    EXPECT_EQ(pMark->ptWindowOrg, QPoint(-800, 350));
+    job.End();
+    EXPECT_EQ(v.m_bPrinting, 0);
+    EXPECT_EQ(t.doc.m_nTopRecord, 75u);
+    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.SampleAt(1, 0), fixture::SampleOf(1, 0));
+    EXPECT_EQ(t.doc.m_timeWindow[0], fixture::TimeOf(t.spec, 0));
+}
+
+TEST(PrintPagesTest, LastTablePageIsBlankAfterTheLastRecord)
+{
+    ViewOnSet t(Records(120));
+    CPrintJob job(t.View());
+    EXPECT_EQ(job.Pages().nMaxPage, 4);
+    job.Begin();
+    CRecordingDC dc(600, 600, 1);
+    job.PrintPage(dc, 4);
+    EXPECT_NE(dc.FindText(QStringLiteral("   100")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("   119")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("   120")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("******")), nullptr);  // the cursor is off
+    // Page 1 is the conditions page and nothing else.
+    dc.Clear();
+    job.PrintPage(dc, 1);
+    EXPECT_NE(dc.FindText(QStringLiteral("ＫＶー７ 計測条件の詳細")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("     0")), nullptr);
+}
+
+// ---- the stored page layout ----
+
+TEST(PageSetupTest, StoredLayoutComesBackAndADamagedOneGivesTheDefault)
+{
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), -5);
+    EXPECT_EQ(HasStoredPageLayout(), 0);
+    QPageLayout def = LoadPageLayout();
+    EXPECT_EQ(def.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(def.orientation(), QPageLayout::Portrait);
+
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(5, 7.5, 12, 20),
+                             QPageLayout::Millimeter);
+    StorePageLayout(letter);
+    ASSERT_EQ(HasStoredPageLayout(), 1);
+    QPageLayout back = LoadPageLayout();
+    EXPECT_EQ(back.pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(back.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(back.margins(QPageLayout::Millimeter), QMarginsF(5, 7.5, 12, 20));
+
+    const QPageLayout custom(QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
+    StorePageLayout(custom);
+    back = LoadPageLayout();
+    EXPECT_EQ(back.pageSize().id(), QPageSize::Custom);
+    EXPECT_EQ(back.fullRect(QPageLayout::Millimeter).size(), QSizeF(100, 150));
+
+    // Margins wider than the paper leave a page, with the default margins.
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("MarginLeft"), 9000);
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("MarginRight"), 9000);
+    back = LoadPageLayout();
+    EXPECT_EQ(back.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    // Nonsense is the default page.
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("Width"), 0);
+    EXPECT_EQ(LoadPageLayout().pageSize().id(), QPageSize::A4);
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), -1);
+}
+
+// ---- whole jobs ----
+
+TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
+{
+    ViewOnSet t(Records(301));
+    t.doc.m_nTopRecord = 260;
+    t.doc.m_nWindowStart = 256;
+    t.doc.LoadWindow(0);
+    t.doc.LoadWindow(1);
+    t.doc.LoadWindow(2);
+    const QString strPdf = t.dir.filePath(QStringLiteral("table.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PdfPrinter(printer, strPdf);
+    CPrintJob job(t.View());
+    std::vector<int> printed;
+    EXPECT_EQ(RunPrintJob(job, printer, 1, 8, [&](int n) { printed.push_back(n); return 1; }), PRINT_DONE);
+    EXPECT_EQ(printed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(PdfPages(strPdf), 8);
+    EXPECT_EQ(t.doc.m_nTopRecord, 260u);
+    EXPECT_EQ(t.doc.m_nWindowStart, 256u);
+    EXPECT_EQ(t.doc.SampleAt(2, 4), fixture::SampleOf(2, 260));
+    EXPECT_EQ(t.doc.m_timeWindow[4], fixture::TimeOf(t.spec, 260));
+    EXPECT_EQ(t.View().m_bPrinting, 0);
+
+    // A page range prints only those pages.
+    CPrintJob job2(t.View());
+    EXPECT_EQ(RunPrintJob(job2, printer, 2, 3), PRINT_DONE);
+    EXPECT_EQ(PdfPages(strPdf), 2);
+}
+
+TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetAsItWas)
+{
+    ViewOnSet t(Records(120));
+    const QByteArray bySet = fixture::ReadBytes(fixture::Member(t.strPath, 1));
+    t.doc.m_nTopRecord = 7;
+
+    {  // a folder that does not exist
+        QPrinter printer(QPrinter::HighResolution);
+        const QString strPdf = t.dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
+        PdfPrinter(printer, strPdf);
+        CPrintJob job(t.View());
+        EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_CANNOT_START);
+        EXPECT_FALSE(QFileInfo::exists(strPdf));
+        EXPECT_TRUE(PrintFailureText(PRINT_CANNOT_START, printer).startsWith(QStringLiteral("PDF ファイルを作成できません。\n")));
+        EXPECT_TRUE(PrintFailureText(PRINT_CANNOT_START, printer).endsWith(QStringLiteral("out.pdf")));
+    }
+    {  // the user stops after two pages
+        QPrinter printer(QPrinter::HighResolution);
+        const QString strPdf = t.dir.filePath(QStringLiteral("stopped.pdf"));
+        PdfPrinter(printer, strPdf);
+        CPrintJob job(t.View());
+        EXPECT_EQ(RunPrintJob(job, printer, 1, 4, [](int n) { return n <= 2; }), PRINT_CANCELLED);
+        EXPECT_FALSE(QFileInfo::exists(strPdf));
+    }
+    {  // a printer that refuses its third page
+        class CFailingPrinter : public QPrinter {
+        public:
+            CFailingPrinter() : QPrinter(QPrinter::HighResolution) {}
+            bool newPage() override { return ++m_nPages < 2 && QPrinter::newPage(); }
+            int m_nPages = 0;
+        } printer;
+        const QString strPdf = t.dir.filePath(QStringLiteral("failed.pdf"));
+        PdfPrinter(printer, strPdf);
+        CPrintJob job(t.View());
+        EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_PAGE_FAILED);
+        EXPECT_FALSE(QFileInfo::exists(strPdf));
+        EXPECT_TRUE(PrintFailureText(PRINT_PAGE_FAILED, printer).startsWith(QStringLiteral("印刷できませんでした。")));
+    }
+    EXPECT_EQ(t.doc.m_nTopRecord, 7u);
+    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.View().m_bPrinting, 0);
+    EXPECT_EQ(fixture::ReadBytes(fixture::Member(t.strPath, 1)), bySet);
+}

@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench install-desktop clean
+.PHONY: all deps configure build run test bench install package install-desktop clean
 
 all: build
 
@@ -9,7 +9,7 @@ deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CMAKE_INSTALL_PREFIX),-DCMAKE_INSTALL_PREFIX="$(CMAKE_INSTALL_PREFIX)") >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -22,6 +22,15 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# make install [PREFIX=/usr] [DESTDIR=/tmp/stage]; without PREFIX the prefix
+# the build was configured with (/usr/local unless CMAKE_INSTALL_PREFIX was given).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# $(BUILD)/kvpc_<version>_<arch>.deb
+package: build
+	@cmake --build $(BUILD) --target package
 
 install-desktop: build
 	@bash scripts/install-desktop

@@ -41,8 +41,7 @@ struct CFtdiContextHead {
     int nUsbWriteTimeout;
 };
 
-const int kVendor = 0x0403;
-const int kProducts[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
+const int kVendor = kFtdiVendorId;
 const int kLibusbErrorAccess = -3;
 const int kLibusbErrorTimeout = -7;
 const int kFtdiPermissionError = -8;  // ftdi_usb_open_dev: inappropriate permissions
@@ -221,7 +220,7 @@ void CFtdiDriver::Unload()
 template <typename F>
 void CFtdiDriver::ForEachDevice(void* pCtx, F f)
 {
-    for (int nProduct : kProducts) {
+    for (int nProduct : kFtdiProductIds) {
         CFtdiListNode* pList = nullptr;
         if (m_pApi->pfnFindAll(pCtx, &pList, kVendor, nProduct) < 0) {
             if (pList)

@@ -7,6 +7,11 @@
 
 #include <QSet>
 
+// The converters the backend searches: FTDI's vendor id and the product ids
+// of its USB serial chips. The udev rule of the package matches the same.
+inline constexpr int kFtdiVendorId = 0x0403;
+inline constexpr int kFtdiProductIds[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
+
 std::unique_ptr<CDriver> CreateFtdiDriver(const QString& strSerial, CTickClock* pClock);
 
 struct CFtdiApi;

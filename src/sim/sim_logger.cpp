@@ -455,7 +455,9 @@ void CSimLogger::StartFrame(uint8_t by)
     m_nRxCount = 1;
     m_nReplyIndex = 0;
     ++m_nTransactions;
-    m_bFaulty = m_opt.nFaultTransactions == 0 || m_nTransactions <= m_opt.nFaultTransactions;
+    m_bFaulty = m_nTransactions >= m_opt.nFaultFrom
+                && (m_opt.nFaultTransactions == 0
+                    || m_nTransactions < m_opt.nFaultFrom + m_opt.nFaultTransactions);
     BuildHeader(m_byHeader);
     Reply(m_byHeader[0]);
 }

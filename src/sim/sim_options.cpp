@@ -38,6 +38,7 @@ const CKeyHelp kKeys[] = {
     {"late", "fault: the reply to byte latestep comes MS ms late, e.g. 3500 or 4500"},
     {"latestep", "byte of a transaction that late delays; default 5"},
     {"faults", "silent and late hit only the first K transactions; default 0 (all)"},
+    {"faultfrom", "silent and late spare the transactions before number T; default 1"},
     {"garbage", "fault: N stray bytes arrive after every open of the converter"},
     {"badclock", "fault: 0|1 logger clock (block bytes 26..31) not valid BCD"},
     {"badmark", "fault: 0|1 the first time mark has an invalid time group"},
@@ -214,6 +215,8 @@ int ParseSimOptions(const QString& strArgs, CSimOptions& opt, QString* pstrError
             nOk = number(0, 100000000, opt.nLateAt);
         } else if (strKey == QLatin1String("faults")) {
             nOk = number(0, 1000000, opt.nFaultTransactions);
+        } else if (strKey == QLatin1String("faultfrom")) {
+            nOk = number(1, 1000000, opt.nFaultFrom);
         } else if (strKey == QLatin1String("garbage")) {
             nOk = number(0, 4096, opt.nGarbage);
         } else if (strKey == QLatin1String("badclock")) {

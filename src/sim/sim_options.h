@@ -37,6 +37,8 @@
 //   latestep=N      the byte that late applies to; default 5
 //   faults=K        silent and late hit only the first K transactions
 //                   (0 = every transaction, the default)
+//   faultfrom=T     silent and late spare the transactions before number T
+//                   (counted from 1; faults=K then counts from T); default 1
 //   garbage=N       N stray bytes arrive after every open of the converter
 //   badclock=0|1    the logger clock (block bytes 26..31) is not valid BCD
 //   badmark=0|1     the first time mark has an invalid time group (a mark
@@ -77,6 +79,7 @@ struct CSimOptions {
     int nLateMs = 0;
     int nLateAt = 5;
     int nFaultTransactions = 0;
+    int nFaultFrom = 1;
     int nGarbage = 0;
     int bBadClock = 0;
     int bBadMark = 0;

@@ -4,6 +4,7 @@
 #include "app/command_table.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
+#include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
 #include "views/kvpc_view.h"
@@ -54,7 +55,8 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
         m_pUi = m_pOwnUi.get();
     }
 
-    CKVPCView* pView = new CKVPCView(&m_doc, m_pUi, opt.strDevice, opt.pClock);
+    m_pConnection = std::make_unique<CLoggerConnection>(opt.strDevice, opt.pClock, m_pUi);
+    CKVPCView* pView = new CKVPCView(&m_doc, m_pUi, *m_pConnection);
     pView->m_onNotYetAvailable = [this](int nId) { NotYetAvailable(nId); };
     CMainFrame* pFrame = m_pFrame.get();
     pView->m_onCommandStateChanged = [pFrame] { pFrame->UpdateCommandUI(); };

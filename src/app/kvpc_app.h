@@ -13,6 +13,7 @@
 #include <memory>
 
 class CKVPCView;
+class CLoggerConnection;
 class CMainFrame;
 class CQtUiServices;
 class CTickClock;
@@ -69,6 +70,8 @@ private:
     CKVPCDoc m_doc;
     std::unique_ptr<CQtUiServices> m_pOwnUi;
     CUiServices* m_pUi = nullptr;
+    // The logger equipment outlives the frame and its view.
+    std::unique_ptr<CLoggerConnection> m_pConnection;
     std::unique_ptr<CMainFrame> m_pFrame;
     CRecentFileList m_recentFiles;
     QPointer<QWidget> m_pHelp;

@@ -3,12 +3,14 @@
 // enabling, and the window's events.
 #include "views/kvpc_view.h"
 
-#include "platform/driver.h"
+#include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
+#include "views/graph_axes.h"
 #include "views/numeric_table.h"
+#include "views/view_range.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -21,24 +23,20 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, const QString& strDevice, CTickClock* pClock,
-                     QWidget* pParent)
-    : QAbstractScrollArea(pParent), m_pDoc(pDoc), m_pUi(pUi), m_pClock(pClock)
+CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, QWidget* pParent)
+    : QAbstractScrollArea(pParent), m_pDoc(pDoc), m_pUi(pUi), m_pLink(&conn.Link()),
+      m_strDriverError(conn.DriverError()), m_pRealClock(conn.RealClock())
 {
-    m_bValueCursor = GetViewSetting(VS_VALUE_CURSOR, 0, 0);
-    m_nDisplaySize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
+    m_state.m_bValueCursor = GetViewSetting(VS_VALUE_CURSOR, 0, 0);
+    m_state.m_nDisplaySize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
 
-    if (!m_pClock) {
+    if (m_pRealClock) {
         // Waits of the logger link let the window repaint (not take input).
-        m_pOwnClock = std::make_unique<CRealClock>();
-        m_pOwnClock->SetIdleHook([this] {
+        m_pRealClock->SetIdleHook([this] {
             StateMayHaveChanged();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        m_pClock = m_pOwnClock.get();
     }
-    m_pDriver = CreateDriver(strDevice, m_pClock, &m_strDriverError);
-    m_pLink = std::make_unique<CLoggerLink>(m_pDriver.get(), m_pClock, m_pUi);
 
     m_pDoc->AddObserver(this);
 
@@ -64,9 +62,11 @@ CKVPCView::~CKVPCView()
 {
     OnDestroyView();
     m_pDoc->RemoveObserver(this);
+    if (m_pRealClock)
+        m_pRealClock->SetIdleHook({});
     // The link and driver go; the cursor setting stays for the next run.
     m_pLink->ReleaseDriver();
-    CSettings::WriteProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), m_bValueCursor);
+    CSettings::WriteProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), m_state.m_bValueCursor);
 }
 
 void CKVPCView::OnInitialUpdate()
@@ -76,7 +76,7 @@ void CKVPCView::OnInitialUpdate()
     m_bInitialUpdateDone = 1;
     UpdateScrollExtent();
     ConfigureScrollBars();
-    if (!m_pDriver && !m_strDriverError.isEmpty())
+    if (!m_pLink->Driver() && !m_strDriverError.isEmpty())
         m_pUi->MessageBox(m_strDriverError);
     m_pLink->CheckDriverLibrary();
 }
@@ -86,13 +86,13 @@ void CKVPCView::OnDestroyView()
     if (m_bDestroyed)
         return;
     m_bDestroyed = 1;
-    if (m_nViewMode == VIEW_TABLE)
+    if (m_state.m_nViewMode == VIEW_TABLE)
         WriteBackEditedChannels();
-    if (m_bCursorDrag) {
+    if (m_state.m_bCursorDrag) {
         m_pUi->RestoreArrowCursor();
         releaseMouse();
     }
-    m_bCursorDrag = 0;
+    m_state.m_bCursorDrag = 0;
 }
 
 // ---- measuring ----
@@ -120,12 +120,12 @@ void CKVPCView::UpdateScrollExtent()
         m_nLogicalSampleWidth = sizeLogical.width();
         m_nLogicalSampleHeight = sizeLogical.height();
     });
-    m_nLogPerPixelX = std::max(1, m_nLogicalSampleWidth / m_nPixelSampleWidth);
-    m_nLogPerPixelY = std::max(1, m_nLogicalSampleHeight / m_nPixelSampleHeight);
+    m_state.m_nLogPerPixelX = std::max(1, m_nLogicalSampleWidth / m_nPixelSampleWidth);
+    m_state.m_nLogPerPixelY = std::max(1, m_nLogicalSampleHeight / m_nPixelSampleHeight);
     const int W = viewport()->width();
     const int H = viewport()->height();
-    m_nScrollWidth = W * m_nLogPerPixelX + 2000;
-    m_nScrollHeight = H * m_nLogPerPixelY + 500 * m_nLogicalSampleHeight / m_nPixelSampleHeight;
+    m_nScrollWidth = W * m_state.m_nLogPerPixelX + 2000;
+    m_nScrollHeight = H * m_state.m_nLogPerPixelY + 500 * m_nLogicalSampleHeight / m_nPixelSampleHeight;
     ConfigureScrollBars();
 }
 
@@ -147,7 +147,7 @@ void CKVPCView::ConfigureScrollBars()
     m_bSettingScrollBars = 1;
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
-    if (m_nViewMode == VIEW_GRAPH) {
+    if (m_state.m_nViewMode == VIEW_GRAPH) {
         // The platform's scrolling over the scroll extent.
         const int nDpiX = std::max(1, viewport()->logicalDpiX());
         const int nDpiY = std::max(1, viewport()->logicalDpiY());
@@ -187,7 +187,7 @@ void CKVPCView::ConfigureScrollBars()
 
 void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
 {
-    if (m_bSettingScrollBars || m_nViewMode != VIEW_TABLE)
+    if (m_bSettingScrollBars || m_state.m_nViewMode != VIEW_TABLE)
         return;
     QScrollBar* pBar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
     int nCode = SB_ENDSCROLL;
@@ -220,7 +220,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_nViewMode == VIEW_GRAPH)
+    if (m_state.m_nViewMode == VIEW_GRAPH)
         viewport()->update();
 }
 
@@ -233,8 +233,8 @@ void CKVPCView::Redraw()
 
 void CKVPCView::StateMayHaveChanged()
 {
-    if (m_bReading != m_bReadingNotified) {
-        m_bReadingNotified = m_bReading;
+    if (m_state.m_bReading != m_bReadingNotified) {
+        m_bReadingNotified = m_state.m_bReading;
         if (m_onCommandStateChanged)
             m_onCommandStateChanged();
     }
@@ -249,10 +249,10 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
-    const int nModeBefore = m_nViewMode;
+    const int nModeBefore = m_state.m_nViewMode;
     DispatchDraw(dc);
     // What is offered depends on the mode (range selection needs the graph).
-    if (m_nViewMode != nModeBefore && m_onCommandStateChanged) {
+    if (m_state.m_nViewMode != nModeBefore && m_onCommandStateChanged) {
         if (m_bInPaint)
             QTimer::singleShot(0, this, [this] {
                 if (m_onCommandStateChanged)
@@ -268,18 +268,18 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
     CKVPCDoc& doc = *m_pDoc;
     // 1. Nothing to show.
     if (doc.m_nDataState == DATA_NONE)
-        m_nViewMode = VIEW_NONE;
+        m_state.m_nViewMode = VIEW_NONE;
     // 2. A single record is shown as the table.
-    if (m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED && doc.m_nRecordCount <= 1)
-        m_nViewMode = VIEW_TABLE;
+    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED && doc.m_nRecordCount <= 1)
+        m_state.m_nViewMode = VIEW_TABLE;
     // 3. New data: range, axes, channels and first time from the set.
     const auto resetRange = [&] {
-        m_nRangeStart[0] = 0;
-        m_nRangeEnd[0] = doc.m_nRecordCount > 0 ? int64_t(doc.m_nRecordCount) - 1 : 0;
+        m_state.m_nRangeStart[0] = 0;
+        m_state.m_nRangeEnd[0] = doc.m_nRecordCount > 0 ? int64_t(doc.m_nRecordCount) - 1 : 0;
         // The other units follow the points (a one-record range keeps them).
         SetRangeStart(0, 0);
-        SetRangeEnd(0, m_nRangeEnd[0]);
-        if (m_bValueCursor)
+        SetRangeEnd(0, m_state.m_nRangeEnd[0]);
+        if (m_state.m_bValueCursor)
             SetCursorPos(0, 0);
     };
     if (doc.m_nDataState == DATA_LOADED) {
@@ -289,38 +289,36 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         for (int ch = 1; ch <= 8; ++ch)
             if (doc.m_nChannelUsed[ch] == 1)
                 doc.LoadWindow(ch);
-        m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
-        m_nPeriodMs = doc.m_nPeriodMs;
-        m_nTimeUnit = 0;
+        m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
+        m_state.m_nPeriodMs = doc.m_nPeriodMs;
+        m_state.m_nTimeUnit = 0;
         resetRange();
-        if (m_nMonitorState == 0 && m_nTraceState == 0)
-            SetAxesFromData();
+        if (m_state.m_nMonitorState == 0 && m_state.m_nTraceState == 0)
+            SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
-            m_bChannelShown[ch] = 1;
+            m_state.m_bChannelShown[ch] = 1;
     }
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
-    if ((m_nViewMode == VIEW_NONE || m_nViewMode == VIEW_TABLE) && doc.m_nDataState >= DATA_LOADED) {
+    if ((m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) && doc.m_nDataState >= DATA_LOADED) {
         UpdateScrollExtent();
-        m_nFirstColumn = 1;
-        m_nLastColumn = 8;
-        m_bCellSelected = 0;
-        m_nViewMode = VIEW_TABLE;
-        m_nTraceState = 0;
-        m_nRangeSelect = 0;
+        m_state.m_nFirstColumn = 1;
+        m_state.m_nLastColumn = 8;
+        m_state.m_bCellSelected = 0;
+        m_state.m_nViewMode = VIEW_TABLE;
+        m_state.m_nTraceState = 0;
+        m_state.m_nRangeSelect = 0;
         if (doc.m_nDataState == DATA_LOADED)
             resetRange();
         doc.m_nDataState = DATA_SHOWN;
         ConfigureScrollBars();
     }
     // 5. The table.
-    if (m_nViewMode == VIEW_TABLE) {
-        DrawTable(dc);
-        ShowTableScrollPositions();
-    }
+    if (m_state.m_nViewMode == VIEW_TABLE)
+        PaintTable(dc);
     // 6. The graph after a new display was asked for.
-    if (m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED) {
+    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED) {
         UpdateScrollExtent();
-        if (SetRangeStart(0, m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_nRangeEnd[0]) < 0) {
+        if (SetRangeStart(0, m_state.m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_state.m_nRangeEnd[0]) < 0) {
             doc.m_nDataState = DATA_SHOWN;
             // Not from inside the paint: the box would paint over it.
             QTimer::singleShot(0, this, [this] {
@@ -328,29 +326,74 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             });
             return;
         }
-        if (m_nMonitorState == 0 && (m_nTraceState == 2 || m_nTraceState == 3))
-            m_nTraceState = 0;
+        if (m_state.m_nMonitorState == 0 && (m_state.m_nTraceState == 2 || m_state.m_nTraceState == 3))
+            m_state.m_nTraceState = 0;
         doc.m_nDataState = DATA_SHOWN;
-        m_nFirstColumn = 1;
-        m_nLastColumn = 8;
-        m_bCellSelected = 0;
-        m_nRangeSelect = 0;
-        m_bEditMax[0] = m_bEditMax[1] = m_bEditMin[0] = m_bEditMin[1] = 0;
-        m_nRangeStart[1] = m_nRangeEnd[1] = 0;
-        m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0;
-        m_nPeriodMs = doc.m_nPeriodMs;
+        m_state.m_nFirstColumn = 1;
+        m_state.m_nLastColumn = 8;
+        m_state.m_bCellSelected = 0;
+        m_state.m_nRangeSelect = 0;
+        m_state.ClearAxisEdits();
+        m_state.ClearAnchors();
+        m_state.m_nPeriodMs = doc.m_nPeriodMs;
         m_bGraphScrollReset = 1;
         ConfigureScrollBars();
         dc.SetViewportOrg(0, 0);
-        DrawGraph(dc);
-    } else if (m_nViewMode == VIEW_GRAPH || m_nMonitorState == 1) {
+        PaintGraph(dc);
+    } else if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1) {
         // 7. The graph as it stands.
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-        DrawGraph(dc);
+        PaintGraph(dc);
     }
     // 8.
     if (doc.m_nDataState > DATA_SHOWN)
         doc.m_nDataState = DATA_SHOWN;
+}
+
+void CKVPCView::PaintTable(CDrawContext& dc)
+{
+    // The table always stands at the window's top-left corner.
+    dc.SetViewportOrg(0, 0);
+    m_tableLayout = DrawTable(*m_pDoc, m_state, dc, CPaintOptions::Screen());
+    m_state.m_nSampleWidth = m_tableLayout.nSampleWidth;
+    m_state.m_nSampleHeight = m_tableLayout.nSampleHeight;
+    ShowTableScrollPositions();
+}
+
+void CKVPCView::PaintGraph(CDrawContext& dc)
+{
+    CKVPCDoc& doc = *m_pDoc;
+    RefreshLineSettings();
+    AlignValueAxes(m_state);
+    const int bMonitorAll = m_state.m_nTraceState == TRACE_MONITOR_ALL;
+    if (bMonitorAll && m_state.m_nMonitorPoints > 0) {
+        // Everything acquired so far onto disk, so the traces can page
+        // through it; the windows stay on the newest records.
+        doc.WriteWindow(0);
+        for (int ch = 1; ch <= 8; ++ch)
+            if (doc.m_nChannelUsed[ch] == 1)
+                doc.WriteWindow(ch);
+        doc.m_nWindowStart = uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1);
+    }
+    m_pUi->BeginWaitCursor();
+    m_graphLayout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
+    m_pUi->EndWaitCursor();
+    m_state.m_nSampleWidth = m_graphLayout.nSampleWidth;
+    m_state.m_nSampleHeight = m_graphLayout.nSampleHeight;
+    m_state.m_nPlotLeft = m_graphLayout.nLeft;
+    m_state.m_nPlotRight = m_graphLayout.nRight;
+    for (int nAxis = 0; nAxis < 2; ++nAxis) {
+        m_state.m_nAxisMax[nAxis] = m_graphLayout.axis[nAxis].bExists ? m_graphLayout.axis[nAxis].nTop
+                                                                      : m_state.m_nAxisMax[nAxis];
+        m_state.m_nAxisMin[nAxis] = m_graphLayout.axis[nAxis].bExists ? m_graphLayout.axis[nAxis].nBottom
+                                                                      : m_state.m_nAxisMin[nAxis];
+    }
+    if (bMonitorAll)
+        m_state.m_nTraceState = TRACE_MONITOR;
+    if (m_graphLayout.bCursor) {
+        m_state.m_nCursorX = m_graphLayout.nCursorX;
+        m_pUi->ShowStatus(CursorReadoutText(m_state));
+    }
 }
 
 // ---- commands ----
@@ -383,11 +426,11 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bData;
         return 1;
     case ID_GRAPH_RANGE:
-        ui.bEnabled = bData && bIdle && m_nViewMode == VIEW_GRAPH && m_nTimeUnit != 1 && m_nTimeUnit != 2;
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nTimeUnit != 1 && m_state.m_nTimeUnit != 2;
         return 1;
     case ID_VALUE_CURSOR:
         ui.bEnabled = bIdle;
-        ui.bChecked = m_bValueCursor != 0;
+        ui.bChecked = m_state.m_bValueCursor != 0;
         return 1;
     case ID_FILE_PRINT_SETUP:
     case ID_DISPLAY_SIZE:
@@ -442,7 +485,7 @@ int CKVPCView::OnCommand(int nId)
 void CKVPCView::OnNumericTable()
 {
     CKVPCDoc& doc = *m_pDoc;
-    if (!m_bValueCursor)
+    if (!m_state.m_bValueCursor)
         doc.m_nTopRecord = 0;
     doc.m_nWindowStart = doc.m_nTopRecord & ~uint32_t(127);
     doc.LoadWindow(0);
@@ -450,63 +493,63 @@ void CKVPCView::OnNumericTable()
         if (doc.m_nChannelUsed[ch] == 1)
             doc.LoadWindow(ch);
     doc.m_nDataState = DATA_REDISPLAY;
-    m_nViewMode = VIEW_TABLE;
+    m_state.m_nViewMode = VIEW_TABLE;
     UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CKVPCView::OnGraphAll()
 {
-    if (m_nMonitorState != 0 || m_bReading)
+    if (m_state.m_nMonitorState != 0 || m_state.m_bReading)
         return;
     CKVPCDoc& doc = *m_pDoc;
-    if (m_nViewMode != VIEW_GRAPH)
-        m_nTimeUnit = 0;
-    if (m_bValueCursor)
+    if (m_state.m_nViewMode != VIEW_GRAPH)
+        m_state.m_nTimeUnit = 0;
+    if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.m_nTopRecord);
-    m_nViewMode = VIEW_GRAPH;
+    m_state.m_nViewMode = VIEW_GRAPH;
     doc.m_nDataState = DATA_LOADED;
-    m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0;
-    m_nTraceState = 0;
+    m_state.m_nAxisAnchor[0] = m_state.m_nAxisAnchor[1] = m_state.m_nAxisAnchor[2] = 0;
+    m_state.m_nTraceState = 0;
     UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CKVPCView::OnGraphRedraw()
 {
-    if (m_nMonitorState != 0 || m_bReading)
+    if (m_state.m_nMonitorState != 0 || m_state.m_bReading)
         return;
     CKVPCDoc& doc = *m_pDoc;
-    if (m_bValueCursor)
+    if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.m_nTopRecord);
-    m_nViewMode = VIEW_GRAPH;
+    m_state.m_nViewMode = VIEW_GRAPH;
     doc.m_nDataState = DATA_REDISPLAY;
-    m_nTraceState = 0;
+    m_state.m_nTraceState = 0;
     UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CKVPCView::OnGraphRange()
 {
-    if (m_nViewMode == VIEW_GRAPH && (m_nTimeUnit == 0 || m_nTimeUnit >= 3))
-        m_nRangeSelect = m_nRangeSelect == 0 ? 1 : 0;
+    if (m_state.m_nViewMode == VIEW_GRAPH && (m_state.m_nTimeUnit == 0 || m_state.m_nTimeUnit >= 3))
+        m_state.m_nRangeSelect = m_state.m_nRangeSelect == 0 ? 1 : 0;
     else
-        m_nRangeSelect = 0;
+        m_state.m_nRangeSelect = 0;
 }
 
 void CKVPCView::OnValueCursor()
 {
-    if (m_bValueCursor) {
-        m_bValueCursor = 0;
-        if (m_nViewMode == VIEW_GRAPH)
+    if (m_state.m_bValueCursor) {
+        m_state.m_bValueCursor = 0;
+        if (m_state.m_nViewMode == VIEW_GRAPH)
             Redraw();
         return;
     }
-    m_bValueCursor = 1;
-    if (m_nViewMode == VIEW_TABLE) {
+    m_state.m_bValueCursor = 1;
+    if (m_state.m_nViewMode == VIEW_TABLE) {
         SetCursorPos(0, int64_t(m_pDoc->m_nTopRecord) + 5);
-    } else if (m_nViewMode == VIEW_GRAPH) {
-        SetCursorPos(m_nTimeUnit, m_nTimeUnit == 1 ? m_nRangeStart[2] : m_nRangeStart[m_nTimeUnit]);
+    } else if (m_state.m_nViewMode == VIEW_GRAPH) {
+        SetCursorPos(m_state.m_nTimeUnit, m_state.m_nTimeUnit == 1 ? m_state.m_nRangeStart[2] : m_state.m_nRangeStart[m_state.m_nTimeUnit]);
         Redraw();
     }
 }
@@ -526,8 +569,8 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)
 {
     QAbstractScrollArea::resizeEvent(pEvent);
-    if (m_nMonitorState == 1 && m_nMonitorRedraw == 0 && m_nMonitorPoints > 0)
-        m_nTraceState = 3;
+    if (m_state.m_nMonitorState == 1 && m_state.m_nMonitorRedraw == 0 && m_state.m_nMonitorPoints > 0)
+        m_state.m_nTraceState = 3;
     if (m_bInitialUpdateDone)
         UpdateScrollExtent();
 }
@@ -548,7 +591,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // Paging through the table from the keyboard, as with the bar.
-        if (m_nViewMode == VIEW_TABLE && IsIdle()) {
+        if (m_state.m_nViewMode == VIEW_TABLE && IsIdle()) {
             OnVScroll(pEvent->key() == Qt::Key_PageUp ? SB_PAGEUP : SB_PAGEDOWN, 0);
             pEvent->accept();
             return;
@@ -563,7 +606,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     if (!nKey && strText.size() == 1 && strText[0].isPrint())
         bHandled = OnChar(strText[0]) || bHandled;
     // The table's bars are its own controls: keys never move them there.
-    if (bHandled || (m_nViewMode == VIEW_TABLE && nKey >= VK_LEFT && nKey <= VK_DOWN))
+    if (bHandled || (m_state.m_nViewMode == VIEW_TABLE && nKey >= VK_LEFT && nKey <= VK_DOWN))
         pEvent->accept();
     else
         QAbstractScrollArea::keyPressEvent(pEvent);
@@ -581,7 +624,7 @@ void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
 
 void CKVPCView::wheelEvent(QWheelEvent* pEvent)
 {
-    if (m_nViewMode != VIEW_TABLE) {
+    if (m_state.m_nViewMode != VIEW_TABLE) {
         QAbstractScrollArea::wheelEvent(pEvent);
         return;
     }

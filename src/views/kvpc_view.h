@@ -1,18 +1,23 @@
 // CKVPCView: the one view of the open data set. It shows the set as the
-// numeric table (mode 1) or as the graph (mode 2), keeps the display state the
-// table, graph, cursor and printing share, handles the view's commands with
-// their enabling rules, and owns the logger link with its clock and driver,
-// through which its logger commands run.
+// numeric table (mode 1) or as the graph (mode 2), owns the display state
+// (CViewState) the table, graph, cursor and printing share, handles the
+// view's commands with their enabling rules, and runs its logger commands
+// over the link the application hands it.
 //
-// The view draws through CDrawContext in logical units of 0.001 inch with y
-// upwards. Its redraw dispatch follows the document's data state: 1 a set was
-// newly loaded (reset the display), 2 a redisplay was asked for, 0 shown,
-// -1 nothing to show.
+// Drawing is done by the free painters (DrawTable, DrawGraph) over the
+// document, the state and a CDrawContext in logical units of 0.001 inch with
+// y upwards; the view keeps the layouts they return for its hit tests. Its
+// redraw dispatch follows the document's data state: 1 a set was newly
+// loaded (reset the display), 2 a redisplay was asked for, 0 shown, -1
+// nothing to show.
 #pragma once
 
 #include "link/logger_link.h"
 #include "store/document.h"
 #include "views/command_ids.h"
+#include "views/graph_painter.h"
+#include "views/table_painter.h"
+#include "views/view_state.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -21,9 +26,8 @@
 #include <memory>
 
 class CDrawContext;
-class CDriver;
+class CLoggerConnection;
 class CRealClock;
-class CTickClock;
 class CUiServices;
 
 // Kinds of GetViewSetting.
@@ -34,9 +38,6 @@ enum {
     VS_PRINT_LINE = 3,
     VS_AUTO_EXPORT = 4,
 };
-
-// View modes (m_nViewMode).
-enum { VIEW_NONE = 0, VIEW_TABLE = 1, VIEW_GRAPH = 2 };
 
 // Scroll codes of the table's scroll bars (vertical; the horizontal bar uses
 // the first four as line left, line right, page left, page right).
@@ -59,15 +60,15 @@ enum { VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK
 QRgb PaletteColor(int nIndex);
 // Pen width in logical units of line kind 0..3.
 int LineKindWidth(int nKind);
+// The colours and line kinds of both targets from the profile into st.
+void ReadLineSettings(CViewState& st);
 
 class CKVPCView : public QAbstractScrollArea, public CDocObserver {
     Q_OBJECT
 public:
-    // strDevice chooses the logger backend (see CreateDriver). pClock: the
-    // clock of the logger link; null gives a real clock whose waits let the
-    // window repaint.
-    CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, const QString& strDevice,
-              CTickClock* pClock = nullptr, QWidget* pParent = nullptr);
+    // conn: the application's clock, driver and link, which outlive the
+    // view. When its clock is a real one, its waits let the window repaint.
+    CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, QWidget* pParent = nullptr);
     ~CKVPCView() override;
 
     CKVPCDoc* GetDocument() const { return m_pDoc; }
@@ -86,13 +87,14 @@ public:
     void UpdateScrollExtent();
 
     // ---- drawing ----
-    // The redraw dispatch (paint): whatever the data state asks for, drawn
-    // into dc.
+    // The redraw dispatch (paint): the state changes the data state asks
+    // for, then the table or the graph drawn into dc by its painter, then
+    // what the drawing reports kept in the state (text sample, plot edges,
+    // cursor x, aligned axes).
     void OnDraw(CDrawContext& dc);
-    // The numeric table (also for printed pages).
-    void DrawTable(CDrawContext& dc);
-    // The graph (for now its frame and plot area only).
-    void DrawGraph(CDrawContext& dc);
+    // Fills the state's colours and line kinds of both targets from the
+    // profile (every graph draw does this first).
+    void RefreshLineSettings();
     // Tests: measure and draw off screen through this context instead of a
     // painter on the window (null: back to the window).
     void SetMeasureDC(CDrawContext* pDc) { m_pMeasureDc = pDc; }
@@ -101,7 +103,7 @@ public:
 
     // ---- commands ----
     int IsDataLoaded() const { return m_pDoc->m_nDataState >= 0; }
-    int IsIdle() const { return m_nMonitorState == 0 && m_bReading == 0; }
+    int IsIdle() const { return m_state.m_nMonitorState == 0 && m_state.m_bReading == 0; }
     // 1 when the view decides about the command (its state into ui).
     int QueryCommand(int nId, CCommandUi& ui) const;
     // 1 when the view handled the command. A command that is not enabled is
@@ -129,64 +131,21 @@ public:
     int SetCursorPos(int nUnit, int64_t nValue);
 
     // ---- display state ----
-    int m_nViewMode = VIEW_NONE;
-    int m_bValueCursor = 0;
-    int m_nDisplaySize = 100;
-    int m_bPrinting = 0;
-    int m_nFirstColumn = 1;
-    int m_nLastColumn = 8;
-    int m_bCellSelected = 0;
-    int m_nSelColumn = 1;
-    int m_nSelRow = 1;
-    int m_nTimeUnit = 0;
-    int m_bChannelShown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};  // [1..8]
-    int m_nAxisMax[2] = {6000, 10000};
-    int m_nAxisMin[2] = {0, 0};
-    int m_nAxisDecimals[2] = {1, 0};
-    int m_bEditMax[2] = {0, 0};
-    int m_bEditMin[2] = {0, 0};
-    int m_nAxisAnchor[3] = {0, 0, 0};
-    int64_t m_nRangeStart[7] = {};
-    int64_t m_nRangeEnd[7] = {};
-    int64_t m_nCursorPos[7] = {};
-    int64_t m_timeFirst = 0;
-    uint32_t m_nPeriodMs = 1000;
-    int m_nRangeSelect = 0;
-    int m_nTraceState = 0;
-    QPoint m_ptDragStart;
-    QPoint m_ptDragLast;
-    int m_bCursorDrag = 0;
-    int m_nCursorX = 0;
-    QPoint m_ptCursorMark[3];
-    int m_nCursorStrip[4] = {0, 0, 0, 0};
-    char m_szAxisUnit[3] = {' ', ' ', 0};
-    int m_nLineColor[2][9] = {};
-    int m_nLineKind[2][9] = {};
-    int m_nPlotLeft = 0;
-    int m_nPlotRight = 0;
-    // Logger operations the display consults.
-    int m_nMonitorState = 0;
-    int m_bReading = 0;
-    int m_nMonitorRedraw = 0;
-    int m_nMonitorPoints = 0;
+    CViewState& State() { return m_state; }
+    const CViewState& State() const { return m_state; }
+    // Layouts of the last table and graph drawn on the window (hit tests).
+    const CTableLayout& TableLayout() const { return m_tableLayout; }
+    const CGraphLayout& GraphLayout() const { return m_graphLayout; }
 
-    // Text sample "123456" in the last table or graph font (logical units).
-    int m_nSampleWidth = 0;
-    int m_nSampleHeight = 0;
     // The same sample in the window's default font, in pixels and logical
-    // units, and the integer logical-per-pixel ratios made of them.
+    // units (the ratios made of them are in the state).
     int m_nPixelSampleWidth = 0;
     int m_nPixelSampleHeight = 0;
     int m_nLogicalSampleWidth = 0;
     int m_nLogicalSampleHeight = 0;
-    int m_nLogPerPixelX = 10;
-    int m_nLogPerPixelY = 10;
     // Scroll sizes in logical units.
     int m_nScrollWidth = 0;
     int m_nScrollHeight = 0;
-    // Resolution of the last drawing, for turning clicks into table units.
-    int m_nDrawDpiX = 96;
-    int m_nDrawDpiY = 96;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -202,6 +161,9 @@ private:
     void Redraw();
     void StateMayHaveChanged();
     void DispatchDraw(CDrawContext& dc);
+    // A painter on the window, with what its layout reports kept.
+    void PaintTable(CDrawContext& dc);
+    void PaintGraph(CDrawContext& dc);
 
     // Table helpers (numeric_table.cpp).
     void MoveTopRecord(uint32_t nNewTop);
@@ -212,9 +174,6 @@ private:
     void SelectionUp();
     void ShowTableScrollPositions();
     void DropSelection();
-
-    // Graph helpers (graph_frame.cpp).
-    void SetAxesFromData();
 
     // Range helpers (view_range.cpp).
     int RecordTime(uint32_t nRecord, int64_t* pnTime) const;
@@ -240,11 +199,12 @@ private:
 
     CKVPCDoc* m_pDoc;
     CUiServices* m_pUi;
-    std::unique_ptr<CRealClock> m_pOwnClock;
-    CTickClock* m_pClock;
-    std::unique_ptr<CDriver> m_pDriver;
-    std::unique_ptr<CLoggerLink> m_pLink;
+    CLoggerLink* m_pLink;
     QString m_strDriverError;
+    CRealClock* m_pRealClock;
+    CViewState m_state;
+    CTableLayout m_tableLayout;
+    CGraphLayout m_graphLayout;
     CDrawContext* m_pMeasureDc = nullptr;
     int m_bInitialUpdateDone = 0;
     int m_bDestroyed = 0;

@@ -3,7 +3,11 @@
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
 #include "views/conditions_page.h"
+#include "views/graph_axes.h"
+#include "views/graph_painter.h"
 #include "views/kvpc_view.h"
+#include "views/table_painter.h"
+#include "views/title_line.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +29,10 @@ CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCurso
 // ---- the job ----
 
 CPrintJob::CPrintJob(CKVPCView& view)
-    : m_view(view), m_doc(*view.GetDocument()), m_nViewMode(view.m_nViewMode),
+    : m_view(view), m_doc(*view.GetDocument()), m_nViewMode(view.State().m_nViewMode),
       m_nSavedTop(m_doc.m_nTopRecord), m_nSavedWindowStart(m_doc.m_nWindowStart)
 {
-    m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_view.m_bValueCursor, m_nSavedTop);
+    m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_view.State().m_bValueCursor, m_nSavedTop);
 }
 
 CPrintJob::~CPrintJob()
@@ -39,7 +43,7 @@ CPrintJob::~CPrintJob()
 void CPrintJob::Begin()
 {
     m_bBegun = 1;
-    m_view.m_bPrinting = 1;
+    m_view.State().m_bPrinting = 1;
 }
 
 void CPrintJob::End()
@@ -47,7 +51,7 @@ void CPrintJob::End()
     if (!m_bBegun)
         return;
     m_bBegun = 0;
-    m_view.m_bPrinting = 0;
+    m_view.State().m_bPrinting = 0;
     if (m_nViewMode == VIEW_TABLE) {
         m_doc.m_nTopRecord = m_nSavedTop;
         m_doc.m_nWindowStart = m_nSavedWindowStart;
@@ -63,7 +67,10 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
 {
     if (m_nViewMode != VIEW_TABLE && m_nViewMode != VIEW_GRAPH)
         return;  // nothing shown: an empty page
-    const int s = m_view.m_nDisplaySize;
+    // The page is drawn from the window's state as it stands, for paper.
+    CViewState st = m_view.State();
+    st.m_bPrinting = 1;
+    const int s = st.m_nDisplaySize;
     const int nSaved = dc.SaveDC();
     dc.SetWindowOrg(0, 0);
     if (m_nViewMode == VIEW_TABLE && nPage == 1) {
@@ -71,6 +78,7 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
         dc.RestoreDC(nSaved);
         return;
     }
+    DrawTitleLine(m_doc, st, dc, nPage, m_pages.nMaxPage);
     if (m_nViewMode == VIEW_TABLE) {
         const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
         m_doc.m_nTopRecord = nFirst;
@@ -80,10 +88,12 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
             if (m_doc.m_nChannelUsed[ch] == 1)
                 m_doc.LoadWindow(ch);
         dc.SetWindowOrg(-800, 350 * s / 100);
-        m_view.DrawTable(dc);
+        DrawTable(m_doc, st, dc, CPaintOptions::Print());
     } else {
         dc.SetWindowOrg(-300, 200);
-        m_view.DrawGraph(dc);
+        ReadLineSettings(st);
+        AlignValueAxes(st);
+        DrawGraph(m_doc, st, dc, CPaintOptions::Print());
     }
     dc.RestoreDC(nSaved);
 }

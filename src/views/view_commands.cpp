@@ -10,13 +10,13 @@
 void CKVPCView::OnLoggerRead()
 {
     CReadOutContext ctx;
-    ctx.pLink = m_pLink.get();
+    ctx.pLink = m_pLink;
     ctx.pDoc = m_pDoc;
     ctx.pUi = m_pUi;
-    ctx.pbReading = &m_bReading;
+    ctx.pbReading = &m_state.m_bReading;
     ctx.runAutoExport = [this] { RunTextExport(1); };
     ReadOutLogger(ctx);
-    m_bReading = 0;
+    m_state.m_bReading = 0;
 }
 
 void CKVPCView::OnTextExport()
@@ -32,10 +32,10 @@ void CKVPCView::RunTextExport(int bAutomatic)
 
 void CKVPCView::OnDisplaySize()
 {
-    CDisplaySizeDlg dlg(m_nDisplaySize, window(), m_pUi);
+    CDisplaySizeDlg dlg(m_state.m_nDisplaySize, window(), m_pUi);
     if (dlg.DoModal() != IDOK)
         return;
-    m_nDisplaySize = dlg.m_nSize;
+    m_state.m_nDisplaySize = dlg.m_nSize;
     m_pDoc->UpdateAllViews();
 }
 

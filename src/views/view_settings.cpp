@@ -74,3 +74,18 @@ int CKVPCView::GetViewSetting(int nKind, int nItem, int nChannel)
     const int n = CSettings::GetProfileInt(strSection, strKey, 1000);
     return n >= nMin && n <= nMax ? n : nDefault;
 }
+
+void ReadLineSettings(CViewState& st)
+{
+    for (int ch = 1; ch <= 8; ++ch) {
+        st.m_nLineColor[TARGET_SCREEN][ch] = CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, ch);
+        st.m_nLineKind[TARGET_SCREEN][ch] = CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 1, ch);
+        st.m_nLineColor[TARGET_PRINT][ch] = CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, ch);
+        st.m_nLineKind[TARGET_PRINT][ch] = CKVPCView::GetViewSetting(VS_PRINT_LINE, 1, ch);
+    }
+}
+
+void CKVPCView::RefreshLineSettings()
+{
+    ReadLineSettings(m_state);
+}

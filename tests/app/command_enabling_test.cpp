@@ -100,7 +100,7 @@ TEST(CommandEnablingTest, DuringAReadOutOnlyTheAlwaysCommandsAreOffered)
         if (!strText.startsWith(QStringLiteral("データ読み込み中")))
             return;
         ++nProbes;
-        EXPECT_EQ(run.View().m_bReading, 1);
+        EXPECT_EQ(run.View().State().m_bReading, 1);
         ExpectEnabled(run.Frame(), kAlways);
         EXPECT_EQ(run.Frame().StatusText(), strText);
     };
@@ -108,7 +108,7 @@ TEST(CommandEnablingTest, DuringAReadOutOnlyTheAlwaysCommandsAreOffered)
     EXPECT_GE(nProbes, 1);
     run.ui.m_onStatus = nullptr;
     EXPECT_TRUE(run.ui.m_messages.empty()) << run.ui.m_messages.front().toStdString();
-    EXPECT_EQ(run.View().m_bReading, 0);
+    EXPECT_EQ(run.View().State().m_bReading, 0);
     // The new set is open and shown like any other.
     EXPECT_GE(run.Doc().m_nDataState, 0);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("RUN.cvt - RI-RIZ"));
@@ -142,7 +142,7 @@ TEST(CommandEnablingTest, AOneRecordSetAskedForAsGraphIsTheTableAndOffersNoRange
     run.Frame().OnCommand(ID_GRAPH_ALL);
     CRecordingDC dc;
     run.View().OnDraw(dc);
-    EXPECT_EQ(run.View().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(run.View().State().m_nViewMode, VIEW_TABLE);
     EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
 }
 
@@ -155,9 +155,9 @@ TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
     run.View().OnDraw(dc);
     // Range selection armed: offered, never ticked.
     run.Frame().OnCommand(ID_GRAPH_RANGE);
-    ASSERT_EQ(run.View().m_nRangeSelect, 1);
+    ASSERT_EQ(run.View().State().m_nRangeSelect, 1);
     run.Frame().OnCommand(ID_VALUE_CURSOR);
-    ASSERT_EQ(run.View().m_bValueCursor, 1);
+    ASSERT_EQ(run.View().State().m_bValueCursor, 1);
     const std::set<int> kTicked = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VALUE_CURSOR};
     for (int nId : kAllCommands) {
         SCOPED_TRACE(nId);
@@ -169,5 +169,5 @@ TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
     // The cursor off again: the view keeps its state in the profile for the
     // next start.
     run.Frame().OnCommand(ID_VALUE_CURSOR);
-    EXPECT_EQ(run.View().m_bValueCursor, 0);
+    EXPECT_EQ(run.View().State().m_bValueCursor, 0);
 }

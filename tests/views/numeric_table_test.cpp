@@ -69,7 +69,7 @@ TEST(NumericTableTest, GeometryFollowsTheDisplaySize)
         EXPECT_EQ(rects[0]->rgbFill, qRgb(192, 192, 192));
         EXPECT_EQ(rects[0]->pts[1].x(), c.nRight);
         EXPECT_EQ(rects[1]->pts[1].y(), -c.nBottom);
-        EXPECT_EQ(t.View().m_nSampleWidth, 3 * c.nFont);
+        EXPECT_EQ(t.View().State().m_nSampleWidth, 3 * c.nFont);
     }
 }
 
@@ -182,8 +182,8 @@ TEST(NumericTableTest, HorizontalBarHidesAndShowsColumns)
     v.OnHScroll(SB_LINEUP);
     v.OnHScroll(SB_LINEUP);
     v.OnHScroll(SB_PAGEUP);
-    EXPECT_EQ(v.m_nFirstColumn, 3);
-    EXPECT_EQ(v.m_nLastColumn, 7);
+    EXPECT_EQ(v.State().m_nFirstColumn, 3);
+    EXPECT_EQ(v.State().m_nLastColumn, 7);
     t.Draw();
     // Five columns: channel 3 first, the table ends after channel 7.
     EXPECT_EQ(t.TextAt(1930, -135), QString::fromUtf8("3ch ﾟC"));
@@ -194,18 +194,18 @@ TEST(NumericTableTest, HorizontalBarHidesAndShowsColumns)
     // Down to one column; a further line left changes nothing.
     for (int i = 0; i < 6; ++i)
         v.OnHScroll(SB_LINEUP);
-    EXPECT_EQ(v.m_nFirstColumn, 7);
-    EXPECT_EQ(v.m_nLastColumn, 7);
+    EXPECT_EQ(v.State().m_nFirstColumn, 7);
+    EXPECT_EQ(v.State().m_nLastColumn, 7);
     v.OnHScroll(SB_PAGEUP);
-    EXPECT_EQ(v.m_nLastColumn, 7);
+    EXPECT_EQ(v.State().m_nLastColumn, 7);
     // Back again.
     v.OnHScroll(SB_LINEDOWN);
     v.OnHScroll(SB_PAGEDOWN);
-    EXPECT_EQ(v.m_nFirstColumn, 6);
-    EXPECT_EQ(v.m_nLastColumn, 8);
+    EXPECT_EQ(v.State().m_nFirstColumn, 6);
+    EXPECT_EQ(v.State().m_nLastColumn, 8);
     // Thumb codes change nothing; the thumb stays in the middle.
     v.OnHScroll(SB_THUMBTRACK);
-    EXPECT_EQ(v.m_nFirstColumn, 6);
+    EXPECT_EQ(v.State().m_nFirstColumn, 6);
     EXPECT_EQ(v.horizontalScrollBar()->sliderPosition(), 50);
 }
 
@@ -214,33 +214,33 @@ TEST(NumericTableTest, SelectionFollowsTheDataOrIsDropped)
     ViewOnSet t(Records(300));
     CKVPCView& v = t.View();
     t.ClickCell(1, 3);
-    ASSERT_TRUE(v.m_bCellSelected);
-    EXPECT_EQ(v.m_nSelRow, 3);
+    ASSERT_TRUE(v.State().m_bCellSelected);
+    EXPECT_EQ(v.State().m_nSelRow, 3);
     v.OnVScroll(SB_LINEDOWN, 0);
-    EXPECT_TRUE(v.m_bCellSelected);
-    EXPECT_EQ(v.m_nSelRow, 2);
+    EXPECT_TRUE(v.State().m_bCellSelected);
+    EXPECT_EQ(v.State().m_nSelRow, 2);
     // Scrolled to row 1 by the bar: dropped.
     v.OnVScroll(SB_LINEDOWN, 0);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
 
     // The same cell reached with the up arrow keeps its selection.
     t.Draw();
     t.ClickCell(1, 2);
-    ASSERT_TRUE(v.m_bCellSelected);
+    ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_UP);
-    EXPECT_TRUE(v.m_bCellSelected);
-    EXPECT_EQ(v.m_nSelRow, 1);
+    EXPECT_TRUE(v.State().m_bCellSelected);
+    EXPECT_EQ(v.State().m_nSelRow, 1);
     const uint32_t nTop = t.doc.m_nTopRecord;
     v.OnKeyDown(VK_UP);
-    EXPECT_TRUE(v.m_bCellSelected);
-    EXPECT_EQ(v.m_nSelRow, 1);
+    EXPECT_TRUE(v.State().m_bCellSelected);
+    EXPECT_EQ(v.State().m_nSelRow, 1);
     EXPECT_EQ(t.doc.m_nTopRecord, nTop - 1);
 
     // Clicking the selected cell again drops it; a click elsewhere does nothing.
     t.ClickCell(1, 1);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
     v.OnLButtonDown(QPoint(2, 2));
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
 }
 
 TEST(NumericTableTest, ArrowUpFromRecord128MovesTheWindowToZero)
@@ -254,7 +254,7 @@ TEST(NumericTableTest, ArrowUpFromRecord128MovesTheWindowToZero)
     ASSERT_EQ(t.doc.m_nWindowStart, 128u);
     t.Draw();
     t.ClickCell(1, 1);
-    ASSERT_TRUE(v.m_bCellSelected);
+    ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_UP);
     EXPECT_EQ(t.doc.m_nTopRecord, 127u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
@@ -285,8 +285,8 @@ TEST(NumericTableTest, EnteredValuesGoStraightToTheChannelFile)
     t.ClickCell(2, nRow);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszTyped);
-        ASSERT_TRUE(v.m_bCellSelected);
-        ASSERT_EQ(v.m_nSelRow, nRow);
+        ASSERT_TRUE(v.State().m_bCellSelected);
+        ASSERT_EQ(v.State().m_nSelRow, nRow);
         const int nBefore = t.StoredSample(2, nRow - 1);
         t.Type(c.pszTyped);
         EXPECT_EQ(t.doc.m_strEdit, QString::fromLatin1(c.pszTyped));
@@ -295,7 +295,7 @@ TEST(NumericTableTest, EnteredValuesGoStraightToTheChannelFile)
         EXPECT_EQ(t.StoredSample(2, nRow - 1), c.nStored == INT32_MIN ? nBefore : c.nStored);
         EXPECT_EQ(t.doc.m_bChannelEdited[2], 0);
         // The selection moved down one row either way.
-        EXPECT_EQ(v.m_nSelRow, nRow + 1);
+        EXPECT_EQ(v.State().m_nSelRow, nRow + 1);
         if (c.pszShown) {
             t.Draw();
             const QString strShown = QString::fromLatin1(c.pszShown);
@@ -328,21 +328,21 @@ TEST(NumericTableTest, TypingEditsTheTextAndEscapeOrBackspaceEndTheSelection)
     v.OnKeyDown(VK_DELETE);
     EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("1"));
     v.OnKeyDown(VK_BACK);
-    EXPECT_TRUE(v.m_bCellSelected);
+    EXPECT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_BACK);  // nothing left to remove: the selection ends
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
 
     t.ClickCell(1, 4);
     t.Type("5");
     v.OnKeyDown(VK_ESCAPE);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
     EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
     EXPECT_EQ(t.StoredSample(1, 3), fixture::SampleOf(1, 3));
     // An arrow that moves the selection discards what was typed.
     t.ClickCell(1, 4);
     t.Type("77");
     v.OnKeyDown(VK_DOWN);
-    EXPECT_EQ(v.m_nSelRow, 5);
+    EXPECT_EQ(v.State().m_nSelRow, 5);
     EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
     EXPECT_EQ(t.StoredSample(1, 3), fixture::SampleOf(1, 3));
 }
@@ -354,22 +354,22 @@ TEST(NumericTableTest, SelectionStaysOnCellsThatHoldSamples)
     ViewOnSet t(spec);
     CKVPCView& v = t.View();
     t.ClickCell(3, 1);
-    EXPECT_FALSE(v.m_bCellSelected);  // column of an unused channel
+    EXPECT_FALSE(v.State().m_bCellSelected);  // column of an unused channel
     t.ClickCell(1, 7);
-    EXPECT_FALSE(v.m_bCellSelected);  // row past the last record
+    EXPECT_FALSE(v.State().m_bCellSelected);  // row past the last record
     // Left of channel 2 is channel 1; right of it the unused channel 3.
     t.ClickCell(2, 1);
     v.OnKeyDown(VK_LEFT);
-    EXPECT_EQ(v.m_nSelColumn, 1);
+    EXPECT_EQ(v.State().m_nSelColumn, 1);
     v.OnKeyDown(VK_LEFT);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
     t.ClickCell(2, 1);
     v.OnKeyDown(VK_RIGHT);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
     // Down stops at the last record.
     t.ClickCell(1, 5);
     v.OnKeyDown(VK_DOWN);
-    EXPECT_EQ(v.m_nSelRow, 5);
+    EXPECT_EQ(v.State().m_nSelRow, 5);
 
     // With columns 5..8 shown, right of the last shown column there is no
     // cell (and no channel 9).
@@ -377,9 +377,9 @@ TEST(NumericTableTest, SelectionStaysOnCellsThatHoldSamples)
         v.OnHScroll(SB_LINEUP);
     t.Draw();
     t.ClickCell(4, 1);
-    ASSERT_TRUE(v.m_bCellSelected);
+    ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_RIGHT);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
 }
 
 TEST(NumericTableTest, AFailedWriteSaysSoAndTheCellKeepsTheFilesValue)
@@ -411,8 +411,8 @@ TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
     press(Qt::Key_Right);
     press(Qt::Key_Left);
     EXPECT_EQ(t.doc.m_nTopRecord, 0u);
-    EXPECT_EQ(v.m_nFirstColumn, 1);
-    EXPECT_EQ(v.m_nLastColumn, 8);
+    EXPECT_EQ(v.State().m_nFirstColumn, 1);
+    EXPECT_EQ(v.State().m_nLastColumn, 8);
     press(Qt::Key_PageDown);
     EXPECT_EQ(t.doc.m_nTopRecord, 15u);
     press(Qt::Key_PageUp);
@@ -424,7 +424,7 @@ TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
     EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("42"));
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(t.StoredSample(1, 0), 4200);
-    EXPECT_EQ(v.m_nSelRow, 2);
+    EXPECT_EQ(v.State().m_nSelRow, 2);
     press(Qt::Key_Escape, QStringLiteral("\x1b"));
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_FALSE(v.State().m_bCellSelected);
 }

@@ -113,14 +113,14 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
 {
     ViewOnSet t(Records(120));
     CKVPCView& v = t.View();
-    v.m_bValueCursor = 1;
+    v.State().m_bValueCursor = 1;
     v.SetCursorPos(0, 75);
     t.doc.m_nWindowStart = 0;
     CPrintJob job(v);
     EXPECT_EQ(job.Pages().nMinPage, 3);
     EXPECT_EQ(job.Pages().nMaxPage, 3);
     job.Begin();
-    EXPECT_EQ(v.m_bPrinting, 1);
+    EXPECT_EQ(v.State().m_bPrinting, 1);
     CRecordingDC dc(600, 600, 1);
     job.PrintPage(dc, 3);
     // Records 50..99, the cursor record's number replaced.
@@ -131,10 +131,14 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     EXPECT_EQ(dc.FindText(QStringLiteral("    75")), nullptr);
     const CRecordingDC::CItem* pMark = dc.FindText(QStringLiteral("******"));
     ASSERT_NE(pMark, nullptr);
+    // The title line first, at the page's origin, with the page number.
+    ASSERT_FALSE(dc.m_items.empty());
+    EXPECT_TRUE(dc.m_items[0].strText.endsWith(QStringLiteral(" Page 3／3")));
+    EXPECT_EQ(dc.m_items[0].ptWindowOrg, QPoint(0, 0));
     // The table 0.8 inch from the left, 3.5·s/100 units down.
     EXPECT_EQ(pMark->ptWindowOrg, QPoint(-800, 350));
     job.End();
-    EXPECT_EQ(v.m_bPrinting, 0);
+    EXPECT_EQ(v.State().m_bPrinting, 0);
     EXPECT_EQ(t.doc.m_nTopRecord, 75u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     EXPECT_EQ(t.doc.SampleAt(1, 0), fixture::SampleOf(1, 0));
@@ -219,7 +223,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     EXPECT_EQ(t.doc.m_nWindowStart, 256u);
     EXPECT_EQ(t.doc.SampleAt(2, 4), fixture::SampleOf(2, 260));
     EXPECT_EQ(t.doc.m_timeWindow[4], fixture::TimeOf(t.spec, 260));
-    EXPECT_EQ(t.View().m_bPrinting, 0);
+    EXPECT_EQ(t.View().State().m_bPrinting, 0);
 
     // A page range prints only those pages.
     CPrintJob job2(t.View());
@@ -267,6 +271,6 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
     }
     EXPECT_EQ(t.doc.m_nTopRecord, 7u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
-    EXPECT_EQ(t.View().m_bPrinting, 0);
+    EXPECT_EQ(t.View().State().m_bPrinting, 0);
     EXPECT_EQ(fixture::ReadBytes(fixture::Member(t.strPath, 1)), bySet);
 }

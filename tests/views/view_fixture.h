@@ -2,6 +2,7 @@
 // through the recording context (100 dpi: one pixel is ten logical units).
 #pragma once
 
+#include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -20,6 +21,7 @@ struct ViewOnSet {
     CRecordingUi ui;
     CKVPCDoc doc;
     CRecordingDC dc;
+    std::unique_ptr<CLoggerConnection> pConn;
     std::unique_ptr<CKVPCView> pView;
     fixture::SetSpec spec;
     QString strPath;
@@ -29,11 +31,12 @@ struct ViewOnSet {
         RegisterSimBackend();
         strPath = dir.filePath(QStringLiteral("RUN.cvt"));
         fixture::WriteSet(strPath, spec);
-        pView = std::make_unique<CKVPCView>(&doc, &ui, QStringLiteral("sim:KV7A"), &clock);
+        pConn = std::make_unique<CLoggerConnection>(QStringLiteral("sim:KV7A"), &clock, &ui);
+        pView = std::make_unique<CKVPCView>(&doc, &ui, *pConn);
         pView->SetMeasureDC(&dc);
         pView->resize(800, 600);
-        pView->m_nDisplaySize = nDisplaySize;
-        pView->m_bValueCursor = 0;
+        pView->State().m_nDisplaySize = nDisplaySize;
+        pView->State().m_bValueCursor = 0;
         EXPECT_EQ(doc.OpenDocumentFile(strPath), 1);
         Draw();
     }
@@ -56,11 +59,11 @@ struct ViewOnSet {
     // client pixels as the mouse would.
     void ClickCell(int nColumn, int nRow)
     {
-        const int u = pView->m_nSampleWidth / 6;
-        const int s = pView->m_nDisplaySize;
-        const int R = pView->m_nSampleHeight + 6 * s / 10;
+        const int u = pView->State().m_nSampleWidth / 6;
+        const int s = pView->State().m_nDisplaySize;
+        const int R = pView->State().m_nSampleHeight + 6 * s / 10;
         const int x1 = (19 * u + 3 * s / 4);
-        const int g = (18 * s + 5) / 10 + pView->m_nSampleHeight;
+        const int g = (18 * s + 5) / 10 + pView->State().m_nSampleHeight;
         const int x = x1 + nColumn * 7 * u + 7 * u / 2;
         const int y = g + (nRow - 1) * R + R / 2;
         pView->OnLButtonDown(QPoint(x / 10, y / 10));

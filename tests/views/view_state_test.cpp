@@ -1,5 +1,6 @@
 // The view's settings, its life cycle, the redraw dispatch on the document's
 // data state and the display commands.
+#include "link/logger_connection.h"
 #include "platform/settings.h"
 #include "view_fixture.h"
 
@@ -80,14 +81,15 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
     CRecordingUi ui;
     CKVPCDoc doc;
     {
-        CKVPCView view(&doc, &ui, QStringLiteral("sim:KV7A"), &clock);
-        EXPECT_EQ(view.m_bValueCursor, 1);
-        EXPECT_EQ(view.m_nDisplaySize, 150);
-        EXPECT_EQ(view.m_nViewMode, VIEW_NONE);
-        EXPECT_EQ(view.m_nFirstColumn, 1);
-        EXPECT_EQ(view.m_nLastColumn, 8);
+        CLoggerConnection conn(QStringLiteral("sim:KV7A"), &clock, &ui);
+        CKVPCView view(&doc, &ui, conn);
+        EXPECT_EQ(view.State().m_bValueCursor, 1);
+        EXPECT_EQ(view.State().m_nDisplaySize, 150);
+        EXPECT_EQ(view.State().m_nViewMode, VIEW_NONE);
+        EXPECT_EQ(view.State().m_nFirstColumn, 1);
+        EXPECT_EQ(view.State().m_nLastColumn, 8);
         view.OnCommand(ID_VALUE_CURSOR);
-        EXPECT_EQ(view.m_bValueCursor, 0);
+        EXPECT_EQ(view.State().m_bValueCursor, 0);
     }
     EXPECT_EQ(CKVPCView::GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
     Forget("GraphSize", "On_Off");
@@ -101,22 +103,24 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
     CRecordingDC dc;
     {
         CRecordingUi ui;
-        CKVPCView view(&doc, &ui, QStringLiteral("sim:KV7A"), &clock);
+        CLoggerConnection conn(QStringLiteral("sim:KV7A"), &clock, &ui);
+        CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);
         view.OnInitialUpdate();
         view.OnInitialUpdate();
         EXPECT_TRUE(ui.m_messages.empty());
         EXPECT_EQ(view.Link().m_nLinkState, LinkClosed);
         // Scroll extent from the default font: 10 units per pixel at 100 dpi.
-        EXPECT_EQ(view.m_nLogPerPixelX, 10);
-        EXPECT_EQ(view.m_nLogPerPixelY, 10);
+        EXPECT_EQ(view.State().m_nLogPerPixelX, 10);
+        EXPECT_EQ(view.State().m_nLogPerPixelY, 10);
         EXPECT_EQ(view.m_nScrollWidth, view.viewport()->width() * 10 + 2000);
         EXPECT_EQ(view.m_nScrollHeight, view.viewport()->height() * 10 + 5000);
     }
     {
         // A device string that names no backend leaves no driver to load.
         CRecordingUi ui;
-        CKVPCView view(&doc, &ui, QStringLiteral("nonsense:x"), &clock);
+        CLoggerConnection conn(QStringLiteral("nonsense:x"), &clock, &ui);
+        CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);
         view.OnInitialUpdate();
         ASSERT_FALSE(ui.m_messages.empty());
@@ -134,16 +138,16 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
     {
         ViewOnSet t(Records(0));
         EXPECT_EQ(t.doc.m_nDataState, DATA_NONE);
-        EXPECT_EQ(t.View().m_nViewMode, VIEW_NONE);
+        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_NONE);
         EXPECT_TRUE(t.dc.m_items.empty());
     }
     {
         ViewOnSet t(Records(1));
-        ASSERT_EQ(t.View().m_nViewMode, VIEW_TABLE);
+        ASSERT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
         t.View().OnCommand(ID_GRAPH_ALL);
-        EXPECT_EQ(t.View().m_nViewMode, VIEW_GRAPH);
+        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_GRAPH);
         t.Draw();
-        EXPECT_EQ(t.View().m_nViewMode, VIEW_TABLE);
+        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
         EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
         EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
     }
@@ -159,27 +163,27 @@ TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
     spec.nDecimals[0] = spec.nDecimals[1] = 1;
     ViewOnSet t(spec);
     CKVPCView& v = t.View();
-    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
-    EXPECT_EQ(v.m_nRangeStart[0], 0);
-    EXPECT_EQ(v.m_nRangeEnd[0], 49);
-    EXPECT_EQ(v.m_nRangeEnd[2], spec.nFirstTime + 49);
-    EXPECT_EQ(v.m_timeFirst, spec.nFirstTime);
+    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_nRangeStart[0], 0);
+    EXPECT_EQ(v.State().m_nRangeEnd[0], 49);
+    EXPECT_EQ(v.State().m_nRangeEnd[2], spec.nFirstTime + 49);
+    EXPECT_EQ(v.State().m_timeFirst, spec.nFirstTime);
     // Temperature axis from the header extremes; no voltage channel.
-    EXPECT_EQ(v.m_nAxisMax[0], 287);
-    EXPECT_EQ(v.m_nAxisMin[0], 227);
-    EXPECT_EQ(v.m_nAxisDecimals[0], 1);
-    EXPECT_EQ(v.m_nAxisMax[1], 10000);
-    EXPECT_EQ(v.m_nAxisMin[1], 0);
+    EXPECT_EQ(v.State().m_nAxisMax[0], 287);
+    EXPECT_EQ(v.State().m_nAxisMin[0], 227);
+    EXPECT_EQ(v.State().m_nAxisDecimals[0], 1);
+    EXPECT_EQ(v.State().m_nAxisMax[1], 10000);
+    EXPECT_EQ(v.State().m_nAxisMin[1], 0);
 
     // Columns hidden and a cell chosen; a new table display resets both.
     v.OnHScroll(SB_LINEUP);
     t.ClickCell(1, 1);
-    ASSERT_TRUE(v.m_bCellSelected);
+    ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnCommand(ID_NUMERIC_TABLE);
     EXPECT_EQ(t.doc.m_nDataState, DATA_REDISPLAY);
     t.Draw();
-    EXPECT_EQ(v.m_nFirstColumn, 1);
-    EXPECT_FALSE(v.m_bCellSelected);
+    EXPECT_EQ(v.State().m_nFirstColumn, 1);
+    EXPECT_FALSE(v.State().m_bCellSelected);
     EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
 }
 
@@ -190,7 +194,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     v.OnCommand(ID_GRAPH_ALL);
     EXPECT_EQ(t.doc.m_nDataState, DATA_LOADED);
     t.Draw();
-    EXPECT_EQ(v.m_nViewMode, VIEW_GRAPH);
+    EXPECT_EQ(v.State().m_nViewMode, VIEW_GRAPH);
     EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
     // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
     const std::vector<const CRecordingDC::CItem*> rects = t.dc.Items(CRecordingDC::ITEM_RECTANGLE);
@@ -198,20 +202,20 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     EXPECT_EQ(rects[0]->pts[0], QPoint(1360, -640));
     EXPECT_EQ(rects[0]->pts[1], QPoint(1360 + 5000 + 10, -(640 + 3000 + 10)));
     EXPECT_EQ(rects[0]->rgbFill, qRgb(0, 0, 0));
-    EXPECT_EQ(v.m_nPlotLeft, 1360);
-    EXPECT_EQ(v.m_nPlotRight, 6360);
+    EXPECT_EQ(v.State().m_nPlotLeft, 1360);
+    EXPECT_EQ(v.State().m_nPlotRight, 6360);
 
     CCommandUi cmd;
     v.QueryCommand(ID_GRAPH_RANGE, cmd);
     EXPECT_TRUE(cmd.bEnabled);
     v.OnCommand(ID_GRAPH_RANGE);
-    EXPECT_EQ(v.m_nRangeSelect, 1);
+    EXPECT_EQ(v.State().m_nRangeSelect, 1);
     v.OnCommand(ID_GRAPH_RANGE);
-    EXPECT_EQ(v.m_nRangeSelect, 0);
+    EXPECT_EQ(v.State().m_nRangeSelect, 0);
 
     // Redraw keeps the range; one that cannot be set is refused with a message.
-    v.m_nRangeStart[0] = 60;
-    v.m_nRangeEnd[0] = 70;
+    v.State().m_nRangeStart[0] = 60;
+    v.State().m_nRangeEnd[0] = 70;
     v.OnCommand(ID_GRAPH_REDRAW);
     t.Draw();
     QCoreApplication::processEvents();
@@ -223,7 +227,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     // Back to the table, from record 0.
     v.OnCommand(ID_NUMERIC_TABLE);
     t.Draw();
-    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
     EXPECT_EQ(t.doc.m_nTopRecord, 0u);
     v.QueryCommand(ID_GRAPH_RANGE, cmd);
     EXPECT_FALSE(cmd.bEnabled);
@@ -237,8 +241,8 @@ TEST(ViewDispatchTest, ValueCursorInTheTableMovesTheTopAtTheNextDraw)
     ASSERT_EQ(t.doc.m_nTopRecord, 15u);
     t.Draw();
     v.OnCommand(ID_VALUE_CURSOR);
-    EXPECT_EQ(v.m_bValueCursor, 1);
-    EXPECT_EQ(v.m_nCursorPos[0], 20);
+    EXPECT_EQ(v.State().m_bValueCursor, 1);
+    EXPECT_EQ(v.State().m_nCursorPos[0], 20);
     EXPECT_EQ(t.doc.m_nTopRecord, 20u);
     CCommandUi cmd;
     v.QueryCommand(ID_VALUE_CURSOR, cmd);
@@ -259,16 +263,16 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
 {
     ViewOnSet t(Records(30));
     CKVPCView& v = t.View();
-    v.m_bReading = 1;
+    v.State().m_bReading = 1;
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(v.m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
     EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
     v.OnCommand(ID_VALUE_CURSOR);
-    EXPECT_EQ(v.m_bValueCursor, 0);
+    EXPECT_EQ(v.State().m_bValueCursor, 0);
     t.ClickCell(1, 1);
     EXPECT_EQ(v.OnChar(QChar(QLatin1Char('5'))), 0);
-    v.m_bReading = 0;
-    v.m_nMonitorState = 1;
+    v.State().m_bReading = 0;
+    v.State().m_nMonitorState = 1;
     const int ids[] = {ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR,
                        ID_DISPLAY_SIZE, ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_LOGGER_READ, ID_FILE_OPEN};
     for (int nId : ids) {
@@ -276,5 +280,5 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
         ASSERT_TRUE(v.QueryCommand(nId, cmd));
         EXPECT_FALSE(cmd.bEnabled) << nId;
     }
-    v.m_nMonitorState = 0;
+    v.State().m_nMonitorState = 0;
 }

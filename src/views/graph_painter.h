@@ -1,0 +1,80 @@
+// The graph as a free painter, and the layout it returns.
+//
+//   CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+//                          const CPaintOptions& opt = CPaintOptions::Screen());
+//
+// Draws at the context's current viewport origin: the plot (black on the
+// screen target, white on the print target), the value axes with ticks, grid,
+// labels, unit texts and edit boxes, the time axis with its ticks, labels,
+// caption and start time, the traces (trace state 0 or 3, or st.m_bPrinting),
+// the channel labels, the current-values row and, with the value cursor on,
+// the cursor strip and its red triangle.
+//
+// Colours and line kinds come from st.m_nLineColor / m_nLineKind of
+// opt.nTarget (RefreshLineSettings fills them from the profile). The painter
+// draws the value axes as the state holds them: the redraw aligns them first
+// (AlignValueAxes) and stores whatever the layout reports back. It may move
+// the document's paging windows while drawing the traces and the cursor's
+// values and puts them back before it returns; it changes nothing else of the
+// document or the state.
+//
+// Traces: a trace with more than two records per device pixel column (the
+// context's own resolution) is drawn per column as first, lowest, highest
+// and last value in time order; otherwise every segment is drawn. Records
+// marked unreadable break the trace.
+#pragma once
+
+#include "views/paint_options.h"
+#include "views/view_state.h"
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+class CDrawContext;
+class CKVPCDoc;
+
+// Graph font height at display size s.
+inline int GraphFontHeight(int s) { return 160 * s / 100; }
+
+struct CGraphAxisLayout {
+    int bExists = 0;    // a channel of this kind is used
+    int nTop = 0;       // raw top and bottom as drawn
+    int nBottom = 0;
+    int nStep = 0;      // raw units per minor division; < 0: only top and bottom labelled
+    int nDecimals = 0;
+};
+
+struct CGraphLayout : CPaintedLayout {
+    // Plot edges, logical units; nTop and nBottom are distances below the
+    // top edge (the plot lies at y = -nTop .. -nBottom).
+    int nLeft = 0;
+    int nTop = 0;
+    int nRight = 0;
+    int nBottom = 0;
+    // One device pixel in logical units (at least 1).
+    int nPixelX = 1;
+    int nPixelY = 1;
+    CGraphAxisLayout axis[2];  // 0 temperature, 1 voltage
+    // Time axis: span S in the unit, minor step, labels every e minor steps.
+    int64_t nTimeSpan = 1;
+    int64_t nMinorStep = 1;
+    int nLabelEvery = 1;
+    // Cursor: strip (x1, top distance, x2, bottom distance), mark corners
+    // (logical points), its x; bCursor when it was drawn.
+    int nCursorStrip[4] = {0, 0, 0, 0};
+    QPoint ptCursorMark[3];
+    int nCursorX = 0;
+    int bCursor = 0;
+    // Traces: 1 when drawn; the records drawn and the line calls made.
+    int bTraces = 0;
+    int64_t nFirstRecord = 0;
+    int64_t nLastRecord = -1;
+    int64_t nLineCalls = 0;
+
+    double U() const { return nSampleWidth / 6.0; }
+    double H() const { return nSampleHeight; }
+};
+
+CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+                       const CPaintOptions& opt = CPaintOptions::Screen());

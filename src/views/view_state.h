@@ -1,0 +1,117 @@
+// CViewState: the display state of the view, a plain aggregate the view owns
+// and the painters, the live monitor, printing and the tests read. Painters
+// take it by const reference; whatever a draw changes (axis alignment, the
+// cursor x, the trace state) the view's redraw dispatch writes back from the
+// layout the painter returns.
+//
+// Indexes: channel arrays run 1..8 (element 0 unused); axis arrays 0 the
+// temperature axis, 1 the voltage axis; the range and cursor arrays by time
+// unit 0..6, where element 1 of m_nRangeStart / m_nRangeEnd is no unit value
+// but the flag "the start / end label is being typed".
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+
+// View modes (m_nViewMode).
+enum { VIEW_NONE = 0, VIEW_TABLE = 1, VIEW_GRAPH = 2 };
+
+// Trace states (m_nTraceState).
+enum {
+    TRACE_DRAW = 0,       // draw the traces
+    TRACE_SUSPENDED = 1,  // frame, axes and labels only (settings being changed)
+    TRACE_MONITOR = 2,    // live monitor: the monitor draws new segments itself
+    TRACE_MONITOR_ALL = 3 // live monitor: redraw every acquired record once
+};
+
+// Time units (m_nTimeUnit).
+enum {
+    UNIT_POINTS = 0,
+    UNIT_DATE = 1,
+    UNIT_CLOCK = 2,
+    UNIT_DAYS = 3,
+    UNIT_HOURS = 4,
+    UNIT_MINUTES = 5,
+    UNIT_SECONDS = 6,
+    TIME_UNITS = 7
+};
+
+// Colour targets of m_nLineColor / m_nLineKind.
+enum { TARGET_SCREEN = 0, TARGET_PRINT = 1 };
+
+struct CViewState {
+    int m_nViewMode = VIEW_NONE;
+    int m_bValueCursor = 0;
+    int m_nDisplaySize = 100;
+    int m_bPrinting = 0;
+    // Table.
+    int m_nFirstColumn = 1;
+    int m_nLastColumn = 8;
+    int m_bCellSelected = 0;
+    int m_nSelColumn = 1;
+    int m_nSelRow = 1;
+    // Graph.
+    int m_nTimeUnit = UNIT_POINTS;
+    int m_bChannelShown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};
+    int m_nAxisMax[2] = {6000, 10000};
+    int m_nAxisMin[2] = {0, 0};
+    int m_nAxisDecimals[2] = {1, 0};
+    int m_bEditMax[2] = {0, 0};
+    int m_bEditMin[2] = {0, 0};
+    int m_nAxisAnchor[3] = {0, 0, 0};
+    int64_t m_nRangeStart[TIME_UNITS] = {};
+    int64_t m_nRangeEnd[TIME_UNITS] = {};
+    int64_t m_nCursorPos[TIME_UNITS] = {};
+    int64_t m_timeFirst = 0;
+    uint32_t m_nPeriodMs = 1000;
+    int m_nRangeSelect = 0;
+    int m_nTraceState = TRACE_DRAW;
+    QPoint m_ptDragStart;
+    QPoint m_ptDragLast;
+    int m_bCursorDrag = 0;
+    // Logical x of the cursor mark as last drawn, and the plot's left and
+    // right edge that bound it (set by the redraw from the graph's layout).
+    int m_nCursorX = 0;
+    int m_nPlotLeft = 0;
+    int m_nPlotRight = 0;
+    // Palette index and line kind per target and channel; the graph re-reads
+    // them from the profile at every draw (RefreshLineSettings).
+    int m_nLineColor[2][9] = {};
+    int m_nLineKind[2][9] = {};
+
+    // Logger operations the display consults.
+    int m_nMonitorState = 0;  // 0 idle, 1 running, 2 stop requested
+    int m_bReading = 0;
+    int m_nMonitorRedraw = 0;
+    int m_nMonitorPoints = 0;  // records acquired by the live monitor
+    // Newest acquired raw sample per channel (the live monitor's current
+    // values row; 0 before the first sample).
+    int m_nMonitorSample[9] = {};
+
+    // Text sample "123456" in the last table or graph font drawn on screen
+    // (logical units); the mouse and key handlers use it.
+    int m_nSampleWidth = 0;
+    int m_nSampleHeight = 0;
+    // Logical units per pixel of the window's default font (scroll extent).
+    int m_nLogPerPixelX = 10;
+    int m_nLogPerPixelY = 10;
+
+    // Both edit flags of the time axis (element 1 of the range arrays).
+    int IsTypingStart() const { return m_nRangeStart[1] != 0; }
+    int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }
+    // Any axis label (value or time) being typed.
+    int IsTypingAxis() const
+    {
+        return m_bEditMax[0] || m_bEditMax[1] || m_bEditMin[0] || m_bEditMin[1] || IsTypingStart() ||
+               IsTypingEnd();
+    }
+    // Clears the six edit flags of the axes.
+    void ClearAxisEdits()
+    {
+        m_bEditMax[0] = m_bEditMax[1] = m_bEditMin[0] = m_bEditMin[1] = 0;
+        m_nRangeStart[1] = m_nRangeEnd[1] = 0;
+    }
+    void ClearAnchors() { m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0; }
+    // Colour target the graph uses for this state.
+    int Target() const { return m_bPrinting ? TARGET_PRINT : TARGET_SCREEN; }
+};

@@ -61,7 +61,7 @@ QString CConditionForm::NowText() const { return m_clock.Now().toString(QLatin1S
 
 // ---------------------------------------------------------------- opening
 
-void CConditionForm::Open(const uint8_t* pbyBlock)
+void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
 {
     const CConditionModel& m = m_model;
     for (int i = 0; i < CONDITION_BLOCK_COPY; ++i)
@@ -91,7 +91,7 @@ void CConditionForm::Open(const uint8_t* pbyBlock)
         m_nUsedCount = nCount;
     }
 
-    m_nAutoSetMode = ReadConditionSetting(0, 0, 1);
+    m_nAutoSetMode = nAutoSetMode >= 0 ? nAutoSetMode : ReadConditionSetting(0, 0, 1);
     m_nStoredSet = ReadConditionSetting(1, 0, 1) - 1;
 
     const int nMode = m_block[CB_MODE];

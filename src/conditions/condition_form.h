@@ -68,7 +68,9 @@ public:
     // Copies bytes 0..49 of the block and shows it: memory text and used
     // count, sensors, mode, interval, device, frequency, sync, start time,
     // the KV2 trigger; then the auto-set mode's stored set and question.
-    void Open(const uint8_t* pbyBlock);
+    // nAutoSetMode -1 reads the model's mode from the profile; the command
+    // line opens with AUTOSET_MANUAL whatever the profile says.
+    void Open(const uint8_t* pbyBlock, int nAutoSetMode = -1);
     int WantsAutoSetTimer() const { return m_nAutoSetMode == AUTOSET_AUTOMATIC; }
     int AutoSetDelay() const { return m_model.nAutoSetDelay; }
     // The platform refused timer id 8: says so, and OK will do nothing.

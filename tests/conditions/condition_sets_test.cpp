@@ -325,6 +325,17 @@ TEST_F(ConditionFormTest, AutoSetModesAtOpening)
         EXPECT_TRUE(m_ui.m_messages.empty());
     }
 
+    // Opened in manual mode by the caller (the command line): the logger's
+    // own conditions, no question, no timer, whatever the profile says.
+    m_ui.m_questions.clear();
+    CConditionForm manual(Row(MODEL_KV7A), m_ui, m_clock);
+    manual.Open(CTestBlock(0x0A).Status(0x01).Address(0x40).by, AUTOSET_MANUAL);
+    EXPECT_EQ(manual.m_nAutoSetMode, AUTOSET_MANUAL);
+    EXPECT_EQ(manual.m_nDevice, 0);
+    EXPECT_EQ(manual.m_nAction, ACTION_WRITE);
+    EXPECT_FALSE(manual.WantsAutoSetTimer());
+    EXPECT_TRUE(m_ui.m_questions.empty());
+
     // No timer: a message, and OK does nothing.
     CConditionForm& t = Open(MODEL_KV7A);
     t.AutoSetTimerRefused();

@@ -243,6 +243,7 @@ QWidget* CDialog::AddEdit(int nId, int x, int y, int cx, int cy, int nStyle)
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pEdit->setTextMargins(1, 0, 1, 0);
     QObject::connect(pEdit, &QLineEdit::textChanged, this, [this, nId]() { Notify(nId, CTL_CHANGED); });
+    QObject::connect(pEdit, &QLineEdit::editingFinished, this, [this, nId]() { Notify(nId, CTL_KILLFOCUS); });
     return pEdit;
 }
 

@@ -36,7 +36,7 @@ class CUiServices;
 
 enum { IDOK = 1, IDCANCEL = 2 };
 // Notification codes of OnCommand.
-enum { CTL_CLICKED = 0, CTL_CHANGED = 1, CTL_SELCHANGE = 2 };
+enum { CTL_CLICKED = 0, CTL_CHANGED = 1, CTL_SELCHANGE = 2, CTL_KILLFOCUS = 3 };
 // Styles of AddEdit.
 enum { EDIT_READONLY = 1, EDIT_MULTILINE = 2, EDIT_RIGHT = 4 };
 
@@ -116,7 +116,8 @@ public:
     // Escape and the close box: OnCancel().
     void reject() override;
     // Clicks (CTL_CLICKED), edit changes (CTL_CHANGED), list changes
-    // (CTL_SELCHANGE) of every control but buttons 1 and 2.
+    // (CTL_SELCHANGE) of every control but buttons 1 and 2; a one-line edit
+    // that loses the focus (or takes Return) reports CTL_KILLFOCUS.
     virtual void OnCommand(int nId, int nCode) {}
 
     // ---- timers ----

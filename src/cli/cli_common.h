@@ -46,9 +46,17 @@ struct CCliLink {
 // -1 bad device string (printed).
 int MakeLink(const QString& strDevice, CCliUi* pUi, CCliLink& link);
 
+class CKVPCDoc;
+// Opens the set named by strPath into doc; 1, or 0 with a message (also when
+// bNeedRecords is set and the set holds none).
+int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0);
+
 int RunStatus(const QStringList& args);
 int RunSim(const QStringList& args);
 int RunReadOut(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunCopy(const QStringList& args);
+// print and plot need Qt's widgets (on the offscreen platform).
+int RunPrint(const QStringList& args);
+int RunPlot(const QStringList& args);

@@ -9,30 +9,6 @@
 
 namespace {
 
-// Opens the set named by strPath into doc; 1, or 0 with a message (also when
-// bNeedRecords is set and the set holds none).
-int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0)
-{
-    QFileInfo info(strPath);
-    if (!info.exists()) {
-        PrintErr(QStringLiteral("kvpc-cli: %1: no such file").arg(strPath));
-        return 0;
-    }
-    if (info.isDir()) {
-        PrintErr(QStringLiteral("kvpc-cli: %1 is a folder, not a data set").arg(strPath));
-        return 0;
-    }
-    if (!doc.OpenDocumentFile(strPath)) {
-        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
-        return 0;
-    }
-    if (bNeedRecords && doc.m_nDataState < 0) {
-        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(strPath));
-        return 0;
-    }
-    return 1;
-}
-
 // The export of a set that is open, with the choices of the command line.
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
                   const QString& strLast, const QString& strColumns)
@@ -79,6 +55,28 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
 }
 
 }  // namespace
+
+int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
+{
+    QFileInfo info(strPath);
+    if (!info.exists()) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: no such file").arg(strPath));
+        return 0;
+    }
+    if (info.isDir()) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 is a folder, not a data set").arg(strPath));
+        return 0;
+    }
+    if (!doc.OpenDocumentFile(strPath)) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
+        return 0;
+    }
+    if (bNeedRecords && doc.m_nDataState < 0) {
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(strPath));
+        return 0;
+    }
+    return 1;
+}
 
 int RunReadOut(const QStringList& argList)
 {

@@ -2,7 +2,10 @@
 #include "cli/cli_common.h"
 #include "sim/sim_driver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,14 @@ const char kHelp[] =
     "                                 with .txt; LIST: point,time,1..8; default all)\n"
     "  info SET                       print the set's measurement conditions\n"
     "  copy SET NEWSET                copy a data set (Save As)\n"
+    "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
+    "                                 print SET into a PDF as kvpc prints it: the table\n"
+    "                                 (conditions page, 50 records a page) or the graph;\n"
+    "                                 --cursor N: the value cursor on record N; the page\n"
+    "                                 layout of Print Setup, else A4 portrait\n"
+    "  plot SET -o OUT.png|OUT.pdf [--size PERCENT] [--first N] [--last M]\n"
+    "                                 draw the graph as the window shows it (96 dpi);\n"
+    "                                 records N..M (M may pass the last record)\n"
     "  sim [--model M] [KEY=VALUE...] --pty\n"
     "                                 serve the logger emulator on a pseudo-terminal;\n"
     "                                 prints the terminal's path, serves until stopped\n"
@@ -36,9 +47,34 @@ const char kHelp[] =
 
 }  // namespace
 
+// print and plot draw with Qt's widgets on the offscreen platform; every
+// other command runs on QtCore alone and needs no display.
+static int NeedsWidgets(int argc, char** argv)
+{
+    return argc > 1 && (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "plot") == 0);
+}
+
+// Qt's notes that say nothing to a user of the command line (a missing
+// runtime folder, a painter that could not begin: the command says why
+// itself) are dropped; everything else goes to standard error as usual.
+static void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (strMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
+        strMessage.startsWith(QLatin1String("QPainter::begin")))
+        return;
+    fprintf(stderr, "%s\n", qFormatLogMessage(type, context, strMessage).toLocal8Bit().constData());
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> pApp;
+    if (NeedsWidgets(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(FilterQtMessages);
+        pApp = std::make_unique<QApplication>(argc, argv);
+    } else {
+        pApp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     RegisterSimBackend();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
@@ -61,5 +97,9 @@ int main(int argc, char** argv)
         return RunInfo(args);
     if (strCommand == QLatin1String("copy"))
         return RunCopy(args);
+    if (strCommand == QLatin1String("print"))
+        return RunPrint(args);
+    if (strCommand == QLatin1String("plot"))
+        return RunPlot(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

@@ -1,0 +1,207 @@
+// kvpc-cli print and plot: the set printed into a PDF as the desktop program
+// prints it, and the graph drawn into an image as the window shows it. Both
+// build the program's own view on the set (Qt's offscreen platform, chosen by
+// main) and draw through the same painters and print job.
+#include "cli/cli_common.h"
+#include "platform/gui_draw_context.h"
+#include "store/document.h"
+#include "views/graph_image.h"
+#include "views/kvpc_view.h"
+#include "views/page_setup.h"
+#include "views/print_job.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+namespace {
+
+// A record index or a percentage as typed: decimal digits only.
+int ParseCount(const QString& str, int64_t nMax, int64_t* pn)
+{
+    if (str.isEmpty() || str.size() > 10)
+        return 0;
+    for (QChar c : str)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int64_t n = str.toLongLong();
+    if (n > nMax)
+        return 0;
+    *pn = n;
+    return 1;
+}
+
+// The desktop program's view on the set, as a fresh window shows it after
+// the set was opened: the display settings of the profile, the value cursor
+// off, the set shown once (as the table).
+struct CCliView {
+    CCliUi ui{QString(), 0, 1};
+    CKVPCDoc doc;
+    std::unique_ptr<CKVPCView> pView;
+
+    int Open(const QString& strSet, int nSize)
+    {
+        if (!OpenSet(doc, strSet, 1))
+            return 0;
+        pView = std::make_unique<CKVPCView>(&doc, &ui, QStringLiteral("sim"));
+        pView->resize(860, 640);
+        pView->m_bValueCursor = 0;
+        if (nSize > 0)
+            pView->m_nDisplaySize = nSize;
+        Settle();
+        return 1;
+    }
+    // One paint of the window: whatever the display asked for is done.
+    void Settle()
+    {
+        QImage img(1, 1, QImage::Format_RGB32);
+        QPainter painter(&img);
+        CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
+        pView->OnDraw(dc);
+    }
+};
+
+int TakeSize(CArgs& args, const char* pszCommand, int* pnSize)
+{
+    QString strSize;
+    if (args.TakeValue(QStringLiteral("--size"), strSize) < 0)
+        return Usage(args.m_strError);
+    int64_t n = 0;
+    if (!strSize.isNull() && (!ParseCount(strSize, 1000, &n) || n < 50 || n > 200))
+        return Usage(QStringLiteral("%1: --size takes a display size of 50 to 200 (percent), not \"%2\"")
+                         .arg(QLatin1String(pszCommand), strSize));
+    *pnSize = int(n);
+    return EXIT_OK;
+}
+
+int OutputIsFolder(const QString& strOut, const char* pszCommand)
+{
+    if (!QFileInfo(strOut).isDir())
+        return 0;
+    Usage(QStringLiteral("%1: %2 is a folder; give the output file's name").arg(QLatin1String(pszCommand), strOut));
+    return 1;
+}
+
+}  // namespace
+
+int RunPrint(const QStringList& argList)
+{
+    CArgs args(argList);
+    QString strOut, strMode, strCursor;
+    if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--mode"), strMode) < 0 ||
+        args.TakeValue(QStringLiteral("--cursor"), strCursor) < 0)
+        return Usage(args.m_strError);
+    int nSize = 0;
+    if (int n = TakeSize(args, "print", &nSize))
+        return n;
+    const QStringList rest = args.Rest();
+    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("print: give one data set (e.g. RUN.cvt)"));
+    if (strOut.isEmpty() || !strOut.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return Usage(QStringLiteral("print: give the PDF file to write with -o OUT.pdf"));
+    if (OutputIsFolder(strOut, "print"))
+        return EXIT_USAGE;
+    int nMode = VIEW_TABLE;
+    if (strMode == QLatin1String("graph"))
+        nMode = VIEW_GRAPH;
+    else if (!strMode.isNull() && strMode != QLatin1String("table"))
+        return Usage(QStringLiteral("print: --mode takes table or graph, not \"%1\"").arg(strMode));
+    int64_t nCursor = -1;
+    if (!strCursor.isNull() && !ParseCount(strCursor, UINT32_MAX, &nCursor))
+        return Usage(QStringLiteral("print: --cursor takes a record number, not \"%1\"").arg(strCursor));
+
+    CCliView v;
+    if (!v.Open(rest[0], nSize))
+        return EXIT_FAILED;
+    CKVPCView& view = *v.pView;
+    if (nCursor >= int64_t(v.doc.m_nRecordCount)) {
+        PrintErr(QStringLiteral("kvpc-cli: print: record %1 is beyond the last record of the set (%2)")
+                     .arg(nCursor)
+                     .arg(v.doc.m_nRecordCount - 1));
+        return EXIT_FAILED;
+    }
+    if (nMode == VIEW_GRAPH) {
+        view.OnCommand(ID_GRAPH_ALL);
+        v.Settle();
+    }
+    if (nCursor >= 0) {
+        // The cursor switched on and put on the record, as by hand.
+        view.m_bValueCursor = 1;
+        view.SetCursorPos(0, nCursor);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strOut);
+    printer.setPageLayout(LoadPageLayout());
+    printer.setDocName(QFileInfo(rest[0]).fileName());
+    CPrintJob job(view);
+    const int nResult = RunPrintJob(job, printer, job.Pages().nMinPage, job.Pages().nMaxPage);
+    if (nResult != PRINT_DONE) {
+        PrintErr(PrintFailureText(nResult, printer));
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+int RunPlot(const QStringList& argList)
+{
+    CArgs args(argList);
+    QString strOut, strFirst, strLast;
+    if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--first"), strFirst) < 0 ||
+        args.TakeValue(QStringLiteral("--last"), strLast) < 0)
+        return Usage(args.m_strError);
+    int nSize = 0;
+    if (int n = TakeSize(args, "plot", &nSize))
+        return n;
+    const QStringList rest = args.Rest();
+    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("plot: give one data set (e.g. RUN.cvt)"));
+    if (strOut.isEmpty() || !(strOut.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ||
+                              strOut.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)))
+        return Usage(QStringLiteral("plot: give the image to write with -o OUT.png or -o OUT.pdf"));
+    if (OutputIsFolder(strOut, "plot"))
+        return EXIT_USAGE;
+    int64_t nFirst = -1, nLast = -1;
+    if (!strFirst.isNull() && !ParseCount(strFirst, UINT32_MAX, &nFirst))
+        return Usage(QStringLiteral("plot: --first takes a record number, not \"%1\"").arg(strFirst));
+    if (!strLast.isNull() && !ParseCount(strLast, INT32_MAX, &nLast))
+        return Usage(QStringLiteral("plot: --last takes a record number, not \"%1\"").arg(strLast));
+
+    CCliView v;
+    if (!v.Open(rest[0], nSize))
+        return EXIT_FAILED;
+    CKVPCView& view = *v.pView;
+    view.OnCommand(ID_GRAPH_ALL);
+    v.Settle();
+    if (view.m_nViewMode != VIEW_GRAPH) {
+        PrintErr(QStringLiteral("kvpc-cli: plot: %1 holds a single record; there is no graph to draw").arg(rest[0]));
+        return EXIT_FAILED;
+    }
+    if (nFirst >= 0 || nLast >= 0) {
+        // The range as typed into the time labels: the end may pass the
+        // last record; a start must lie before the end and inside the set.
+        const int64_t nEnd = nLast >= 0 ? nLast : view.m_nRangeEnd[0];
+        const int64_t nStart = nFirst >= 0 ? nFirst : view.m_nRangeStart[0];
+        const int bOk = nStart < nEnd && nStart < int64_t(v.doc.m_nRecordCount) && view.SetRangeStart(0, 0) == 0 &&
+                        view.SetRangeEnd(0, nEnd) == 0 && view.SetRangeStart(0, nStart) == 0;
+        if (!bOk) {
+            PrintErr(QStringLiteral("横軸の設定に矛盾があります。"));
+            PrintErr(QStringLiteral("kvpc-cli: plot: the range %1..%2 does not fit the set's records 0..%3")
+                         .arg(nStart)
+                         .arg(nEnd)
+                         .arg(v.doc.m_nRecordCount - 1));
+            return EXIT_FAILED;
+        }
+        view.OnCommand(ID_GRAPH_REDRAW);
+        v.Settle();
+    }
+    if (WriteGraphFile(view, strOut) != GRAPH_FILE_DONE) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be written").arg(QDir::toNativeSeparators(strOut)));
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}

@@ -1,0 +1,197 @@
+// kvpc-cli print and plot end to end: the pages of real PDF files (counted by
+// pdfinfo), the stored page layout, images that decode, and the usage and
+// failure exits. The commands pick Qt's offscreen platform themselves.
+#include "platform/settings.h"
+#include "store/set_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+    int nExit = -1;
+    QString strErr;
+};
+
+// kvpc-cli in strDir, on a desktop session it must not try to reach.
+CliResult RunCli(const QStringList& args, const QString& strDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    p.setProcessEnvironment(env);
+    p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
+    p.setArguments(args);
+    p.setWorkingDirectory(strDir);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    CliResult r;
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.strErr = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// What pdfinfo says about a PDF: its page count and its page size line.
+struct PdfInfo {
+    int nPages = -1;
+    QString strPageSize;
+};
+
+PdfInfo Pdf(const QString& strPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {strPath});
+    PdfInfo info;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return info;
+    const QString str = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(str);
+    if (m.hasMatch())
+        info.nPages = m.captured(1).toInt();
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([^\\n]*)")).match(str);
+    if (size.hasMatch())
+        info.strPageSize = size.captured(1).trimmed();
+    return info;
+}
+
+class CliPrint : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    QString Dir() const { return m_dir.path(); }
+    // A set of n records named NAME.cvt in the folder.
+    QString Set(const char* pszName, int n)
+    {
+        fixture::SetSpec spec;
+        spec.nRecords = n;
+        const QString strPath = m_dir.filePath(QString::fromLatin1(pszName) + QStringLiteral(".cvt"));
+        fixture::WriteSet(strPath, spec);
+        return strPath;
+    }
+    void TearDown() override
+    {
+        CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), -1);
+    }
+};
+
+}  // namespace
+
+TEST_F(CliPrint, TablePagesOfRealPdfs)
+{
+    const struct {
+        int nRecords;
+        QStringList extra;
+        int nPages;
+    } cases[] = {
+        {1, {}, 2},
+        {50, {}, 2},
+        {51, {}, 3},
+        {301, {}, 8},
+        {301, {QStringLiteral("--cursor"), QStringLiteral("120")}, 1},
+        {301, {QStringLiteral("--mode"), QStringLiteral("graph")}, 1},
+        {301, {QStringLiteral("--mode"), QStringLiteral("table"), QStringLiteral("--size"), QStringLiteral("50")}, 8},
+    };
+    for (const auto& c : cases) {
+        const QString strSet = Set("RUN", c.nRecords);
+        const QStringList args = QStringList{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("OUT.pdf")} + c.extra;
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliResult r = RunCli(args, Dir());
+        ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+        EXPECT_EQ(r.strErr, QString());
+        const PdfInfo info = Pdf(m_dir.filePath(QStringLiteral("OUT.pdf")));
+        EXPECT_EQ(info.nPages, c.nPages);
+        EXPECT_TRUE(info.strPageSize.contains(QStringLiteral("(A4)"))) << info.strPageSize.toStdString();
+    }
+}
+
+TEST_F(CliPrint, PageLayoutOfPrintSetupIsUsed)
+{
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), 0);  // Qt's id of Letter
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("Orientation"), 1);
+    const QString strSet = Set("RUN", 60);
+    const CliResult r = RunCli({QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("L.pdf")}, Dir());
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    const PdfInfo info = Pdf(m_dir.filePath(QStringLiteral("L.pdf")));
+    EXPECT_EQ(info.nPages, 3);
+    EXPECT_TRUE(info.strPageSize.startsWith(QStringLiteral("792 x 612 pts"))) << info.strPageSize.toStdString();
+}
+
+TEST_F(CliPrint, UsageAndFailuresLeaveTheSetAsItWas)
+{
+    const QString strSet = Set("RUN", 50);
+    const QString strEmpty = Set("EMPTY", 0);
+    const QByteArray byBefore = fixture::ReadBytes(fixture::Member(strSet, 1));
+    ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("DIR.pdf")));
+    const struct {
+        QStringList args;
+        int nExit;
+        const char* pszMessage;
+    } cases[] = {
+        {{QStringLiteral("print"), strSet}, 2, "-o OUT.pdf"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("OUT.txt")}, 2, "-o OUT.pdf"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("O.pdf"), QStringLiteral("--mode"), QStringLiteral("pie")}, 2, "table or graph"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("O.pdf"), QStringLiteral("--cursor"), QStringLiteral("1x")}, 2, "record number"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("O.pdf"), QStringLiteral("--size"), QStringLiteral("30")}, 2, "50 to 200"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("DIR.pdf")}, 2, "folder"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("O.pdf"), QStringLiteral("--cursor"), QStringLiteral("50")}, 1, "beyond the last record"},
+        {{QStringLiteral("print"), strEmpty, QStringLiteral("-o"), QStringLiteral("O.pdf")}, 1, "holds no records"},
+        {{QStringLiteral("print"), m_dir.filePath(QStringLiteral("NONE.cvt")), QStringLiteral("-o"), QStringLiteral("O.pdf")}, 1, "no such file"},
+        {{QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("no/such/folder/O.pdf")}, 1, "PDF ファイルを作成できません。"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.jpg")}, 2, "OUT.png"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("-1")}, 2, "record number"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("10"), QStringLiteral("--last"), QStringLiteral("5")}, 1, "横軸の設定に矛盾があります。"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("50")}, 1, "横軸の設定に矛盾があります。"},
+        {{QStringLiteral("plot"), strEmpty, QStringLiteral("-o"), QStringLiteral("O.png")}, 1, "holds no records"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("no/such/folder/O.png")}, 1, "cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CliResult r = RunCli(c.args, Dir());
+        EXPECT_EQ(r.nExit, c.nExit) << r.strErr.toStdString();
+        EXPECT_TRUE(r.strErr.contains(QString::fromUtf8(c.pszMessage))) << r.strErr.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("O.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("O.png"))));
+    EXPECT_EQ(fixture::ReadBytes(fixture::Member(strSet, 1)), byBefore);
+}
+
+TEST_F(CliPrint, PlotWritesADecodableImageOrAOnePagePdf)
+{
+    const QString strSet = Set("RUN", 300);
+    CliResult r = RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("G.png")}, Dir());
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    EXPECT_EQ(r.strErr, QString());
+    QImage img(m_dir.filePath(QStringLiteral("G.png")));
+    ASSERT_FALSE(img.isNull());
+    // At 96 dpi the 5-inch plot alone is 480 pixels wide.
+    EXPECT_GT(img.width(), 480);
+    EXPECT_LT(img.width(), 800);
+    EXPECT_GT(img.height(), 288);
+    EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2) | 0xFF000000u, qRgb(0, 0, 0));  // the black plot
+
+    r = RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("BIG.PNG"), QStringLiteral("--size"),
+                QStringLiteral("200"), QStringLiteral("--first"), QStringLiteral("100"), QStringLiteral("--last"),
+                QStringLiteral("5000")},
+               Dir());
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    QImage big(m_dir.filePath(QStringLiteral("BIG.PNG")));
+    ASSERT_FALSE(big.isNull());
+    EXPECT_NEAR(double(big.width()) / img.width(), 2.0, 0.15);
+
+    r = RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("G.pdf")}, Dir());
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    const PdfInfo info = Pdf(m_dir.filePath(QStringLiteral("G.pdf")));
+    EXPECT_EQ(info.nPages, 1);
+    // The page is the image's size: pixels at 96 dpi as points at 72.
+    const QStringList size = info.strPageSize.split(QLatin1Char(' '));
+    ASSERT_GE(size.size(), 3);
+    EXPECT_NEAR(size[0].toDouble(), img.width() * 0.75, 1.0) << info.strPageSize.toStdString();
+    EXPECT_NEAR(size[2].toDouble(), img.height() * 0.75, 1.0) << info.strPageSize.toStdString();
+}

@@ -3,6 +3,7 @@
 // build the program's own view on the set (Qt's offscreen platform, chosen by
 // main) and draw through the same painters and print job.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
 #include "views/graph_image.h"
@@ -40,17 +41,19 @@ int ParseCount(const QString& str, int64_t nMax, int64_t* pn)
 struct CCliView {
     CCliUi ui{QString(), 0, 1};
     CKVPCDoc doc;
+    // The view's logger link: the emulator, never used here.
+    CLoggerConnection conn{QStringLiteral("sim"), nullptr, &ui};
     std::unique_ptr<CKVPCView> pView;
 
     int Open(const QString& strSet, int nSize)
     {
         if (!OpenSet(doc, strSet, 1))
             return 0;
-        pView = std::make_unique<CKVPCView>(&doc, &ui, QStringLiteral("sim"));
+        pView = std::make_unique<CKVPCView>(&doc, &ui, conn);
         pView->resize(860, 640);
-        pView->m_bValueCursor = 0;
+        pView->State().m_bValueCursor = 0;
         if (nSize > 0)
-            pView->m_nDisplaySize = nSize;
+            pView->State().m_nDisplaySize = nSize;
         Settle();
         return 1;
     }
@@ -129,7 +132,7 @@ int RunPrint(const QStringList& argList)
     }
     if (nCursor >= 0) {
         // The cursor switched on and put on the record, as by hand.
-        view.m_bValueCursor = 1;
+        view.State().m_bValueCursor = 1;
         view.SetCursorPos(0, nCursor);
     }
 
@@ -177,15 +180,15 @@ int RunPlot(const QStringList& argList)
     CKVPCView& view = *v.pView;
     view.OnCommand(ID_GRAPH_ALL);
     v.Settle();
-    if (view.m_nViewMode != VIEW_GRAPH) {
+    if (view.State().m_nViewMode != VIEW_GRAPH) {
         PrintErr(QStringLiteral("kvpc-cli: plot: %1 holds a single record; there is no graph to draw").arg(rest[0]));
         return EXIT_FAILED;
     }
     if (nFirst >= 0 || nLast >= 0) {
         // The range as typed into the time labels: the end may pass the
         // last record; a start must lie before the end and inside the set.
-        const int64_t nEnd = nLast >= 0 ? nLast : view.m_nRangeEnd[0];
-        const int64_t nStart = nFirst >= 0 ? nFirst : view.m_nRangeStart[0];
+        const int64_t nEnd = nLast >= 0 ? nLast : view.State().m_nRangeEnd[0];
+        const int64_t nStart = nFirst >= 0 ? nFirst : view.State().m_nRangeStart[0];
         const int bOk = nStart < nEnd && nStart < int64_t(v.doc.m_nRecordCount) && view.SetRangeStart(0, 0) == 0 &&
                         view.SetRangeEnd(0, nEnd) == 0 && view.SetRangeStart(0, nStart) == 0;
         if (!bOk) {

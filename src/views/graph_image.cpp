@@ -1,6 +1,8 @@
 #include "views/graph_image.h"
 
 #include "platform/gui_draw_context.h"
+#include "views/graph_axes.h"
+#include "views/graph_painter.h"
 #include "views/kvpc_view.h"
 
 #include <QFile>
@@ -20,7 +22,11 @@ void DrawGraphAt(CKVPCView& view, QPainter& painter, QPoint ptOrigin)
     CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
     dc.SetPaperPens(1);
     dc.SetViewportOrg(ptOrigin.x(), ptOrigin.y());
-    view.DrawGraph(dc);
+    // The state as the window draws it, with the profile's colours of now.
+    CViewState st = view.State();
+    ReadLineSettings(st);
+    AlignValueAxes(st);
+    DrawGraph(*view.GetDocument(), st, dc, CPaintOptions::Image());
 }
 
 // Where the graph drew: the bounding box of every pixel that is not white
@@ -47,7 +53,7 @@ QImage Render(CKVPCView& view, QPoint* pptOrigin)
 {
     // The graph spans about 80·s by 45·s logical units (plot, labels, the
     // caption line): the scratch image leaves room on every side.
-    const int s = std::max(1, view.m_nDisplaySize);
+    const int s = std::max(1, view.State().m_nDisplaySize);
     const int nPad = 100;
     QImage scratch(12 * s + 2 * nPad, 8 * s + 2 * nPad, QImage::Format_RGB32);
     scratch.fill(kWhite);

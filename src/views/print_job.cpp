@@ -70,6 +70,10 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
     // The page is drawn from the window's state as it stands, for paper.
     CViewState st = m_view.State();
     st.m_bPrinting = 1;
+    // The cursor record of a table printout is the top record of when the
+    // job began (the table's top and the cursor are one record).
+    if (m_nViewMode == VIEW_TABLE)
+        st.m_nCursorPos[0] = m_nSavedTop;
     const int s = st.m_nDisplaySize;
     const int nSaved = dc.SaveDC();
     dc.SetWindowOrg(0, 0);

@@ -114,7 +114,9 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     ViewOnSet t(Records(120));
     CKVPCView& v = t.View();
     v.State().m_bValueCursor = 1;
-    v.SetCursorPos(0, 75);
+    v.SetCursorPos(0, 70);
+    // Scrolled on to record 75: the table's top is the cursor record printed.
+    t.doc.m_nTopRecord = 75;
     t.doc.m_nWindowStart = 0;
     CPrintJob job(v);
     EXPECT_EQ(job.Pages().nMinPage, 3);
@@ -129,6 +131,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     EXPECT_EQ(dc.FindText(QStringLiteral("    49")), nullptr);
     EXPECT_EQ(dc.FindText(QStringLiteral("   100")), nullptr);
     EXPECT_EQ(dc.FindText(QStringLiteral("    75")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("    70")), nullptr);
     const CRecordingDC::CItem* pMark = dc.FindText(QStringLiteral("******"));
     ASSERT_NE(pMark, nullptr);
     // The title line first, at the page's origin, with the page number.
@@ -273,4 +276,48 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
     EXPECT_EQ(fixture::ReadBytes(fixture::Member(t.strPath, 1)), bySet);
+}
+
+TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
+{
+    ViewOnSet t(Records(120));
+    {
+        CPrintJob job(t.View());
+        job.Begin();
+        CRecordingDC dc(600, 600, 1);
+        job.PrintPage(dc, 2);
+        const std::vector<QString> texts = dc.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_TRUE(texts.front().startsWith(QStringLiteral("ＫＶー７、  RUN.cv "))) << texts.front().toStdString();
+        EXPECT_TRUE(texts.front().endsWith(QStringLiteral(" Page 2／4")));
+        const CRecordingDC::CItem* pTitle = dc.FindText(texts.front());
+        EXPECT_EQ(pTitle->pts[0], QPoint(1000, -100));
+        EXPECT_EQ(pTitle->ptWindowOrg, QPoint(0, 0));
+    }
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    ASSERT_EQ(t.View().State().m_nViewMode, VIEW_GRAPH);
+    CPrintJob job(t.View());
+    EXPECT_EQ(job.Pages().nMaxPage, 1);
+    job.Begin();
+    CRecordingDC dc(1200, 1200, 1);
+    job.PrintPage(dc, 1);
+    const CRecordingDC::CItem* pTitle = dc.FindText(QStringLiteral("ＫＶー７、  RUN.cv"));
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle->pts[0], QPoint(1000, -100));
+    // The plot: white on paper, 0.3 inch in and 0.2 inch down; no pen on
+    // the page is a hairline.
+    int nPlots = 0;
+    for (const CRecordingDC::CItem* pRect : dc.Items(CRecordingDC::ITEM_RECTANGLE)) {
+        EXPECT_NE(pRect->brush.rgb, qRgb(0, 0, 0));
+        nPlots += pRect->brush.rgb == qRgb(255, 255, 255) && pRect->ptWindowOrg == QPoint(-300, 200);
+    }
+    EXPECT_GE(nPlots, 1);
+    for (const CRecordingDC::CItem& item : dc.m_items) {
+        if (item.nKind != CRecordingDC::ITEM_TEXT && item.nKind != CRecordingDC::ITEM_FILL && item.pen.nStyle != PEN_NULL) {
+            EXPECT_GT(item.pen.nWidth, 0);
+        }
+    }
+    job.End();
+    EXPECT_EQ(t.View().State().m_bPrinting, 0);
 }

@@ -52,6 +52,7 @@ class CKVPCDoc;
 int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0);
 
 int RunStatus(const QStringList& args);
+int RunDevices(const QStringList& args);
 int RunSim(const QStringList& args);
 int RunReadOut(const QStringList& args);
 int RunExport(const QStringList& args);

@@ -14,6 +14,8 @@ const char kHelp[] =
     "\n"
     "Commands:\n"
     "  status [--device DEV]          read the logger's condition block and print it\n"
+    "  devices                        list the converters auto can see: backend, device\n"
+    "                                 string, serial number, ok or no-access (for you)\n"
     "  readout [--device DEV] -o SET [--export]\n"
     "                                 read the logger's recording into the data set SET\n"
     "                                 (its time file, e.g. RUN.cvt; an existing set is\n"
@@ -87,6 +89,8 @@ int main(int argc, char** argv)
     }
     if (strCommand == QLatin1String("status"))
         return RunStatus(args);
+    if (strCommand == QLatin1String("devices"))
+        return RunDevices(args);
     if (strCommand == QLatin1String("sim"))
         return RunSim(args);
     if (strCommand == QLatin1String("readout"))

@@ -1,6 +1,7 @@
 // The USB port half of CLoggerLink: presence check, opening by serial number,
 // closing with its settling pause, queue counts and single-byte transfer.
 #include "link/logger_link.h"
+#include "platform/converter_inventory.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -74,9 +75,15 @@ int CLoggerLink::OpenLoggerPort()
     if (!bOpened) {
         CDriverList list;
         m_pDriver->ListDevices(list);
-        m_pUi->MessageBox(QStringLiteral("ＵＳＢポートがオープンできません") + list.strDescription[0] +
-                          QLatin1Char(':') + list.strDescription[1] + QLatin1Char(':') +
-                          QString::number(list.dwCount));
+        // The fixed first line, then the device, the system's reason and
+        // what the user can do about it.
+        QString strMessage = QStringLiteral("ＵＳＢポートがオープンできません") + list.strDescription[0] +
+                             QLatin1Char(':') + list.strDescription[1] + QLatin1Char(':') +
+                             QString::number(list.dwCount);
+        const QString strDetail = OpenFaultText(m_pDriver->LastOpenFault());
+        if (!strDetail.isEmpty())
+            strMessage += QLatin1Char('\n') + strDetail;
+        m_pUi->MessageBox(strMessage);
         return 0;
     }
 

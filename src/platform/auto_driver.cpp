@@ -102,6 +102,17 @@ public:
         return m_pActive ? m_pActive->Describe() : QStringLiteral("auto");
     }
 
+    // Both backends' reasons: auto tried each of them.
+    COpenFault LastOpenFault() const override
+    {
+        COpenFault fault = m_tty.LastOpenFault();
+        const COpenFault ftdi = m_ftdi.LastOpenFault();
+        fault.listReasons += ftdi.listReasons;
+        if (fault.strDeniedNode.isEmpty())
+            fault.strDeniedNode = ftdi.strDeniedNode;
+        return fault;
+    }
+
 private:
     template <typename F>
     int OpenWith(F open)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,13 @@ enum {
 struct CDriverList {
     QString strDescription[2];
     uint32_t dwCount = 0;
+};
+
+// Why the last open of a driver failed: one "device: reason" line per device
+// tried, and the node that was refused for lack of permission, if any.
+struct COpenFault {
+    QStringList listReasons;
+    QString strDeniedNode;
 };
 
 class CDriver {
@@ -61,6 +69,10 @@ public:
 
     // Name of the backend and what is open, for messages ("tty:/dev/ttyUSB0").
     virtual QString Describe() const = 0;
+
+    // What the opens since the last successful one ran into (nothing known:
+    // no reasons).
+    virtual COpenFault LastOpenFault() const { return COpenFault(); }
 };
 
 // Builds the driver of a device string on the given clock. An empty string

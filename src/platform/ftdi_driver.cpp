@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -130,6 +131,25 @@ CFtdiDriver::CFtdiDriver(const QString& strSerial, CTickClock* pClock)
 {
     const char* psz = std::getenv("KVPC_FTDI_LIBRARY");
     m_strLibrary = QString::fromLocal8Bit(psz && *psz ? psz : "libftdi1.so.2");
+}
+
+QString FtdiProductsText()
+{
+    QStringList ids;
+    for (int n : kFtdiProductIds)
+        ids << QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(kFtdiVendorId, 4, 16, QLatin1Char('0')).arg(ids.join(QLatin1Char('/')));
+}
+
+int CFtdiDriver::CanLoadLibrary() const
+{
+    if (m_pApi)
+        return 1;
+    void* h = dlopen(QFile::encodeName(m_strLibrary).constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (!h)
+        return 0;
+    dlclose(h);
+    return 1;
 }
 
 CFtdiDriver::~CFtdiDriver()
@@ -308,6 +328,10 @@ int CFtdiDriver::OpenDevice(void* pDev, int nProduct, const QString& strSerial)
     if (r < 0) {
         if (r == kFtdiPermissionError && !strPlace.isEmpty())
             m_setDenied.insert(strPlace);
+        else
+            m_strLastFailure = QStringLiteral("ftdi:%1: cannot be opened (libftdi1 error %2)")
+                                   .arg(PlaceOf(pDev, nProduct))
+                                   .arg(r);
         return DRV_DEVICE_NOT_OPENED;
     }
     m_bOpen = 1;
@@ -320,6 +344,7 @@ int CFtdiDriver::OpenDevice(void* pDev, int nProduct, const QString& strSerial)
         return DRV_DEVICE_NOT_OPENED;
     }
     m_setDenied.remove(strPlace);
+    m_strLastFailure.clear();
     m_strOpenSerial = strSerial;
     return DRV_OK;
 }
@@ -350,6 +375,9 @@ int CFtdiDriver::OpenBySerial(const char* pszSerial)
         nResult = OpenDevice(pDev, nProduct, strSerial);
         return nResult == DRV_OK;
     });
+    if (nResult == DRV_DEVICE_NOT_FOUND && !m_strFixedSerial.isEmpty())
+        m_strLastFailure = QStringLiteral("ftdi:%1: no converter with this serial number is attached")
+                               .arg(m_strFixedSerial);
     return nResult;
 }
 
@@ -563,6 +591,26 @@ void CFtdiDriver::WaitReceive(uint32_t ms)
     }
     if (CheckUsable() != DRV_OK)
         SleepMs(uint32_t(MsLeft(end)));  // nothing will arrive; do not let the caller spin
+}
+
+COpenFault CFtdiDriver::LastOpenFault() const
+{
+    COpenFault fault;
+    if (!m_pApi) {
+        fault.listReasons << QStringLiteral("ftdi: %1 cannot be loaded (Debian package libftdi1-2)").arg(m_strLibrary);
+        return fault;
+    }
+    QStringList denied(m_setDenied.begin(), m_setDenied.end());
+    denied.sort();
+    for (const QString& strPlace : denied)
+        fault.listReasons << QStringLiteral("ftdi:%1: %2").arg(strPlace, QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (!denied.isEmpty())
+        fault.strDeniedNode = denied.first();
+    if (!m_strLastFailure.isEmpty())
+        fault.listReasons << m_strLastFailure;
+    if (fault.listReasons.isEmpty())
+        fault.listReasons << QStringLiteral("ftdi: no FTDI converter (%1) is attached").arg(FtdiProductsText());
+    return fault;
 }
 
 QString CFtdiDriver::Describe() const

@@ -12,6 +12,9 @@
 inline constexpr int kFtdiVendorId = 0x0403;
 inline constexpr int kFtdiProductIds[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
 
+// "0403:6001/6010/6011/6014/6015" for messages.
+QString FtdiProductsText();
+
 std::unique_ptr<CDriver> CreateFtdiDriver(const QString& strSerial, CTickClock* pClock);
 
 struct CFtdiApi;
@@ -36,10 +39,13 @@ public:
     int Close() override;
     void WaitReceive(uint32_t ms) override;
     QString Describe() const override;
+    COpenFault LastOpenFault() const override;
 
     // The library Load() opens: KVPC_FTDI_LIBRARY when set, else "libftdi1.so.2".
     void SetLibraryName(const QString& strName) { m_strLibrary = strName; }
     int IsLoaded() const { return m_pApi != nullptr; }
+    // 1 when the library can be loaded (tries it without keeping it).
+    int CanLoadLibrary() const;
     // 1 when the loaded library lets the USB read/write time-outs be set, so
     // that no single USB transfer outlasts the write time-out.
     int CanSetUsbTimeouts() const;
@@ -71,4 +77,6 @@ private:
     int m_nRxCount = 0;
     // Devices ("bus/address") whose open failed for lack of permission.
     QSet<QString> m_setDenied;
+    // Why the last open failed, other than for permission ("" none known).
+    QString m_strLastFailure;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -412,6 +413,39 @@ void CTtyDriver::WaitReceive(uint32_t ms)
         }
         return;
     }
+}
+
+namespace {
+QString ReasonText(const QString& strPath, int nErrno)
+{
+    if (nErrno == ENOTTY)
+        return QFileInfo(strPath).isFile() ? QStringLiteral("a regular file, not a serial device")
+                                           : QStringLiteral("not a serial device (not a terminal)");
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+}  // namespace
+
+COpenFault CTtyDriver::LastOpenFault() const
+{
+    COpenFault fault;
+    QStringList paths;
+    if (!m_strFixedPath.isEmpty()) {
+        paths << m_strFixedPath;
+    } else {
+        for (const CTtyConverter& conv : FindTtyConverters(m_strSysfsRoot, m_strDevRoot))
+            paths << conv.strDevPath;
+        if (paths.isEmpty())
+            fault.listReasons << QStringLiteral("tty: no USB serial converter (/dev/ttyUSB*) is attached");
+    }
+    for (const QString& strPath : paths) {
+        auto it = m_mapOpenErrno.constFind(strPath);
+        if (it == m_mapOpenErrno.constEnd() || it.value() == 0)
+            continue;
+        fault.listReasons << QStringLiteral("tty:%1: %2").arg(strPath, ReasonText(strPath, it.value()));
+        if (IsAccessDenied(it.value()) && fault.strDeniedNode.isEmpty())
+            fault.strDeniedNode = strPath;
+    }
+    return fault;
 }
 
 QString CTtyDriver::Describe() const

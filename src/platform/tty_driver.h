@@ -32,6 +32,7 @@ public:
     int Close() override;
     void WaitReceive(uint32_t ms) override;
     QString Describe() const override;
+    COpenFault LastOpenFault() const override;
 
     // Opens the tty at strPath (closing what is open). DRV_OK or a failure.
     int OpenPath(const QString& strPath, const QString& strPortDir = QString());

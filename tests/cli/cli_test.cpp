@@ -14,9 +14,11 @@ struct CliResult {
     QString strErr;
 };
 
-CliResult RunCli(const QStringList& args, const QString& strDir = QString())
+CliResult RunCli(const QStringList& args, const QString& strDir = QString(),
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
     p.setArguments(args);
     if (!strDir.isEmpty())
@@ -40,6 +42,7 @@ TEST(Cli, UsageErrorsExitTwo)
         {QStringLiteral("status"), QStringLiteral("--device"), QStringLiteral("sim:KV9Z")},
         {QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A")},
         {QStringLiteral("export")},
+        {QStringLiteral("devices"), QStringLiteral("--all")},
         {QStringLiteral("sim"), QStringLiteral("--model"), QStringLiteral("KV7A")},
         {QStringLiteral("sim"), QStringLiteral("nokey=1"), QStringLiteral("--pty")},
     };
@@ -143,6 +146,39 @@ TEST(Cli, ReadOutFailureExitsOne)
     EXPECT_EQ(r.nExit, 1);
     EXPECT_TRUE(r.strErr.contains(QStringLiteral("記録したデータがありません。")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("RUN.cvt"))));
+}
+
+// The converters are read from a tree in place of /sys and /dev; libftdi1
+// is kept out so that only the tty backend counts.
+TEST(Cli, DevicesListsWhatAutoSeesOrSaysThereIsNone)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVPC_SYSFS_ROOT"), dir.filePath(QStringLiteral("sys")));
+    env.insert(QStringLiteral("KVPC_DEV_ROOT"), dir.filePath(QStringLiteral("dev")));
+    env.insert(QStringLiteral("KVPC_FTDI_LIBRARY"), dir.filePath(QStringLiteral("none.so")));
+    CliResult none = RunCli({QStringLiteral("devices")}, QString(), env);
+    EXPECT_EQ(none.nExit, 1);
+    EXPECT_TRUE(none.strErr.contains(QLatin1String("No converter found"))) << none.strErr.toStdString();
+    EXPECT_TRUE(none.strOut.isEmpty());
+
+    const QString strUsb = dir.filePath(QStringLiteral("sys/devices/usb1/1-1"));
+    QDir().mkpath(strUsb + QStringLiteral("/1-1:1.0/ttyUSB0"));
+    QDir().mkpath(dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0")));
+    for (const auto& [pszName, pszValue] : {std::pair{"idVendor", "0403"}, {"idProduct", "6001"}, {"serial", "KVUSB100"}}) {
+        QFile f(strUsb + QLatin1Char('/') + QLatin1String(pszName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pszValue);
+    }
+    ASSERT_TRUE(QFile::link(strUsb + QStringLiteral("/1-1:1.0/ttyUSB0"), dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0/device"))));
+    QDir().mkpath(dir.filePath(QStringLiteral("dev")));
+    QFile node(dir.filePath(QStringLiteral("dev/ttyUSB0")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    CliResult one = RunCli({QStringLiteral("devices")}, QString(), env);
+    EXPECT_EQ(one.nExit, 0) << one.strErr.toStdString();
+    EXPECT_EQ(one.strOut.toStdString(),
+              QStringLiteral("tty\ttty:%1\tKVUSB100\tok\n").arg(dir.filePath(QStringLiteral("dev/ttyUSB0"))).toStdString());
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "platform/converter_inventory.h"
+
+#include "platform/ftdi_driver.h"
+#include "platform/usb_sysfs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int AccessDefault(const char* pszPath, int nMode)
+{
+    return ::access(pszPath, nMode);
+}
+
+int HasAccess(AccessCheck pfnAccess, const QString& strNode)
+{
+    const QByteArray by = QFile::encodeName(strNode);
+    return pfnAccess(by.constData(), R_OK | W_OK) == 0 ? 1 : 0;
+}
+
+int IsSearchedProduct(const QString& strVendor, const QString& strProduct)
+{
+    bool bOk = false;
+    if (strVendor.toInt(&bOk, 16) != kFtdiVendorId || !bOk)
+        return 0;
+    const int nProduct = strProduct.toInt(&bOk, 16);
+    if (!bOk)
+        return 0;
+    for (int n : kFtdiProductIds)
+        if (n == nProduct)
+            return 1;
+    return 0;
+}
+
+}  // namespace
+
+QList<CConverterEntry> ListConverters(const QString& strSysfsRoot, const QString& strDevRoot,
+                                      int bWithFtdi, AccessCheck pfnAccess)
+{
+    if (!pfnAccess)
+        pfnAccess = AccessDefault;
+    QList<CConverterEntry> list;
+    for (const CTtyConverter& conv : FindTtyConverters(strSysfsRoot, strDevRoot)) {
+        CConverterEntry e;
+        e.strBackend = QStringLiteral("tty");
+        e.strDevice = QStringLiteral("tty:") + conv.strDevPath;
+        e.strSerial = conv.strSerial;
+        e.strNode = conv.strDevPath;
+        e.bAccess = HasAccess(pfnAccess, e.strNode);
+        list.append(e);
+    }
+    if (!bWithFtdi)
+        return list;
+    // USB devices as /sys/bus/usb/devices lists them ("1-1", "2-1.4"; the
+    // interfaces "1-1:1.0" and the root hubs "usb1" are skipped).
+    QDir dir(strSysfsRoot + QStringLiteral("/bus/usb/devices"));
+    QStringList names = dir.entryList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& strName : names) {
+        if (strName.contains(QLatin1Char(':')) || strName.startsWith(QLatin1String("usb")))
+            continue;
+        const QString strDir = dir.filePath(strName);
+        if (!IsSearchedProduct(ReadSysfsAttribute(strDir + QStringLiteral("/idVendor")),
+                               ReadSysfsAttribute(strDir + QStringLiteral("/idProduct"))))
+            continue;
+        bool bBus = false, bDev = false;
+        const int nBus = ReadSysfsAttribute(strDir + QStringLiteral("/busnum")).toInt(&bBus);
+        const int nDev = ReadSysfsAttribute(strDir + QStringLiteral("/devnum")).toInt(&bDev);
+        if (!bBus || !bDev)
+            continue;
+        CConverterEntry e;
+        e.strBackend = QStringLiteral("ftdi");
+        e.strSerial = ReadSysfsAttribute(strDir + QStringLiteral("/serial"));
+        e.strDevice = e.strSerial.isEmpty() ? QStringLiteral("ftdi") : QStringLiteral("ftdi:") + e.strSerial;
+        e.strNode = QStringLiteral("%1/bus/usb/%2/%3")
+                        .arg(strDevRoot)
+                        .arg(nBus, 3, 10, QLatin1Char('0'))
+                        .arg(nDev, 3, 10, QLatin1Char('0'));
+        e.bAccess = HasAccess(pfnAccess, e.strNode);
+        list.append(e);
+    }
+    return list;
+}
+
+QList<CConverterEntry> ListConverters()
+{
+    CFtdiDriver ftdi(QString(), nullptr);
+    return ListConverters(DefaultSysfsRoot(), DefaultDevRoot(), ftdi.CanLoadLibrary());
+}
+
+QString AccessAdvice(const QString& strNode)
+{
+    QString str = QStringLiteral(
+        "To give the converter to the user at the seat, install the udev rule 60-kvpc.rules "
+        "(it comes with the kvpc package and with \"make install\" as root), then unplug the "
+        "converter and plug it in again.");
+    struct stat st {};
+    const QByteArray by = QFile::encodeName(strNode);
+    if (::stat(by.constData(), &st) == 0 && st.st_gid != 0) {
+        if (const group* pGroup = ::getgrgid(st.st_gid)) {
+            const QString strGroup = QString::fromLocal8Bit(pGroup->gr_name);
+            str += QStringLiteral(" Or join the group of %1: sudo usermod -aG %2 $USER, then log in again.")
+                       .arg(strNode, strGroup);
+        }
+    }
+    return str;
+}
+
+QString FoundConvertersText(const QList<CConverterEntry>& list)
+{
+    if (list.isEmpty())
+        return QStringLiteral("No converter found: no USB serial converter (/dev/ttyUSB*) and no FTDI "
+                              "USB device (%1) is attached. Check the cable and the converter.")
+            .arg(FtdiProductsText());
+    QStringList items;
+    for (const CConverterEntry& e : list) {
+        QString str = e.strDevice;
+        if (e.strBackend == QLatin1String("tty") && !e.strSerial.isEmpty())
+            str += QStringLiteral(" (") + e.strSerial + QLatin1Char(')');
+        if (!e.bAccess)
+            str += QStringLiteral(" (no access)");
+        items << str;
+    }
+    return QStringLiteral("Converters found: %1. Choose one with --device.").arg(items.join(QStringLiteral(", ")));
+}
+
+QString OpenFaultText(const COpenFault& fault)
+{
+    if (fault.listReasons.isEmpty())
+        return QString();
+    QString str = fault.listReasons.join(QLatin1Char('\n'));
+    str += QLatin1Char('\n');
+    str += fault.strDeniedNode.isEmpty() ? FoundConvertersText(ListConverters()) : AccessAdvice(fault.strDeniedNode);
+    return str;
+}

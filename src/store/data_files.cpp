@@ -106,10 +106,33 @@ uint32_t PeriodUsOfMs(uint32_t nPeriodMs)
 
 namespace {
 
+thread_local int t_nLastErrno = 0;
+
+// Remembers why the last transfer failed (0: the file was shorter).
+void NoteError(int nErrno) { t_nLastErrno = nErrno; }
+
+}  // namespace
+
 QByteArray NativePath(const QString& strPath)
 {
     return QFile::encodeName(strPath);
 }
+
+QString LastFileError()
+{
+    if (t_nLastErrno == 0)
+        return QStringLiteral("the file is shorter than the data set");
+    return QString::fromLocal8Bit(strerror(t_nLastErrno));
+}
+
+void SetLastFileError(int nErrno) { NoteError(nErrno); }
+
+QString FileErrorText(const QString& strPath)
+{
+    return strPath + QStringLiteral(": ") + LastFileError();
+}
+
+namespace {
 
 // Opens a path that must be a regular file.
 int OpenRegular(const QString& strPath, int nFlags, int64_t* pnSize)
@@ -120,10 +143,13 @@ int OpenRegular(const QString& strPath, int nFlags, int64_t* pnSize)
     do {
         fd = ::open(NativePath(strPath).constData(), nFlags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteError(errno);
         return -1;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        NoteError(fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         ::close(fd);
         return -1;
     }
@@ -134,8 +160,13 @@ int OpenRegular(const QString& strPath, int nFlags, int64_t* pnSize)
 
 int CloseChecked(int fd)
 {
-    return ::close(fd) == 0 || errno == EINTR;
+    if (::close(fd) == 0 || errno == EINTR)
+        return 1;
+    NoteError(errno);
+    return 0;
 }
+
+}  // namespace
 
 int WriteAll(int fd, int64_t nOffset, const void* pBuf, int nBytes)
 {
@@ -145,14 +176,31 @@ int WriteAll(int fd, int64_t nOffset, const void* pBuf, int nBytes)
         ssize_t n = pwrite(fd, p + nDone, size_t(nBytes - nDone), off_t(nOffset + nDone));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteError(n < 0 ? errno : ENOSPC);
             return 0;
+        }
         nDone += int(n);
     }
     return 1;
 }
 
-}  // namespace
+int ReadAll(int fd, int64_t nOffset, void* pBuf, int nBytes)
+{
+    char* p = static_cast<char*>(pBuf);
+    int nDone = 0;
+    while (nDone < nBytes) {
+        ssize_t n = pread(fd, p + nDone, size_t(nBytes - nDone), off_t(nOffset + nDone));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            NoteError(n < 0 ? errno : 0);
+            break;
+        }
+        nDone += int(n);
+    }
+    return nDone;
+}
 
 int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, int* pnRead,
                int64_t* pnSize)
@@ -165,16 +213,7 @@ int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, 
         return FILE_CANNOT_OPEN;
     if (pnSize)
         *pnSize = nSize;
-    char* p = static_cast<char*>(pBuf);
-    int nDone = 0;
-    while (nDone < nBytes) {
-        ssize_t n = pread(fd, p + nDone, size_t(nBytes - nDone), off_t(nOffset + nDone));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        nDone += int(n);
-    }
+    const int nDone = ReadAll(fd, nOffset, pBuf, nBytes);
     ::close(fd);
     if (pnRead)
         *pnRead = nDone;
@@ -199,14 +238,54 @@ int CreateFileWith(const QString& strPath, const void* pBuf, int nBytes)
     // Refuse anything that exists and is not a regular file before O_TRUNC
     // could touch it (a fifo would block, a device would be truncated).
     struct stat st;
-    if (stat(NativePath(strPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (stat(NativePath(strPath).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        NoteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return FILE_CANNOT_OPEN;
+    }
     int fd = OpenRegular(strPath, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
     if (fd < 0)
         return FILE_CANNOT_OPEN;
     int bOk = WriteAll(fd, 0, pBuf, nBytes);
     if (!CloseChecked(fd))
         bOk = 0;
+    return bOk ? FILE_OK : FILE_SHORT;
+}
+
+void RemoveFile(const QString& strPath)
+{
+    if (!strPath.isEmpty())
+        ::unlink(NativePath(strPath).constData());
+}
+
+int TruncateFileTo(const QString& strPath, int64_t nSize)
+{
+    int r;
+    do {
+        r = ::truncate(NativePath(strPath).constData(), off_t(nSize));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        NoteError(errno);
+        return FILE_CANNOT_OPEN;
+    }
+    return FILE_OK;
+}
+
+int ProbeFolderOf(const QString& strPath)
+{
+    QByteArray byPath = NativePath(strPath);
+    int nSlash = int(byPath.lastIndexOf('/'));
+    QByteArray byProbe = (nSlash >= 0 ? byPath.left(nSlash + 1) : QByteArray()) + ".kvpc-probe-XXXXXX";
+    int fd = mkostemp(byProbe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        NoteError(errno);
+        return FILE_CANNOT_OPEN;
+    }
+    // A header must fit, or the disk is already full.
+    uint8_t byBuf[SET_HEADER_SIZE] = {};
+    int bOk = WriteAll(fd, 0, byBuf, int(sizeof byBuf));
+    if (!CloseChecked(fd))
+        bOk = 0;
+    ::unlink(byProbe.constData());
     return bOk ? FILE_OK : FILE_SHORT;
 }
 

@@ -4,6 +4,7 @@
 // positioned file transfers every document operation is made of.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -109,6 +110,19 @@ inline void PutLe16(uint8_t* p, uint16_t n)
     p[1] = uint8_t(n >> 8);
 }
 
+// n records of file i from their disk bytes: time records into pnTimes
+// (file 0), samples into pnSamples (channels).
+inline void UnpackRecords(int i, const uint8_t* pby, int n, int32_t* pnTimes, int16_t* pnSamples)
+{
+    if (i == 0) {
+        for (int k = 0; k < n; ++k)
+            pnTimes[k] = int32_t(GetLe32(pby + 4 * k));
+    } else {
+        for (int k = 0; k < n; ++k)
+            pnSamples[k] = int16_t(GetLe16(pby + 2 * k));
+    }
+}
+
 // Time records are signed 32-bit seconds: 1 when a time value fits one.
 inline int FitsTimeRecord(int64_t nTime) { return nTime >= INT32_MIN && nTime <= INT32_MAX; }
 
@@ -136,6 +150,26 @@ int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, 
 int WriteFileAt(const QString& strPath, int64_t nOffset, const void* pBuf, int nBytes);
 // Creates (or truncates) a regular file and writes nBytes at offset 0.
 int CreateFileWith(const QString& strPath, const void* pBuf, int nBytes);
+// Removes a file (nothing said when it is not there).
+void RemoveFile(const QString& strPath);
+// Cuts a file to nSize bytes.
+int TruncateFileTo(const QString& strPath, int64_t nSize);
+// Checks that files can be created in the folder of strPath: creates, fills
+// with a header's worth of bytes and removes a temporary file there.
+int ProbeFolderOf(const QString& strPath);
+// Why the last transfer of this thread failed, in the system's words ("No
+// space left on device"), or that the file was shorter than asked for; and
+// "PATH: reason".
+QString LastFileError();
+QString FileErrorText(const QString& strPath);
+void SetLastFileError(int nErrno);
+
+// The same on an open descriptor: 1 all written (else the reason is noted);
+// bytes read (fewer at the end of the file).
+int WriteAll(int fd, int64_t nOffset, const void* pBuf, int nBytes);
+int ReadAll(int fd, int64_t nOffset, void* pBuf, int nBytes);
+QByteArray NativePath(const QString& strPath);
+
 // 1 when both paths exist and are the same file (device and inode), through
 // any spelling, symbolic link or hard link.
 int IsSameFile(const QString& strPathA, const QString& strPathB);

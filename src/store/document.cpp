@@ -36,6 +36,7 @@ CKVPCDoc::CKVPCDoc()
         m_nHeaderMin[i] = 0;
         m_nSensorCode[i] = 0;
         m_bChannelEdited[i] = 0;
+        m_nWindowRead[i] = SET_WINDOW;
     }
     for (int i = 0; i < 10; ++i) {
         m_nMaxRaw[i] = m_nMaxRawShown[i] = 0;
@@ -211,6 +212,7 @@ int CKVPCDoc::LoadWindow(int i)
     if (i > 0 && m_nChannelUsed[i] != 1)
         return 1;
     const int n = WindowCount();
+    m_nWindowRead[i] = SET_WINDOW;
     if (n == 0)
         return 1;
     const int s = RecordSize(i);
@@ -218,17 +220,15 @@ int CKVPCDoc::LoadWindow(int i)
     int nRead = 0;
     int nResult = ReadFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s,
                              &nRead, nullptr);
-    if (nResult == FILE_CANNOT_OPEN)
+    if (nResult == FILE_CANNOT_OPEN) {
+        m_nWindowRead[i] = 0;
         return nResult;
-    // Whole records only; slots beyond a short read keep their contents.
-    const int nRecords = nRead / s;
-    if (i == 0) {
-        for (int k = 0; k < nRecords; ++k)
-            m_timeWindow[k] = int32_t(GetLe32(byBuf + 4 * k));
-    } else {
-        for (int k = 0; k < nRecords; ++k)
-            m_sampleWindow[i][k] = int16_t(GetLe16(byBuf + 2 * k));
     }
+    // Whole records only; slots beyond a short read keep their contents but
+    // are marked unread, so nobody shows them as records of this window.
+    const int nRecords = nRead / s;
+    m_nWindowRead[i] = nRecords == n ? SET_WINDOW : nRecords;
+    UnpackRecords(i, byBuf, nRecords, m_timeWindow, m_sampleWindow[i]);
     return nRecords == n ? 1 : FILE_SHORT;
 }
 
@@ -241,6 +241,10 @@ int CKVPCDoc::WriteWindow(int i)
     const int n = WindowCount();
     if (n == 0)
         return 1;
+    // A window that could not be read whole holds stale slots: writing it
+    // would put them into the file.
+    if (m_nWindowRead[i] < n)
+        return FILE_SHORT;
     const int s = RecordSize(i);
     uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
     if (i == 0) {
@@ -250,7 +254,10 @@ int CKVPCDoc::WriteWindow(int i)
         for (int k = 0; k < n; ++k)
             PutLe16(byBuf + 2 * k, uint16_t(m_sampleWindow[i][k]));
     }
-    return WriteFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s);
+    const int nResult = WriteFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s);
+    if (nResult == FILE_OK)
+        m_nWindowRead[i] = SET_WINDOW;
+    return nResult;
 }
 
 int CKVPCDoc::WriteHeader(int i)
@@ -280,6 +287,17 @@ int CKVPCDoc::CreateSetFile(int i)
         return 0;
     if (i > 0 && m_nChannelUsed[i] != 1)
         return 1;
+    return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
+}
+
+int CKVPCDoc::CreateSetFileWithHeader(int i)
+{
+    if (i < 0 || i >= SET_FILES)
+        return 0;
+    if (i > 0 && m_nChannelUsed[i] != 1)
+        return 1;
+    m_nFileKind = i == 0 ? 3 : 1;
+    BuildHeader(i == 0 ? 0 : m_nSensorCode[i], i);
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 

@@ -70,6 +70,12 @@ public:
     int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
     // (the working header is the base class CWorkingHeader)
     uint8_t m_byHeader[SET_HEADER_SIZE];  // header image in disk order
+    // Slots of each file's window that hold what the file holds: slots from
+    // m_nWindowRead[i] on could not be read by the last LoadWindow (a member
+    // removed or cut shorter while the set is open) and hold nothing of the
+    // records they stand for. SET_WINDOW when the whole window is good; an
+    // acquisition writing its own windows leaves it there. Use SlotRead.
+    int m_nWindowRead[SET_FILES];
     // Channels whose window holds edited cells (set by StoreEditedSample; the
     // numeric table writes them back and clears them).
     int m_bChannelEdited[SET_FILES];
@@ -95,6 +101,11 @@ public:
     int WriteWindow(int i);
     int WriteHeader(int i);
     int CreateSetFile(int i);
+    // CreateSetFile with the header built from the document's fields as they
+    // stand (model, conditions, sensors, decimals, period, start time, the
+    // records so far), so that a set cut at any moment is a valid set of
+    // the records written: for acquisitions.
+    int CreateSetFileWithHeader(int i);
     void BuildHeader(int nCode, int i);
     // Records the window operations transfer now: min(256, end - start); 256
     // when the end lies below the start.
@@ -102,6 +113,12 @@ public:
 
     // Raw sample in slot k of channel ch, sign-extended; 0 outside the windows.
     int SampleAt(int ch, int k) const;
+    // 1 when slot k of file i's window holds that file's record (the table
+    // shows an unread slot as a blank cell; a graph trace breaks there).
+    int SlotRead(int i, int k) const
+    {
+        return i >= 0 && i < SET_FILES && k >= 0 && k < m_nWindowRead[i];
+    }
     // Running maximum and minimum of channel ch during an acquisition.
     void UpdateExtremes(int ch, int nRaw);
     // Clears the flag and both extremes of a channel before an acquisition.

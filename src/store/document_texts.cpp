@@ -68,7 +68,8 @@ void CKVPCDoc::ValueText(int ch, int nRow)
 {
     uint32_t nRecord;
     int nSlot;
-    if (ch >= 1 && ch <= 8 && m_nChannelUsed[ch] == 1 && RecordOfRow(nRow, &nRecord, &nSlot))
+    if (ch >= 1 && ch <= 8 && m_nChannelUsed[ch] == 1 && RecordOfRow(nRow, &nRecord, &nSlot) &&
+        SlotRead(ch, nSlot))
         FormatSample(m_sampleWindow[ch][nSlot], m_nDecimals[ch]);
     else
         FillSpaces(m_szText, 9);
@@ -78,7 +79,7 @@ void CKVPCDoc::TimeText(int nRow)
 {
     uint32_t nRecord;
     int nSlot;
-    if (RecordOfRow(nRow, &nRecord, &nSlot))
+    if (RecordOfRow(nRow, &nRecord, &nSlot) && SlotRead(0, nSlot))
         m_strText = LocalTimeText(m_timeWindow[nSlot], "%Y/%m/%d/%H:%M:%S").mid(2);
     else
         m_strText = QString(21, QLatin1Char(' '));

@@ -380,7 +380,8 @@ TEST_F(DocTest, WritesReportFailureByResult)
     EXPECT_EQ(m_doc.LoadWindow(2), FILE_CANNOT_OPEN);
     // A member that is a folder.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("DATA.cv2"));
-    EXPECT_EQ(m_doc.WriteWindow(2), FILE_CANNOT_OPEN);
+    // (the window could not be loaded: it holds nothing to write)
+    EXPECT_EQ(m_doc.WriteWindow(2), FILE_SHORT);
     EXPECT_EQ(m_doc.CreateSetFile(2), FILE_CANNOT_OPEN);
     EXPECT_EQ(m_doc.LoadWindow(2), FILE_CANNOT_OPEN);
     // Bad file indexes.

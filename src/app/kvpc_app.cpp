@@ -52,6 +52,7 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
         m_pOwnUi = std::make_unique<CQtUiServices>(m_pFrame.get());
         CMainFrame* pFrame = m_pFrame.get();
         m_pOwnUi->SetStatusHook([pFrame](const QString& str) { pFrame->ShowStatus(str); });
+        m_pOwnUi->SetProgressHook([pFrame](int64_t nDone, int64_t nTotal) { pFrame->ShowProgress(nDone, nTotal); });
         m_pUi = m_pOwnUi.get();
     }
 

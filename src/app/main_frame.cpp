@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <algorithm>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -170,6 +172,13 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     m_pMessagePane->setObjectName(QStringLiteral("MessagePane"));
     m_pMessagePane->setMinimumWidth(1);
     statusBar()->addWidget(m_pMessagePane, 1);
+    m_pProgress = new QProgressBar;
+    m_pProgress->setObjectName(QStringLiteral("Progress"));
+    m_pProgress->setRange(0, 1000);
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setMaximumWidth(200);
+    m_pProgress->hide();
+    statusBar()->addPermanentWidget(m_pProgress);
     for (int i = 0; i < 4; ++i) {
         m_pIndicator[i] = new QLabel;
         m_pIndicator[i]->setAlignment(Qt::AlignCenter);
@@ -208,6 +217,21 @@ void CMainFrame::ShowStatus(const QString& strText)
     if (UpdateCommandUI() && m_pToolBar)
         m_pToolBar->repaint();
     statusBar()->repaint();
+}
+
+void CMainFrame::ShowProgress(int64_t nDone, int64_t nTotal)
+{
+    if (!m_pProgress)
+        return;
+    if (nTotal <= 0) {
+        if (!m_pProgress->isHidden()) {
+            m_pProgress->hide();
+            statusBar()->repaint();
+        }
+        return;
+    }
+    m_pProgress->setValue(int(std::clamp<int64_t>(nDone, 0, nTotal) * 1000 / nTotal));
+    m_pProgress->show();
 }
 
 QString CMainFrame::StatusText() const

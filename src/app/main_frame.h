@@ -16,6 +16,7 @@ class CKVPCApp;
 class CKVPCView;
 class QAction;
 class QLabel;
+class QProgressBar;
 class QMenu;
 class QToolBar;
 
@@ -34,6 +35,11 @@ public:
     // once (the caller may hold the user-interface thread).
     void ShowStatus(const QString& strText);
     QString StatusText() const;
+    // The progress bar of the status bar during a read-out, an export or a
+    // Save As: nDone of nTotal; nTotal 0 hides it. Shown with the next
+    // status text's repaint.
+    void ShowProgress(int64_t nDone, int64_t nTotal);
+    QProgressBar* ProgressBar() const { return m_pProgress; }
 
     // Routes a command; a command that is not enabled is ignored. 1 handled.
     int OnCommand(int nId);
@@ -74,6 +80,7 @@ private:
     CKVPCView* m_pView = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
+    QProgressBar* m_pProgress = nullptr;
     QLabel* m_pIndicator[4] = {};
     QMenu* m_pMenus[6] = {};
     QMenu* m_pFileMenu = nullptr;

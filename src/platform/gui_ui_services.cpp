@@ -129,6 +129,12 @@ void CQtUiServices::ShowStatus(const QString& strText)
         m_statusHook(strText);
 }
 
+void CQtUiServices::ShowProgress(int64_t nDone, int64_t nTotal)
+{
+    if (m_progressHook)
+        m_progressHook(nDone, nTotal);
+}
+
 void CQtUiServices::BeginWaitCursor()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -25,6 +25,8 @@ public:
     QWidget* Parent() const { return m_pParent; }
     // Called by ShowStatus with the text.
     void SetStatusHook(std::function<void(const QString&)> hook) { m_statusHook = std::move(hook); }
+    // Called by ShowProgress (a progress bar; nTotal 0 hides it).
+    void SetProgressHook(std::function<void(int64_t, int64_t)> hook) { m_progressHook = std::move(hook); }
 
     void MessageBox(const QString& strText) override;
     int Question(const QString& strText) override;
@@ -33,6 +35,7 @@ public:
     // default extension is added to a name typed without one.
     int ChooseSaveFile(const CFileChooserSpec& spec, QString& strPath) override;
     void ShowStatus(const QString& strText) override;
+    void ShowProgress(int64_t nDone, int64_t nTotal) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     // Ends every wait cursor begun here.
@@ -53,6 +56,7 @@ private:
 
     QWidget* m_pParent;
     std::function<void(const QString&)> m_statusHook;
+    std::function<void(int64_t, int64_t)> m_progressHook;
     int m_nWaitDepth = 0;
     int m_bArrowPushed = 0;
     QString m_strLastStatus;

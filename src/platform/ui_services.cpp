@@ -1,6 +1,39 @@
 #include "platform/ui_services.h"
 
+#include <chrono>
 #include <cstdio>
+#include <unistd.h>
+
+CTerminalProgress::CTerminalProgress(FILE* pStream)
+    : m_pStream(pStream), m_bTerminal(pStream && isatty(fileno(pStream)))
+{
+}
+
+void CTerminalProgress::Show(const QString& strText, int64_t nDone, int64_t nTotal)
+{
+    if (!m_bTerminal)
+        return;
+    using namespace std::chrono;
+    const int64_t nNowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    if (m_bShown && nNowUs - m_nLastDrawUs < 100000 && nDone < nTotal)
+        return;
+    m_nLastDrawUs = nNowUs;
+    QString strLine = strText;
+    if (nTotal > 0)
+        strLine += QStringLiteral("  %1%").arg(int(nDone * 100 / nTotal));
+    fprintf(m_pStream, "\r%s\x1b[K", strLine.toUtf8().constData());
+    fflush(m_pStream);
+    m_bShown = 1;
+}
+
+void CTerminalProgress::End()
+{
+    if (!m_bShown)
+        return;
+    fputs("\r\x1b[K", m_pStream);
+    fflush(m_pStream);
+    m_bShown = 0;
+}
 
 CCliUi::CCliUi(QString strSavePath, int bYes, int bQuiet)
     : m_strSavePath(std::move(strSavePath)), m_bYes(bYes), m_bQuiet(bQuiet)
@@ -10,6 +43,7 @@ CCliUi::CCliUi(QString strSavePath, int bYes, int bQuiet)
 void CCliUi::MessageBox(const QString& strText)
 {
     ++m_nMessages;
+    m_progress.End();
     fprintf(stderr, "%s\n", strText.toUtf8().constData());
     fflush(stderr);
 }
@@ -31,9 +65,24 @@ int CCliUi::ChooseSaveFile(const CFileChooserSpec& spec, QString& strPath)
     return 1;
 }
 
+void CCliUi::ShowProgress(int64_t nDone, int64_t nTotal)
+{
+    m_nDone = nDone;
+    m_nTotal = nTotal;
+    m_bInProgress = nTotal > 0;
+    if (!m_bInProgress)
+        m_progress.End();
+}
+
 void CCliUi::ShowStatus(const QString& strText)
 {
-    if (m_bQuiet || strText == m_strLastStatus)
+    if (m_bQuiet)
+        return;
+    if (m_bInProgress) {
+        m_progress.Show(strText, m_nDone, m_nTotal);
+        return;
+    }
+    if (strText == m_strLastStatus)
         return;
     m_strLastStatus = strText;
     fprintf(stderr, "%s\n", strText.toUtf8().constData());

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -31,10 +33,35 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual void RestoreArrowCursor() {}
+    // How far a long operation (read-out, export, Save As) has come: nDone of
+    // nTotal units. nTotal 0 ends it (the progress display is hidden).
+    virtual void ShowProgress(int64_t nDone, int64_t nTotal) {}
+};
+
+// Progress on one line of a terminal, rewritten in place ("\r", the text, the
+// rest of the line cleared); silent when the stream is not a terminal, so
+// logs and pipes get no progress. Redraws at most ten times a second.
+class CTerminalProgress {
+public:
+    explicit CTerminalProgress(FILE* pStream = stderr);
+    int IsTerminal() const { return m_bTerminal; }
+    // The line: strText and, with nTotal > 0, how far in percent.
+    void Show(const QString& strText, int64_t nDone = 0, int64_t nTotal = 0);
+    // Clears the line, so that the next output starts at its beginning.
+    void End();
+    int IsShown() const { return m_bShown; }
+
+private:
+    FILE* m_pStream;
+    int m_bTerminal = 0;
+    int m_bShown = 0;
+    int64_t m_nLastDrawUs = 0;
 };
 
 // Command line: messages and status to standard error, the chooser answered by
-// a path given as an argument, questions answered by --yes.
+// a path given as an argument, questions answered by --yes. While a long
+// operation reports progress, its status texts go to the progress line (on a
+// terminal only); other status texts are lines of their own.
 class CCliUi : public CUiServices {
 public:
     CCliUi(QString strSavePath = QString(), int bYes = 0, int bQuiet = 0);
@@ -44,6 +71,7 @@ public:
     void ShowStatus(const QString& strText) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
+    void ShowProgress(int64_t nDone, int64_t nTotal) override;
 
     int m_nMessages = 0;  // message boxes shown
 
@@ -52,6 +80,9 @@ private:
     int m_bYes;
     int m_bQuiet;
     QString m_strLastStatus;
+    CTerminalProgress m_progress;
+    int m_bInProgress = 0;
+    int64_t m_nDone = 0, m_nTotal = 0;
 };
 
 // Tests: records everything and answers questions and choosers from a script.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrl>
@@ -100,6 +101,14 @@ TEST(MainWindowTest, CaptionAndStatusBar)
         EXPECT_EQ(frame.IndicatorText(i), QString::fromUtf8(std::array<const char*, 4>{"ｶﾅ", "CAP", "NUM", "SCRL"}[i]));
     frame.ShowStatus(QStringLiteral("データ変換中  2／599"));
     EXPECT_EQ(frame.StatusText(), QStringLiteral("データ変換中  2／599"));
+    // The progress bar shows only while an operation reports progress.
+    ASSERT_TRUE(frame.ProgressBar());
+    EXPECT_TRUE(frame.ProgressBar()->isHidden());
+    frame.ShowProgress(300, 600);
+    EXPECT_FALSE(frame.ProgressBar()->isHidden());
+    EXPECT_EQ(frame.ProgressBar()->value(), frame.ProgressBar()->maximum() / 2);
+    frame.ShowProgress(0, 0);
+    EXPECT_TRUE(frame.ProgressBar()->isHidden());
     // The prompt of the item under the cursor, then the idle text again.
     QStatusTipEvent tip(frame.Action(ID_TEXT_EXPORT)->statusTip());
     QCoreApplication::sendEvent(&frame, &tip);

@@ -3,6 +3,7 @@
 #include "store/document.h"
 
 #include "platform/ui_services.h"
+#include "store/set_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,51 +63,65 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
 
     const uint32_t nCount = m_nRecordCount;
     const uint32_t nWindows = nCount / SET_WINDOW + (nCount % SET_WINDOW ? 1 : 0);
-    int nResult = 1;
 
-    // Headers, unchanged. A member whose header cannot be read is not
-    // created, so the copy never holds a file made up of other data.
+    // Every member is copied into a temporary file beside its new name; only
+    // when all of them are complete are they renamed into place, so a copy
+    // that fails leaves no half set under the new name (and an earlier set
+    // there as it was).
     int bCopy[SET_FILES] = {};
+    for (int i = 0; i < SET_FILES; ++i)
+        bCopy[i] = i == 0 || m_nChannelUsed[i] == 1;
+    CSetReader source;
+    CReplaceFile target[SET_FILES];
+    QString strError;
+    auto fail = [&](const QString& strWhy) {
+        for (CReplaceFile& f : target)
+            f.Abort();
+        if (pUi) {
+            pUi->ShowProgress(0, 0);
+            pUi->MessageBox(QString::fromUtf8(g_pszNotSaved) + QLatin1Char('\n') + strWhy);
+        }
+        return -1;
+    };
+    if (source.Open(m_strFileName, bCopy) != FILE_OK)
+        return fail(source.ErrorText());
     for (int i = 0; i < SET_FILES; ++i) {
-        if (i > 0 && m_nChannelUsed[i] != 1)
+        if (!bCopy[i])
             continue;
         uint8_t byHeader[SET_HEADER_SIZE];
-        if (ReadFileAt(MemberPath(i), 0, byHeader, SET_HEADER_SIZE, nullptr, nullptr) != FILE_OK ||
-            CreateFileWith(::MemberPath(strNewPath, i), byHeader, SET_HEADER_SIZE) != FILE_OK) {
-            nResult = -1;
-            continue;
-        }
-        bCopy[i] = 1;
+        if (ReadFileAt(MemberPath(i), 0, byHeader, SET_HEADER_SIZE, nullptr, nullptr) != FILE_OK)
+            return fail(FileErrorText(MemberPath(i)));
+        if (target[i].Open(::MemberPath(strNewPath, i)) != FILE_OK ||
+            target[i].WriteAt(0, byHeader, SET_HEADER_SIZE) != FILE_OK)
+            return fail(target[i].ErrorText());
     }
 
     // Records, window by window.
     for (uint32_t w = 0; w < nWindows; ++w) {
-        if (pUi)
+        if (pUi) {
+            pUi->ShowProgress(w, nWindows);
             pUi->ShowStatus(QStringLiteral("名前を付けて保存  ") + QString::number(w) +
                             QStringLiteral(" ／ ") + QString::number(nWindows));
+        }
         const uint32_t nFirst = w * SET_WINDOW;
         const int n = int(std::min<uint32_t>(SET_WINDOW, nCount - nFirst));
         for (int i = 0; i < SET_FILES; ++i) {
             if (!bCopy[i])
                 continue;
             const int s = RecordSize(i);
-            const int64_t nOffset = SET_HEADER_SIZE + int64_t(nFirst) * s;
             uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
-            int nRead = 0;
-            ReadFileAt(MemberPath(i), nOffset, byBuf, n * s, &nRead, nullptr);
-            nRead -= nRead % s;
-            if (nRead > 0 && WriteFileAt(::MemberPath(strNewPath, i), nOffset, byBuf, nRead) != FILE_OK)
-                nRead = 0;
-            if (nRead != n * s) {
-                bCopy[i] = 0;
-                nResult = -1;
-            }
+            if (source.Read(i, nFirst, n, byBuf) != FILE_OK)
+                return fail(source.ErrorText());
+            if (target[i].WriteAt(SET_HEADER_SIZE + int64_t(nFirst) * s, byBuf, n * s) != FILE_OK)
+                return fail(target[i].ErrorText());
         }
     }
+    for (int i = 0; i < SET_FILES; ++i)
+        if (bCopy[i] && target[i].Commit() != FILE_OK)
+            return fail(target[i].ErrorText());
     if (pUi) {
+        pUi->ShowProgress(0, 0);
         pUi->ShowStatus(QStringLiteral("処理終了"));
-        if (nResult < 0)
-            pUi->MessageBox(QString::fromUtf8(g_pszNotSaved));
     }
-    return nResult;
+    return 1;
 }

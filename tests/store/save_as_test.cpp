@@ -125,30 +125,46 @@ TEST_F(SaveAsTest, RefusesTheOpenSetUnderAnySpelling)
     EXPECT_FALSE(QFile::exists(m_dir.filePath("HARD.cvt")));
 }
 
-TEST_F(SaveAsTest, NeverMakesUpAMemberItCannotRead)
+// A copy that cannot be made whole leaves nothing under the new name (an
+// earlier set there stays as it was), names the file and the reason, and
+// never says "処理終了".
+TEST_F(SaveAsTest, FailedCopyLeavesNoHalfSet)
 {
-    // Channel 2's file disappears after the set was opened.
-    ASSERT_TRUE(QFile::remove(Member(m_strSet, 2)));
     const QString strCopy = m_dir.filePath("COPY.cvt");
-    EXPECT_LT(m_doc.CopySetTo(strCopy, &m_ui), 0);
-    EXPECT_FALSE(QFile::exists(Member(strCopy, 2)));
-    EXPECT_EQ(ReadBytes(Member(strCopy, 1)), ReadBytes(Member(m_strSet, 1)));
-    EXPECT_EQ(ReadBytes(Member(strCopy, 0)), ReadBytes(Member(m_strSet, 0)));
-    ASSERT_EQ(m_ui.m_messages.size(), 1u);
-    EXPECT_EQ(m_ui.m_messages[0], QStringLiteral("名前を付けて保存できませんでした。"));
-    EXPECT_EQ(m_ui.m_statuses.back(), QStringLiteral("処理終了"));
-}
-
-TEST_F(SaveAsTest, ShortSourceIsReportedNotPassedOffAsACopy)
-{
-    QByteArray by = ReadBytes(Member(m_strSet, 1));
-    by.truncate(256 + 2 * 300);
-    WriteBytes(Member(m_strSet, 1), by);
-    const QString strCopy = m_dir.filePath("COPY.cvt");
-    EXPECT_LT(m_doc.CopySetTo(strCopy, &m_ui), 0);
-    EXPECT_EQ(ReadBytes(Member(strCopy, 1)), by);
-    EXPECT_EQ(ReadBytes(Member(strCopy, 2)), ReadBytes(Member(m_strSet, 2)));
-    EXPECT_EQ(m_ui.m_messages.size(), 1u);
+    WriteBytes(Member(strCopy, 0), "earlier");
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> spoil;
+        QString strNamed;
+    } cases[] = {
+        {"channel file removed", [&] { QFile::remove(Member(m_strSet, 2)); }, Member(m_strSet, 2)},
+        {"channel file cut", [&] {
+             QByteArray by = ReadBytes(Member(m_strSet, 1));
+             by.truncate(256 + 2 * 300);
+             WriteBytes(Member(m_strSet, 1), by);
+         }, Member(m_strSet, 1)},
+        {"time file cut", [&] {
+             QByteArray by = ReadBytes(Member(m_strSet, 0));
+             by.truncate(256 + 4 * 300);
+             WriteBytes(Member(m_strSet, 0), by);
+         }, Member(m_strSet, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        SetUp();
+        c.spoil();
+        m_ui.m_messages.clear();
+        m_ui.m_statuses.clear();
+        EXPECT_LT(m_doc.CopySetTo(strCopy, &m_ui), 0);
+        EXPECT_EQ(ReadBytes(Member(strCopy, 0)), QByteArray("earlier"));
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_FALSE(QFile::exists(Member(strCopy, i))) << i;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("COPY")).size(), 1);
+        ASSERT_EQ(m_ui.m_messages.size(), 1u);
+        EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("名前を付けて保存できませんでした。\n") + c.strNamed + QStringLiteral(": ")))
+            << m_ui.m_messages[0].toStdString();
+        EXPECT_TRUE(m_ui.m_statuses.empty() || m_ui.m_statuses.back() != QStringLiteral("処理終了"));
+    }
 }
 
 TEST_F(SaveAsTest, DestinationThatCannotBeCreated)
@@ -156,8 +172,9 @@ TEST_F(SaveAsTest, DestinationThatCannotBeCreated)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("BUSY.cvt"));  // the time file would be a folder
     EXPECT_LT(m_doc.CopySetTo(m_dir.filePath("BUSY.cvt"), &m_ui), 0);
     EXPECT_TRUE(QFileInfo(m_dir.filePath("BUSY.cvt")).isDir());
-    EXPECT_EQ(ReadBytes(m_dir.filePath("BUSY.cv1")), ReadBytes(Member(m_strSet, 1)));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("BUSY.cv1")));
     EXPECT_LT(m_doc.CopySetTo(m_dir.filePath("NOFOLDER/X.cvt"), &m_ui), 0);
+    EXPECT_TRUE(m_ui.m_statuses.empty());
 }
 
 TEST_F(SaveAsTest, NotOfferedWithoutDataAndCancelled)

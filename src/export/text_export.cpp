@@ -1,12 +1,16 @@
 #include "export/text_export.h"
+#include "export/export_stream.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 #include "store/data_files.h"
 #include "store/document.h"
+#include "store/fast_text.h"
+#include "store/set_files.h"
 #include "store/value_format.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 const QString kSection = QStringLiteral("TextEx");
@@ -176,44 +180,62 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
     }
     if (nLast >= m_doc.m_nRecordCount || nLast < nFirst)
         return -2;
-    QFile out(strOutPath);
-    if (QFileInfo(strOutPath).isDir() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The output is written beside the target and put in its place only when
+    // complete, so a failed export leaves an earlier file as it was.
+    CReplaceFile out;
+    if (QFileInfo(strOutPath).isDir() || out.Open(strOutPath) != FILE_OK)
         return 0;
 
     Select(cols, nFirst);
     m_doc.FormatCountText(int64_t(m_doc.m_nRecordCount) - 1);
-    const uint32_t nKeptStart = m_doc.m_nWindowStart;
     ui.BeginWaitCursor();
-    int bWritten = 1;
-    QByteArray byBuffer;
-    byBuffer.reserve(1 << 16);
-    for (uint64_t j = nFirst; j <= nLast; ++j) {
-        FormatExportLine(uint32_t(j));
-        byBuffer.append(m_byLine);
-        if ((j & 0xFF) == 2) {
-            m_doc.ProgressText(int64_t(j));
-            ui.ShowStatus(QStringLiteral("データ変換中  ") + m_doc.m_strText);
-        }
-        if (byBuffer.size() >= (1 << 16)) {
-            bWritten = out.write(byBuffer) == byBuffer.size();
-            byBuffer.clear();
-            if (!bWritten)
+    CExportStream stream(m_doc, ui);
+    int nResult = stream.Open(m_bExportTime, m_bExportChannel, out);
+    char* pBase = stream.Buffer();
+    char* p = pBase;
+    const uint64_t nTotal = uint64_t(nLast) - nFirst + 1;
+    for (uint64_t w = nFirst; nResult == 1 && w <= nLast; w = (w & ~uint64_t(0xFF)) + 256) {
+        const uint32_t nEnd = uint32_t(std::min<uint64_t>((w & ~uint64_t(0xFF)) + 255, nLast));
+        nResult = stream.LoadRecords(uint32_t(w), int(nEnd - w + 1));
+        for (uint32_t j = uint32_t(w); nResult == 1; ++j) {
+            const int k = int(j - w);
+            char* pLine = p;
+            if (m_bExportPoint)
+                p += AppendDecimal(p, j);
+            if (m_bExportTime) {
+                if (p != pLine)
+                    *p++ = '\t';
+                if (m_timeText.At(stream.m_timeWindow[k]))
+                    p += m_timeText.AppendExportText(p);
+            }
+            for (int ch = 1; ch <= 8; ++ch) {
+                if (!m_bExportChannel[ch])
+                    continue;
+                if (p != pLine)
+                    *p++ = '\t';
+                p += AppendSampleText(p, stream.m_sampleWindow[ch][k], m_doc.m_nDecimals[ch]);
+            }
+            *p++ = '\r';
+            *p++ = '\n';
+            if ((j & 0xFF) == 2) {
+                m_doc.ProgressText(int64_t(j));
+                ui.ShowProgress(int64_t(j - nFirst), int64_t(nTotal));
+                ui.ShowStatus(QStringLiteral("データ変換中  ") + m_doc.m_strText);
+            }
+            if (p - pBase >= CExportStream::FLUSH_AT) {
+                nResult = stream.Flush(int(p - pBase));
+                p = pBase;
+            }
+            if (j == nEnd)
                 break;
         }
     }
-    if (bWritten && !byBuffer.isEmpty())
-        bWritten = out.write(byBuffer) == byBuffer.size();
-    if (bWritten)
-        bWritten = out.flush();
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        bWritten = 0;
-
-    m_doc.m_nWindowStart = nKeptStart;
-    LoadWindows();
+    if (nResult == 1)
+        nResult = stream.Finish(int(p - pBase));
+    ui.ShowProgress(0, 0);
     ui.EndWaitCursor();
-    if (!bWritten) {
-        ui.MessageBox(QStringLiteral("テキストファイルを書き込めません。") + strOutPath);
+    if (nResult != 1) {
+        ui.MessageBox(stream.ErrorText());
         return -1;
     }
     ui.ShowStatus(QStringLiteral("変換終了"));

@@ -4,6 +4,8 @@
 // automatic export that follows a read-out or a monitor run.
 #pragma once
 
+#include "store/fast_text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -55,8 +57,11 @@ public:
     // the windows it needs; also kept as bytes in m_byLine.
     void FormatExportLine(uint32_t j);
 
-    // Writes records nFirst..nLast into strOutPath. 1 written; 0 the output
-    // could not be created (nothing said); -1 a write failed (message shown);
+    // Writes records nFirst..nLast into strOutPath, through a temporary file
+    // that replaces it only when complete. 1 written; 0 the output could not
+    // be created (nothing said); -1 a member of the set could not be read
+    // whole, or a write failed (message naming the file shown, the target
+    // left as it was);
     // -2 refused (the output is a member of the set or not a text file;
     // message shown).
     int Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast, const QString& strOutPath,
@@ -74,6 +79,7 @@ private:
     CKVPCDoc& m_doc;
     int64_t m_nLastTime = INT64_MIN;
     QByteArray m_byTimeText;
+    CLocalTimeCache m_timeText;
 };
 
 // Checks of the export choices, as the dialog makes them: 1 fine, else the

@@ -1,0 +1,56 @@
+#include "export/export_stream.h"
+
+#include "store/document.h"
+
+namespace {
+const char* const g_pszCannotRead = "データファイルを読み込めません。";
+const char* const g_pszCannotWrite = "テキストファイルを書き込めません。";
+}  // namespace
+
+int CExportStream::Fail(const QString& strWhat, const QString& strDetail)
+{
+    m_strError = strWhat + QLatin1Char('\n') + strDetail;
+    if (m_pOut)
+        m_pOut->Abort();
+    return 0;
+}
+
+int CExportStream::Open(int bTime, const int* pbChannel, CReplaceFile& out)
+{
+    m_pOut = &out;
+    m_bFile[0] = bTime ? 1 : 0;
+    for (int ch = 1; ch <= 8; ++ch)
+        m_bFile[ch] = pbChannel[ch] ? 1 : 0;
+    if (m_reader.Open(m_doc.m_strFileName, m_bFile) != FILE_OK)
+        return Fail(QString::fromUtf8(g_pszCannotRead), m_reader.ErrorText());
+    return 1;
+}
+
+int CExportStream::LoadRecords(uint32_t nFirst, int nRecords)
+{
+    uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (!m_bFile[i])
+            continue;
+        if (m_reader.Read(i, nFirst, nRecords, byBuf) != FILE_OK)
+            return Fail(QString::fromUtf8(g_pszCannotRead), m_reader.ErrorText());
+        UnpackRecords(i, byBuf, nRecords, m_timeWindow, m_sampleWindow[i]);
+    }
+    return 1;
+}
+
+int CExportStream::Flush(int nBytes)
+{
+    if (nBytes > 0 && m_pOut->Write(m_byBuffer, nBytes) != FILE_OK)
+        return Fail(QString::fromUtf8(g_pszCannotWrite), m_pOut->ErrorText());
+    return 1;
+}
+
+int CExportStream::Finish(int nBytes)
+{
+    if (!Flush(nBytes))
+        return 0;
+    if (m_pOut->Commit() != FILE_OK)
+        return Fail(QString::fromUtf8(g_pszCannotWrite), m_pOut->ErrorText());
+    return 1;
+}

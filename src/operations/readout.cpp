@@ -6,8 +6,10 @@
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
+#include "store/set_files.h"
 
 #include <QString>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -17,7 +19,9 @@ const int kPeriodSeconds[19] = {1, 2, 3, 5, 10, 20, 30, 60, 120, 180, 300, 600, 
                                 3600, 7200, 1, 1, 1};
 const int kDivider[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 4, 2};
 
-enum EOutcome { OUT_OK, OUT_TIMEOUT, OUT_DATA };
+enum EOutcome { OUT_OK, OUT_TIMEOUT, OUT_DATA, OUT_FILE, OUT_STOPPED };
+
+const char* const g_pszDataFailed = "データを正しく取り込めません。";
 
 class CReadOut {
 public:
@@ -31,7 +35,12 @@ private:
     void SetReading(int b) { if (m_ctx.pbReading) *m_ctx.pbReading = b; }
     void Fail(EOutcome outcome);
     void FailBeforeFiles(const char* pszMessage);
+    int CreateFiles();
     int WriteWindows();
+    void FinishSet();
+    void CutToCommonLength();
+    void RemoveCreated();
+    void ShowProgress(unsigned nWord);
     EOutcome ReadStream();
     int TimeOfGroup(const uint8_t* pbyGroup, int64_t* pnTime);
 
@@ -47,6 +56,10 @@ private:
     CReadOutExtent m_extent;
     int m_nPeriodSeconds = 1;
     int m_nDivider = 0;
+    int m_bCreated[SET_FILES] = {};
+    uint32_t m_nWritten = 0;   // records every file holds
+    QString m_strFileError;    // "PATH: reason" of a file failure
+    uint32_t m_dwLastStatus = 0;
 };
 
 // Time group (s, mi, h, d, mo, y) as a time value; 0 when valid.
@@ -69,12 +82,18 @@ void CReadOut::FailBeforeFiles(const char* pszMessage)
 
 void CReadOut::Fail(EOutcome outcome)
 {
+    // What reached the disk stays a valid set.
+    FinishSet();
+    m_ui.ShowProgress(0, 0);
     if (outcome == OUT_TIMEOUT) {
         m_ui.EndWaitCursor();
         m_ui.MessageBox(QStringLiteral("タイムアウトエラー。"));
         m_link.CloseLoggerPort(0, 0);
     } else {
-        m_ui.MessageBox(QStringLiteral("データを正しく取り込めません。"));
+        QString strMessage = QString::fromUtf8(g_pszDataFailed);
+        if (outcome == OUT_FILE)
+            strMessage += QLatin1Char('\n') + m_strFileError;
+        m_ui.MessageBox(strMessage);
         m_link.CloseLoggerPort(4, 1);
         m_ui.EndWaitCursor();
         m_ui.ShowStatus(QStringLiteral("終了"));
@@ -86,16 +105,119 @@ void CReadOut::Fail(EOutcome outcome)
     SetReading(0);
 }
 
-// Writes the window of the time file and every stored channel; stops at the
-// first write that fails.
+// The time file and every stored channel, each with its real header from the
+// start. 0 (files created so far removed) when one cannot be created.
+int CReadOut::CreateFiles()
+{
+    m_doc.m_nWindowStart = 0;
+    m_doc.m_nRecordCount = 0;
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
+            continue;
+        const int nResult = m_doc.CreateSetFileWithHeader(i);
+        if (nResult != FILE_OK) {
+            m_strFileError = FileErrorText(m_doc.MemberPath(i));
+            if (nResult == FILE_SHORT)  // created, but its header did not fit
+                RemoveFile(m_doc.MemberPath(i));
+            RemoveCreated();
+            return 0;
+        }
+        m_bCreated[i] = 1;
+    }
+    return 1;
+}
+
+void CReadOut::RemoveCreated()
+{
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (m_bCreated[i])
+            RemoveFile(m_doc.MemberPath(i));
+        m_bCreated[i] = 0;
+    }
+}
+
+// Writes the window of the time file and every stored channel. Each write
+// extends its file, so a file that is not as long as the records written so
+// far was cut or removed by someone else. After a failed write every file is
+// cut back to the records all of them hold.
 int CReadOut::WriteWindows()
 {
-    if (m_doc.WriteWindow(0) != FILE_OK)
-        return 0;
-    for (int ch = 1; ch <= 8; ++ch)
-        if (m_doc.m_nChannelUsed[ch] == 1 && m_doc.WriteWindow(ch) != FILE_OK)
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (!m_bCreated[i])
+            continue;
+        const QString strPath = m_doc.MemberPath(i);
+        const int64_t nExpected = SET_HEADER_SIZE + int64_t(m_nWritten) * RecordSize(i);
+        int64_t nSize = 0;
+        int nResult = ReadFileAt(strPath, 0, nullptr, 0, nullptr, &nSize);
+        if (nResult == FILE_OK && nSize != nExpected) {
+            m_strFileError = strPath + QStringLiteral(": changed by another program while it was written");
+            nResult = FILE_SHORT;
+        } else if (nResult != FILE_OK) {
+            m_strFileError = FileErrorText(strPath);
+        } else if ((nResult = m_doc.WriteWindow(i)) != FILE_OK) {
+            m_strFileError = FileErrorText(strPath);
+        }
+        if (nResult != FILE_OK) {
+            CutToCommonLength();
             return 0;
+        }
+    }
+    m_nWritten = m_doc.m_nWindowEnd;
     return 1;
+}
+
+// After a failed or disturbed write: every file that is still there is cut
+// to the records all of them hold whole (never lengthened), so the set's
+// files stay equal.
+void CReadOut::CutToCommonLength()
+{
+    uint32_t nGood = m_nWritten;
+    for (int i = 0; i < SET_FILES; ++i) {
+        int64_t nSize = 0;
+        if (m_bCreated[i] && ReadFileAt(m_doc.MemberPath(i), 0, nullptr, 0, nullptr, &nSize) == FILE_OK) {
+            const int64_t nRecords = nSize <= SET_HEADER_SIZE ? 0 : (nSize - SET_HEADER_SIZE) / RecordSize(i);
+            nGood = uint32_t(std::min<int64_t>(nGood, nRecords));
+        }
+    }
+    for (int i = 0; i < SET_FILES; ++i)
+        if (m_bCreated[i])
+            (void)TruncateFileTo(m_doc.MemberPath(i), SET_HEADER_SIZE + int64_t(nGood) * RecordSize(i));
+    m_nWritten = nGood;
+}
+
+// A read-out that ends early: the records of the window being filled are
+// written and the headers get their final fields; a set that kept no record
+// is removed.
+void CReadOut::FinishSet()
+{
+    int bAny = 0;
+    for (int i = 0; i < SET_FILES; ++i)
+        bAny = bAny || m_bCreated[i];
+    if (!bAny)
+        return;
+    if (m_strFileError.isEmpty() && m_doc.m_nRecordCount > m_nWritten &&
+        m_doc.m_nWindowStart == m_nWritten) {
+        m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+        WriteWindows();
+    }
+    if (m_nWritten == 0) {
+        RemoveCreated();
+        return;
+    }
+    m_doc.m_nRecordCount = m_nWritten;
+    for (int i = 0; i < SET_FILES; ++i)
+        if (m_bCreated[i])
+            (void)m_doc.WriteHeader(i);
+}
+
+// The status text at the second point of every window and at least every
+// half second, and the progress bar.
+void CReadOut::ShowProgress(unsigned nWord)
+{
+    m_dwLastStatus = m_link.Clock()->GetTickCount();
+    m_ui.ShowProgress(int64_t(nWord), int64_t(m_extent.nPageEnd));
+    m_ui.ShowStatus(QStringLiteral("データ読み込み中  ") + QString::number(nWord / 8) +
+                    QStringLiteral("／") + m_doc.CountText());
 }
 
 EOutcome CReadOut::ReadStream()
@@ -125,7 +247,10 @@ EOutcome CReadOut::ReadStream()
         return 1;
     };
 
+    m_dwLastStatus = m_link.Clock()->GetTickCount();
     while (nWord < nPageEnd) {
+        if (m_ctx.pbStop && *m_ctx.pbStop)
+            return OUT_STOPPED;
         if (nWord >= nDataEnd || !bRecording) {
             // Past the recorded data (or nothing to record into): the words
             // are clocked out to the page end and discarded unread.
@@ -182,14 +307,13 @@ EOutcome CReadOut::ReadStream()
             if (nWord <= nDataEnd && bStored)
                 ++m_doc.m_nRecordCount;
             ++nSlot;
-            if (nSlot == 2)
-                m_ui.ShowStatus(QStringLiteral("データ読み込み中  ") + QString::number(nWord / 8) +
-                                QStringLiteral("／") + m_doc.CountText());
+            if (nSlot == 2 || m_link.Clock()->Elapsed(m_dwLastStatus) >= 500)
+                ShowProgress(nWord);
             if (nSlot == 256 && nWord <= nDataEnd) {
                 m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
                 nSlot = 0;
                 if (!WriteWindows())
-                    return OUT_DATA;
+                    return OUT_FILE;
                 m_doc.m_nWindowStart += 256;
             }
         }
@@ -198,7 +322,7 @@ EOutcome CReadOut::ReadStream()
             bFinalWritten = 1;
             m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
             if (!WriteWindows())
-                return OUT_DATA;
+                return OUT_FILE;
         }
         if (nDividerCount == 0) {
             m_nRecordTime += m_nPeriodSeconds;
@@ -211,7 +335,7 @@ EOutcome CReadOut::ReadStream()
     if (!bFinalWritten) {
         m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
         if (!WriteWindows())
-            return OUT_DATA;
+            return OUT_FILE;
     }
     return OUT_OK;
 }
@@ -228,6 +352,14 @@ int CReadOut::Run()
     if (!m_ui.ChooseSaveFile(spec, strPath)) {
         m_ui.RestoreArrowCursor();
         return 0;
+    }
+    // A set that cannot be written is found before the logger is asked for
+    // anything, and an existing set stays untouched until there is data.
+    QString strError;
+    if (!CheckSetCanBeCreated(strPath, &strError)) {
+        m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + strError);
+        m_ui.RestoreArrowCursor();
+        return -1;
     }
 
     if (!m_link.OpenLoggerPort())
@@ -293,9 +425,7 @@ int CReadOut::Run()
     m_nDivider = kDivider[nIndex];
     m_doc.FormatCountText(m_extent.nDataEnd / 8);
 
-    // The set's files.
-    m_doc.m_nWindowStart = 0;
-    int bCreated = m_doc.CreateSetFile(0) == FILE_OK;
+    // The set's channels, then its files.
     for (int ch = 1; ch <= 8; ++ch) {
         const uint8_t byChannel = m_byHeader[CB_CHANNEL + ch - 1];
         int nFlag = (byChannel & CHANNEL_OFF) ? 0 : 1;
@@ -305,36 +435,52 @@ int CReadOut::Run()
             nFlag = 2;
         m_doc.m_nChannelUsed[ch] = nFlag;
         m_doc.ResetExtremes(ch);
-        if (nFlag == 1) {
+        if (nFlag == 1)
             m_doc.m_nSensorCode[ch] = byChannel;
-            if (m_doc.CreateSetFile(ch) != FILE_OK)
-                bCreated = 0;
-        }
     }
-    if (!bCreated) {
-        Fail(OUT_DATA);
+    if (!CreateFiles()) {
+        Fail(OUT_FILE);
         return -1;
     }
 
     EOutcome outcome = ReadStream();
+    QString strTimePath = m_doc.m_strFileName;
+    strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
+    if (outcome == OUT_STOPPED) {
+        m_link.CloseLoggerPort(0, 0);
+        FinishSet();
+        m_ui.ShowProgress(0, 0);
+        m_ui.EndWaitCursor();
+        SetReading(0);
+        m_ui.ShowStatus(QStringLiteral("終了"));
+        if (m_nWritten > 0)
+            m_doc.OpenDocumentFile(strTimePath);
+        else
+            m_doc.m_strFileName = m_strOldPath;
+        m_ui.RestoreArrowCursor();
+        return READOUT_STOPPED;
+    }
     if (outcome != OUT_OK) {
         Fail(outcome);
         return -1;
     }
 
     m_link.CloseLoggerPort(4, 1);
+    m_ui.ShowProgress(0, 0);
     m_ui.EndWaitCursor();
     SetReading(0);
     m_ui.ShowStatus(QStringLiteral("終了"));
-    int bHeaders = m_doc.WriteHeader(0) == FILE_OK;
-    for (int ch = 1; ch <= 8; ++ch)
-        if (m_doc.m_nChannelUsed[ch] == 1 && m_doc.WriteHeader(ch) != FILE_OK)
+    int bHeaders = 1;
+    for (int i = 0; i < SET_FILES; ++i) {
+        if (m_bCreated[i] && m_doc.WriteHeader(i) != FILE_OK) {
+            if (bHeaders)
+                m_strFileError = FileErrorText(m_doc.MemberPath(i));
             bHeaders = 0;
-    QString strTimePath = m_doc.m_strFileName;
-    strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
+        }
+    }
     m_doc.OpenDocumentFile(strTimePath);
     if (!bHeaders)
-        m_ui.MessageBox(QStringLiteral("データを正しく取り込めません。"));
+        m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + m_strFileError);
     if (CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {
         if (m_ctx.runAutoExport)
             m_ctx.runAutoExport();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,33 @@ TEST(Cli, DevicesListsWhatAutoSeesOrSaysThereIsNone)
     EXPECT_EQ(one.nExit, 0) << one.strErr.toStdString();
     EXPECT_EQ(one.strOut.toStdString(),
               QStringLiteral("tty\ttty:%1\tKVUSB100\tok\n").arg(dir.filePath(QStringLiteral("dev/ttyUSB0"))).toStdString());
+}
+
+TEST(Cli, TerminatedReadOutKeepsTheRecordsReadAndExitsOne)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
+    p.setArguments({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=3000"),
+                    QStringLiteral("-o"), QStringLiteral("RUN.cvt")});
+    p.setWorkingDirectory(dir.path());
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(2500);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString strErr = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(strErr.contains(QStringLiteral("stopped"))) << strErr.toStdString();
+
+    CliResult info = RunCli({QStringLiteral("info"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(info.nExit, 0) << info.strErr.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QStringLiteral("1ch\tKV-SN"))) << info.strOut.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QStringLiteral("8ch\tKV-SN")));
+    const QString strCount = info.strOut.section(QStringLiteral("データ数\t"), 1).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_GT(strCount.toInt(), 0);
+    EXPECT_TRUE(strErr.contains(QStringLiteral(", %1 records").arg(strCount))) << strErr.toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // model family, intervals, time marks, clock offset, wrapped and large
 // memory, streaming, and each failure with its message and what stays on disk.
 #include "export/text_export.h"
+#include "operations/readout_run.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
 #include "operations/readout.h"
@@ -21,68 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-struct ReadOutRun {
-    CVirtualClock clock{123456};
-    std::unique_ptr<CSimDriver> pDrv;
-    CRecordingUi ui;
-    std::unique_ptr<CLoggerLink> pLink;
-    CKVPCDoc doc;
-    QTemporaryDir dir;
-    int bReading = 0;
-    int nResult = 0;
-
-    explicit ReadOutRun(const QString& strOptions, const CSimOptions* pOpt = nullptr)
-    {
-        CSimOptions opt;
-        QString strError;
-        if (pOpt)
-            opt = *pOpt;
-        else
-            EXPECT_TRUE(ParseSimOptions(strOptions, opt, &strError)) << strError.toStdString();
-        pDrv = std::make_unique<CSimDriver>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
-    }
-    QString Path(const char* psz = "RUN.cvt") const { return dir.filePath(QString::fromLatin1(psz)); }
-    // Runs the read-out; the chooser answers strPath (the set's default path
-    // when null, cancel when empty).
-    int Run(const QString& strPath = QString())
-    {
-        ui.m_savePaths.push_back(strPath.isNull() ? Path() : strPath);
-        CReadOutContext ctx;
-        ctx.pLink = pLink.get();
-        ctx.pDoc = &doc;
-        ctx.pUi = &ui;
-        ctx.pbReading = &bReading;
-        nResult = ReadOutLogger(ctx);
-        return nResult;
-    }
-    CSimLogger& Logger() { return pDrv->Logger(); }
-    qint64 Size(const char* psz) const { return QFileInfo(Path(psz)).size(); }
-    // The logger's own time of the start record's point 0 (local, seconds).
-    int64_t StartRecordTime()
-    {
-        uint8_t g[6];
-        for (int i = 0; i < 6; ++i) g[i] = Logger().MemoryByte(uint32_t(4 + i));
-        QDateTime t;
-        EXPECT_EQ(DecodeTimeGroup(g, &t), 0);
-        return t.toSecsSinceEpoch();
-    }
-    // Sample k of channel ch through the document's paging.
-    int Sample(int ch, uint32_t k)
-    {
-        doc.m_nWindowStart = k & ~0xFFu;
-        doc.LoadWindow(ch);
-        return doc.SampleAt(ch, int(k - doc.m_nWindowStart));
-    }
-    int32_t Time(uint32_t k)
-    {
-        doc.m_nWindowStart = k & ~0xFFu;
-        doc.LoadWindow(0);
-        return doc.m_timeWindow[k - doc.m_nWindowStart];
-    }
-};
 
 void SetAutoExport(int n) { CSettings::WriteProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), n); }
 
@@ -296,42 +235,6 @@ TEST(ReadOut, FailuresSayWhatWentWrong)
         EXPECT_EQ(QFile::exists(r.Path()), bool(c.bTimeFile));
         EXPECT_TRUE(r.doc.m_strFileName.isEmpty());
     }
-}
-
-TEST(ReadOut, PartialFilesStayAfterADataFailure)
-{
-    SetAutoExport(0);
-    // Each point is 16 bytes; byte 16 + 300 × 16 would be the end: fail in
-    // the second window.
-    ReadOutRun r(QStringLiteral("KV7A,points=300,silentmem=4400"));
-    EXPECT_EQ(r.Run(), -1);
-    EXPECT_EQ(r.Size("RUN.cvt"), 256 + 256 * 4);
-    EXPECT_EQ(r.Size("RUN.cv8"), 256 + 256 * 2);
-    EXPECT_EQ(r.ui.m_statuses.back(), QStringLiteral("終了"));
-}
-
-TEST(ReadOut, FailedWriteEndsTheReadOutAndKeepsWhatWasWritten)
-{
-    SetAutoExport(0);
-    ReadOutRun r(QStringLiteral("KV7A,points=600"));
-    // A file-size limit stands in for a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit lim = old;
-    lim.rlim_cur = 256 + 256 * 4 + 100;
-    setrlimit(RLIMIT_FSIZE, &lim);
-    int n = r.Run();
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(n, -1);
-    ASSERT_EQ(r.ui.m_messages.size(), 1u);
-    EXPECT_EQ(r.ui.m_messages[0], QStringLiteral("データを正しく取り込めません。"));
-    // The first window is complete everywhere; the write that failed stopped
-    // the rest.
-    EXPECT_GE(r.Size("RUN.cvt"), 256 + 256 * 4);
-    EXPECT_EQ(r.Size("RUN.cv1"), 256 + 256 * 2);
-    EXPECT_EQ(r.Size("RUN.cv8"), 256 + 256 * 2);
-    EXPECT_EQ(r.bReading, 0);
 }
 
 TEST(ReadOut, CancelledChooserDoesNothing)

@@ -187,8 +187,9 @@ TEST(ReadOutSafety, UnwritableTargetSendsNothingToTheLogger)
         EXPECT_EQ(r.Logger().TransactionCount(), 0);
         ASSERT_EQ(r.ui.m_messages.size(), 1u);
         EXPECT_TRUE(r.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
-        if (QFile::exists(strFolder))
+        if (QFile::exists(strFolder)) {
             EXPECT_EQ(QFileInfo(strFolder).size(), 300);
+        }
     }
 }
 

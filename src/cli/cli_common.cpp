@@ -3,6 +3,7 @@
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
+#include "sim/sim_options.h"
 
 #include <cstdio>
 
@@ -62,7 +63,14 @@ CCliLink::~CCliLink()
 int MakeLink(const QString& strDeviceArg, CCliUi* pUi, CCliLink& link)
 {
     link.strDevice = ChooseDeviceString(strDeviceArg);
-    link.pClock = std::make_unique<CRealClock>();
+    // An emulator asked to run on a virtual clock takes the program with it:
+    // its waits then cost no time (tests, demonstrations).
+    CSimOptions simOpt;
+    if (link.strDevice.section(QLatin1Char(':'), 0, 0).trimmed().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0 &&
+        ParseSimOptions(link.strDevice.section(QLatin1Char(':'), 1), simOpt, nullptr) && simOpt.bVirtualClock)
+        link.pClock = std::make_unique<CVirtualClock>(0, QDateTime::currentDateTime());
+    else
+        link.pClock = std::make_unique<CRealClock>();
     QString strError;
     link.pDriver = CreateDriver(link.strDevice, link.pClock.get(), &strError);
     if (!link.pDriver) {

@@ -36,7 +36,7 @@ void PrintErr(const QString& str);  // a line on standard error
 // The logger link on a device string (command line, KVPC_DEVICE, profile,
 // "auto"), with its clock, driver and user-interface services.
 struct CCliLink {
-    std::unique_ptr<CRealClock> pClock;
+    std::unique_ptr<CTickClock> pClock;  // real, or virtual for sim:…,virtual=1
     std::unique_ptr<CDriver> pDriver;
     std::unique_ptr<CLoggerLink> pLink;
     QString strDevice;
@@ -61,3 +61,5 @@ int RunCopy(const QStringList& args);
 // print and plot need Qt's widgets (on the offscreen platform).
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
+int RunWrite(const QStringList& args);
+int RunErase(const QStringList& args);

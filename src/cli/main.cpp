@@ -24,6 +24,18 @@ const char kHelp[] =
     "                                 write SET as tab-separated text (default OUT: SET\n"
     "                                 with .txt; LIST: point,time,1..8; default all)\n"
     "  info SET                       print the set's measurement conditions\n"
+    "  write [--device DEV] [--stored 1|2] [--channels all|4|2|1] [--use 1,2,...]\n"
+    "        [--sensor CH=INDEX]... [--interval INDEX|none] [--start Y,M,D,h,m,s|none]\n"
+    "        [--number N] [--sync off|level-low|level-high|trigger-low|trigger-high]\n"
+    "        [--hz 50|60] [--trigger off|TEMP:rise|TEMP:fall] [--store 1|2] [--reset] [--yes]\n"
+    "                                 set the logger's operating conditions (and its clock)\n"
+    "                                 as the model's condition dialog would: the logger's\n"
+    "                                 conditions (or stored set 1 or 2) with the options\n"
+    "                                 applied; INDEX counts the dialog's list entries from 0;\n"
+    "                                 --store keeps the result as stored set 1 or 2;\n"
+    "                                 --reset erases the logger first (needs --yes);\n"
+    "                                 prints the conditions written\n"
+    "  erase [--device DEV] [--yes]   erase the logger's memory (--yes when it holds data)\n"
     "  copy SET NEWSET                copy a data set (Save As)\n"
     "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
     "                                 print SET into a PDF as kvpc prints it: the table\n"
@@ -105,5 +117,9 @@ int main(int argc, char** argv)
         return RunPrint(args);
     if (strCommand == QLatin1String("plot"))
         return RunPlot(args);
+    if (strCommand == QLatin1String("write"))
+        return RunWrite(args);
+    if (strCommand == QLatin1String("erase"))
+        return RunErase(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

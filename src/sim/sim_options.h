@@ -25,6 +25,8 @@
 //   empty=0|1       memory erased, no recording; default 0
 //   stream=0|1      logger streams without clock bytes (interval bit 7)
 //   clock=S         logger clock minus PC clock in seconds; default 0
+//   virtual=0|1     kvpc-cli runs itself and the emulator on a virtual clock
+//                   (time moves only while the program waits); default 0
 //   latency=MS      reply delay after a PC byte; default 2
 //   serial=TEXT     converter serial number, "none" for none; default KVUSB100
 //   open=LIST       channels that read as an open sensor (0x80xx)
@@ -69,6 +71,7 @@ struct CSimOptions {
     int bEmpty = 0;
     int bStream = 0;
     int nClockOffset = 0;        // seconds
+    int bVirtualClock = 0;
     int nLatency = 2;            // ms
     QString strSerial = QStringLiteral("KVUSB100");
     int nOpenMask = 0;

@@ -1,5 +1,7 @@
 // kvpc-cli end to end: the commands against the emulator, their messages on
 // standard error and their exit codes (0 success, 1 failed, 2 usage).
+#include "cli_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,30 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliResult {
-    int nExit = -1;
-    QString strOut;
-    QString strErr;
-};
-
-CliResult RunCli(const QStringList& args, const QString& strDir = QString(),
-                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
-    p.setArguments(args);
-    if (!strDir.isEmpty())
-        p.setWorkingDirectory(strDir);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    CliResult r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.strOut = QString::fromUtf8(p.readAllStandardOutput());
-    r.strErr = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 TEST(Cli, UsageErrorsExitTwo)
 {

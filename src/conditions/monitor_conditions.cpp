@@ -1,5 +1,6 @@
 #include "conditions/monitor_conditions.h"
 
+#include "conditions/auto_set.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 #include "store/value_format.h"
@@ -95,7 +96,7 @@ CMonitorConditionForm::CMonitorConditionForm(int nModelByte) : m_nModelByte(nMod
 int CMonitorConditionForm::ReadSetting(int nKind, int nItem, int nSet)
 {
     if (nKind == 0)
-        return CSettings::GetProfileInt(QStringLiteral("AutoSet"), QStringLiteral("RMON"), 0, 0, 2);
+        return CAutoSetKeys::ReadMode(QStringLiteral("RMON"));
     if (nItem < 0 || nItem > ITEM_KIOKU || nSet < 0 || nSet > 2)
         return 0;
     const CSettingKey& k = kKeys[nItem];
@@ -128,9 +129,14 @@ void CMonitorConditionForm::SetUpAxes()
 
 void CMonitorConditionForm::Open()
 {
+    OpenWith(ReadSetting(0, 0, 0), ReadSetting(1, ITEM_AUTO, 0) - 1);
+}
+
+void CMonitorConditionForm::OpenWith(int nAutoSetMode, int nStoredSet)
+{
     SetUpAxes();
-    m_nAutoSetMode = ReadSetting(0, 0, 0);
-    m_nStoredSet = ReadSetting(1, ITEM_AUTO, 0) - 1;
+    m_nAutoSetMode = nAutoSetMode;
+    m_nStoredSet = nStoredSet;
     if (m_nAutoSetMode == MONITOR_RECALL || m_nAutoSetMode == MONITOR_AUTOMATIC)
         LoadStoredSet();
     else

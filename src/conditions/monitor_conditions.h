@@ -61,6 +61,9 @@ public:
     // last start, the axis texts. The shell then asks for the auto-set timer
     // when IsAutomatic().
     void Open();
+    // The same with the mode and the picked stored set given (the command
+    // line: manual, or recall of the set it names).
+    void OpenWith(int nAutoSetMode, int nStoredSet);
     int IsAutomatic() const { return m_nAutoSetMode == MONITOR_AUTOMATIC; }
     // The auto-set timer was refused: says so and leaves the start to the user.
     void TimerRefused(CUiServices& ui);

@@ -343,11 +343,7 @@ EOutcome CReadOut::ReadStream()
 int CReadOut::Run()
 {
     m_strOldPath = m_doc.m_strFileName;
-    CFileChooserSpec spec;
-    spec.strDefaultExt = QStringLiteral("cvt");
-    spec.strDefaultName = QStringLiteral("TEMPDATA.cvt");
-    spec.strFilter = QStringLiteral("Data Files (*.cvt)|*.cvt||");
-    spec.bOverwritePrompt = 1;
+    const CFileChooserSpec spec = SetChooserSpec(1);
     QString strPath;
     if (!m_ui.ChooseSaveFile(spec, strPath)) {
         m_ui.RestoreArrowCursor();

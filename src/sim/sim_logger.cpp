@@ -323,6 +323,10 @@ void CSimLogger::Reply(uint8_t by)
             r >= 32 + m_opt.nSilentMemAt)
             return;
     }
+    if (m_nRxCount >= 3 && m_byRx[2] == CMD_MONITOR && r >= 16 &&
+        std::find(m_opt.monitorSilent.begin(), m_opt.monitorSilent.end(), m_nMonitorSamples - 1) !=
+            m_opt.monitorSilent.end())
+        return;
     uint64_t qwEarliest = (m_bPushing && r >= 32) ? m_qwLastDue + 1 : m_qwNow + uint64_t(m_opt.nLatency);
     if (m_bFaulty && m_opt.nLateMs > 0 && r == m_opt.nLateAt)
         qwEarliest += uint64_t(m_opt.nLateMs);
@@ -598,6 +602,8 @@ void CSimLogger::TakeMonitorSample()
     int nValue[9] = {};
     for (int ch = 1; ch <= 8; ++ch)
         nValue[ch] = n < m_opt.nBusy ? 0x9999 : SampleValue(ch, n);
+    if (n >= m_opt.nBusy && m_opt.nChannel1Raw >= 0 && (m_opt.nChannel1For == 0 || n < m_opt.nChannel1For))
+        nValue[1] = m_opt.nChannel1Raw;
     for (int i = 0; i < 8; ++i)
         m_wMonitor[i] = uint16_t(nValue[i + 1]);
     if (IsKv2(m_opt.nModelByte)) {

@@ -44,6 +44,9 @@ const CKeyHelp kKeys[] = {
     {"badclock", "fault: 0|1 logger clock (block bytes 26..31) not valid BCD"},
     {"badmark", "fault: 0|1 the first time mark has an invalid time group"},
     {"busy", "fault: the first N monitor samples answer the busy mark 0x9999"},
+    {"monsilent", "fault: the monitor samples of LIST (numbered from 0) get no reply from frame byte 16 on"},
+    {"ch1", "channel 1 of monitor samples reads this raw value (0xFFFF: -0.01 on a probe)"},
+    {"ch1for", "ch1 applies to the first N monitor samples only; default 0 (all)"},
     {"stuck", "fault: transmit queue never drains after N bytes written"},
     {"unplug", "fault: converter gone after N bytes written (I/O errors)"},
 };
@@ -228,6 +231,18 @@ int ParseSimOptions(const QString& strArgs, CSimOptions& opt, QString* pstrError
             nOk = flag(opt.bBadMark);
         } else if (strKey == QLatin1String("busy")) {
             nOk = number(0, 1000000, opt.nBusy);
+        } else if (strKey == QLatin1String("monsilent")) {
+            opt.monitorSilent.clear();
+            for (const QString& part : strValue.split(QLatin1Char('+'))) {
+                long long n = 0;
+                if (!ParseNumber(part, 0, 100000000, n))
+                    return bad(QStringLiteral("monitor sample numbers from 0 joined by +"));
+                opt.monitorSilent.push_back(int(n));
+            }
+        } else if (strKey == QLatin1String("ch1")) {
+            nOk = number(0, 0xFFFF, opt.nChannel1Raw);
+        } else if (strKey == QLatin1String("ch1for")) {
+            nOk = number(0, 1000000, opt.nChannel1For);
         } else if (strKey == QLatin1String("stuck")) {
             nOk = number(0, 2000000000, opt.nStuckAfter);
         } else if (strKey == QLatin1String("unplug")) {

@@ -46,6 +46,10 @@
 //   badmark=0|1     the first time mark has an invalid time group (a mark
 //                   before the middle point is added when none is set)
 //   busy=N          the first N monitor samples answer the busy mark 0x9999
+//   monsilent=LIST  the monitor samples of LIST (numbered from 0) get no
+//                   reply from frame byte 16 on (the PC times out)
+//   ch1=RAW         channel 1 of monitor samples reads RAW (0..0xFFFF)
+//   ch1for=N        ch1 applies to the first N monitor samples; 0 = all
 //   stuck=N         the transmit queue never drains after N bytes written
 //   unplug=N        after N bytes written the converter is gone (I/O errors)
 #pragma once
@@ -87,6 +91,9 @@ struct CSimOptions {
     int bBadClock = 0;
     int bBadMark = 0;
     int nBusy = 0;
+    std::vector<int> monitorSilent;
+    int nChannel1Raw = -1;       // -1: the usual samples
+    int nChannel1For = 0;
     int nStuckAfter = -1;
     int nUnplugAfter = -1;
 };

@@ -231,6 +231,23 @@ int WriteFileAt(const QString& strPath, int64_t nOffset, const void* pBuf, int n
     return bOk ? FILE_OK : FILE_SHORT;
 }
 
+int SyncFileData(const QString& strPath)
+{
+    int fd = OpenRegular(strPath, O_WRONLY, nullptr);
+    if (fd < 0)
+        return FILE_CANNOT_OPEN;
+    int bOk = 1;
+    while (fdatasync(fd) != 0) {
+        if (errno != EINTR) {
+            bOk = 0;
+            break;
+        }
+    }
+    if (!CloseChecked(fd))
+        bOk = 0;
+    return bOk ? FILE_OK : FILE_SHORT;
+}
+
 int CreateFileWith(const QString& strPath, const void* pBuf, int nBytes)
 {
     if (strPath.isEmpty())

@@ -148,6 +148,8 @@ int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, 
                int64_t* pnSize);
 // Writes into an existing regular file (never creates one).
 int WriteFileAt(const QString& strPath, int64_t nOffset, const void* pBuf, int nBytes);
+// Makes what was written to an existing regular file durable (fdatasync).
+int SyncFileData(const QString& strPath);
 // Creates (or truncates) a regular file and writes nBytes at offset 0.
 int CreateFileWith(const QString& strPath, const void* pBuf, int nBytes);
 // Removes a file (nothing said when it is not there).

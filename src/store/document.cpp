@@ -301,6 +301,15 @@ int CKVPCDoc::CreateSetFileWithHeader(int i)
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 
+int CKVPCDoc::SyncSetFile(int i)
+{
+    if (i < 0 || i >= SET_FILES)
+        return 0;
+    if (i > 0 && m_nChannelUsed[i] != 1)
+        return 1;
+    return SyncFileData(MemberPath(i));
+}
+
 // ---- the header writer ----
 
 namespace {

@@ -22,6 +22,11 @@
 
 class CKVPCDoc;
 class CUiServices;
+struct CFileChooserSpec;
+
+// The save-file chooser of a data set: extension "cvt", name "TEMPDATA.cvt",
+// filter "Data Files (*.cvt)|*.cvt||".
+CFileChooserSpec SetChooserSpec(int bOverwritePrompt);
 
 // Whoever shows the document (the views) is told to update through this.
 class CDocObserver {
@@ -106,6 +111,8 @@ public:
     // records so far), so that a set cut at any moment is a valid set of
     // the records written: for acquisitions.
     int CreateSetFileWithHeader(int i);
+    // What was written to file i reaches the disk before this returns.
+    int SyncSetFile(int i);
     void BuildHeader(int nCode, int i);
     // Records the window operations transfer now: min(256, end - start); 256
     // when the end lies below the start.

@@ -27,15 +27,21 @@ QString SetStem(const QString& strPath)
 
 }  // namespace
 
-int CKVPCDoc::SaveSetAs(CUiServices* pUi)
+CFileChooserSpec SetChooserSpec(int bOverwritePrompt)
 {
-    if (m_nDataState < 0 || !pUi)
-        return 0;
     CFileChooserSpec spec;
     spec.strDefaultExt = QStringLiteral("cvt");
     spec.strDefaultName = QStringLiteral("TEMPDATA.cvt");
     spec.strFilter = QStringLiteral("Data Files (*.cvt)|*.cvt||");
-    spec.bOverwritePrompt = 0;
+    spec.bOverwritePrompt = bOverwritePrompt;
+    return spec;
+}
+
+int CKVPCDoc::SaveSetAs(CUiServices* pUi)
+{
+    if (m_nDataState < 0 || !pUi)
+        return 0;
+    const CFileChooserSpec spec = SetChooserSpec(0);
     QString strPath;
     if (!pUi->ChooseSaveFile(spec, strPath) || strPath.isEmpty())
         return 0;

@@ -1,0 +1,427 @@
+#include "operations/monitor.h"
+
+#include "export/text_export.h"
+#include "link/condition_block.h"
+#include "link/logger_link.h"
+#include "platform/settings.h"
+#include "platform/tick_clock.h"
+#include "platform/ui_services.h"
+#include "store/document.h"
+#include "store/value_format.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kSettleMs = 15000;
+constexpr uint32_t kBusyRetryMs = 3000;
+constexpr uint32_t kFailureRetryMs = 1000;
+constexpr int kFailureLimit = 50;
+constexpr int kBusyMark = 0x9999;
+
+// Nearest integer of num / den (den > 0).
+int64_t RoundDiv(int64_t num, int64_t den)
+{
+    return num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den));
+}
+
+int64_t CeilDiv(int64_t num, int64_t den)
+{
+    return num > 0 ? (num + den - 1) / den : num / den;
+}
+
+}  // namespace
+
+CLiveMonitor::CLiveMonitor(const CMonitorContext& ctx)
+    : m_ctx(ctx), m_link(*ctx.pLink), m_doc(*ctx.pDoc), m_ui(*ctx.pUi)
+{
+}
+
+void CLiveMonitor::Emit(EMonitorEvent ev)
+{
+    if (m_ctx.onEvent)
+        m_ctx.onEvent(ev);
+}
+
+int64_t CLiveMonitor::NowSeconds()
+{
+    return m_link.Clock()->Now().toSecsSinceEpoch();
+}
+
+// Waits until dwMs have passed since dwStart, in short sleeps of the tick
+// clock; 0 as soon as the stop button was pressed.
+int CLiveMonitor::PauseUnlessStopped(uint32_t dwStart, uint32_t dwMs)
+{
+    CTickClock* pClock = m_link.Clock();
+    for (;;) {
+        if (m_nMonitorState == MONITOR_STOP_REQUESTED)
+            return 0;
+        const uint32_t dwElapsed = pClock->Elapsed(dwStart);
+        if (dwElapsed >= dwMs)
+            return 1;
+        pClock->Pause(std::min<uint32_t>(MONITOR_TICK_MS, dwMs - dwElapsed));
+    }
+}
+
+int CLiveMonitor::Cancel(int nResult)
+{
+    m_nMonitorState = MONITOR_IDLE;
+    m_doc.m_strFileName = m_strOldPath;
+    return nResult;
+}
+
+int CLiveMonitor::Start()
+{
+    if (m_nMonitorState != MONITOR_IDLE)
+        return 0;
+    CTickClock* pClock = m_link.Clock();
+    const uint32_t dwCommandStart = pClock->GetTickCount();
+    m_nEndResult = 0;
+    if (m_link.CheckLogger() != LinkOk)
+        return -1;
+    uint8_t byBlock[CB_SIZE];
+    std::copy(m_link.m_byBlock, m_link.m_byBlock + CB_SIZE, byBlock);
+
+    m_strOldPath = m_doc.m_strFileName;
+    const CFileChooserSpec spec = SetChooserSpec(1);
+    QString strPath;
+    if (!m_ui.ChooseSaveFile(spec, strPath)) {
+        m_ui.RestoreArrowCursor();
+        return 0;
+    }
+    m_doc.m_strFileName = strPath;
+
+    std::copy(byBlock + 4, byBlock + 20, m_byMonitorCond);
+    CMonitorConditions cond;
+    if (!m_ctx.runConditions || !m_ctx.runConditions(byBlock[CB_MODEL], cond)) {
+        m_doc.UpdateAllViews();
+        return Cancel(0);
+    }
+
+    // The logger settles. The stop button is there from now on; a stop
+    // during the pause ends the run before any file exists.
+    m_nMonitorState = MONITOR_RUNNING;
+    Emit(MONITOR_EV_STOP_WINDOW_SHOW);
+    m_ui.BeginWaitCursor();
+    const int bSettled = PauseUnlessStopped(dwCommandStart, kSettleMs);
+    m_ui.EndWaitCursor();
+    if (!bSettled) {
+        Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+        m_doc.UpdateAllViews();
+        return Cancel(0);
+    }
+
+    m_nMonitorTimer = m_ctx.setTimer ? m_ctx.setTimer() : MONITOR_TIMER_ID;
+    if (m_nMonitorTimer != MONITOR_TIMER_ID) {
+        Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+        m_nMonitorState = MONITOR_IDLE;
+        m_ui.MessageBox(QStringLiteral("タイマーが動作しません。"));
+        return -1;
+    }
+
+    // Conditions.
+    m_byMonitorCond[3] = uint8_t(cond.nIntervalChoice + 1);
+    std::copy(m_byMonitorCond, m_byMonitorCond + 16, m_link.m_byMonitorCond);
+    m_nMonitorPeriod = cond.nIntervalSeconds;
+    m_nMonitorPeriodMs = cond.nIntervalSeconds * 1000;
+    m_nScreenPoints = cond.nScreenPoints;
+    m_nScreenSpan = cond.nScreenSpan;
+    m_nTimeUnit = cond.nTimeUnit;
+    m_nAxisMax[0] = cond.nTempTop;
+    m_nAxisMin[0] = cond.nTempBottom;
+    m_nAxisMax[1] = cond.nVoltTop;
+    m_nAxisMin[1] = cond.nVoltBottom;
+    m_nAxisDecimals[0] = cond.nTempDecimals;
+    m_nAxisDecimals[1] = cond.nVoltDecimals;
+
+    m_timeFirst = m_doc.m_timeStart = NowSeconds();
+    m_nMonitorPoints = 0;
+    std::fill(m_nRangeStart, m_nRangeStart + 7, 0);
+    std::fill(m_nRangeEnd, m_nRangeEnd + 7, 0);
+    m_nRangeEnd[0] = m_nScreenPoints;
+    SetRangeFromPoints();
+
+    const int nModel = m_byMonitorCond[0];
+    m_doc.m_nModelCode = nModel;
+    m_doc.m_nDeviceNumber = m_byMonitorCond[1];
+    m_doc.m_nSyncFlags = m_byMonitorCond[2];
+    m_doc.m_nPeriodCode = m_byMonitorCond[3];
+    for (int ch = 1; ch <= 8; ++ch) {
+        const int nChannelByte = m_byMonitorCond[3 + ch];
+        m_doc.LookUpSensor(0, ch);
+        m_doc.m_szUnit[ch][0] = m_doc.m_szUnitText[0];
+        m_doc.m_szUnit[ch][1] = m_doc.m_szUnitText[1];
+        m_doc.m_nSensorCode[ch] = nChannelByte;
+        m_doc.m_nDecimals[ch] = m_doc.LookUpSensor(nChannelByte, ch);
+        m_doc.m_nChannelUsed[ch] = (nChannelByte & CHANNEL_OFF) ? 0 : 1;
+        m_doc.ResetExtremes(ch);
+    }
+    if ((nModel & 0x0F) >= 13)
+        m_doc.m_nChannelUsed[7] = 2;
+    if ((nModel & 0x7F) == 0x1D)
+        for (int ch = 4; ch <= 7; ++ch)
+            m_doc.m_nChannelUsed[ch] = 2;
+
+    m_nMonitorRedraw = 1;
+    m_bMonitorBusy = 0;
+    m_doc.m_nRecordCount = 0;
+
+    if (!CreateFiles()) {
+        if (m_ctx.killTimer)
+            m_ctx.killTimer();
+        m_nMonitorTimer = 0;
+        Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+        m_nMonitorState = MONITOR_IDLE;
+        m_ui.MessageBox(QStringLiteral("データを正しく取り込めません。\n") + m_strFailedPath);
+        return -1;
+    }
+
+    m_nMonitorFailures = m_nMonitorBusyCount = 0;
+    m_timeNextSample = NowSeconds();
+    m_doc.m_timeStart = m_timeNextSample;
+    Emit(MONITOR_EV_STARTED);
+    m_doc.UpdateAllViews();
+    return 1;
+}
+
+// The time file and every stored channel file, each with its header written
+// at once, so that a run cut short still opens as a set.
+int CLiveMonitor::CreateFiles()
+{
+    m_doc.m_nWindowStart = 0;
+    for (int i = 0; i <= 8; ++i) {
+        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
+            continue;
+        if (m_doc.CreateSetFile(i) != FILE_OK || m_doc.WriteHeader(i) != FILE_OK ||
+            m_doc.SyncSetFile(i) != FILE_OK) {
+            m_strFailedPath = m_doc.MemberPath(i);
+            return 0;
+        }
+        m_doc.LoadHeader(i);
+    }
+    return 1;
+}
+
+// Range start of the screen in every time unit from the points at its start
+// (m_nMonitorPoints), and its end one screen later.
+void CLiveMonitor::SetRangeFromPoints()
+{
+    const int64_t e = int64_t(m_nMonitorPoints) * m_nMonitorPeriod;
+    m_nRangeStart[2] = m_timeFirst + e;
+    m_nRangeStart[3] = e / 8640;
+    m_nRangeStart[4] = e / 360;
+    m_nRangeStart[5] = e / 6;
+    m_nRangeStart[6] = e * 10;
+    const int64_t nEnd = m_nRangeStart[2] + int64_t(m_nScreenPoints) * m_nMonitorPeriod;
+    const int64_t e2 = nEnd - m_timeFirst;
+    m_nRangeEnd[2] = nEnd;
+    m_nRangeEnd[3] = std::max<int64_t>(1, CeilDiv(e2, 8640));
+    m_nRangeEnd[4] = std::max<int64_t>(1, CeilDiv(e2, 360));
+    m_nRangeEnd[5] = std::max<int64_t>(1, CeilDiv(e2, 6));
+    m_nRangeEnd[6] = e2 * 10;
+}
+
+// One sample: 1 read; *pbBusy when it answered channel 1 with the busy mark. Only
+// the mark itself counts: 0xFFFF and every other negative reading are values.
+int CLiveMonitor::ReadSample(int* pbBusy)
+{
+    const MonitorResult n = m_link.ReadMonitorSample(m_doc.m_nModelCode);
+    *pbBusy = n == MonitorOk && uint16_t(m_link.m_nMonitorValue[0]) == kBusyMark;
+    return n == MonitorOk;
+}
+
+void CLiveMonitor::Tick()
+{
+    if (m_bMonitorBusy || m_nMonitorState == MONITOR_IDLE)
+        return;
+    if (m_nMonitorState != MONITOR_RUNNING) {
+        if (m_ctx.killTimer)
+            m_ctx.killTimer();
+        m_nMonitorTimer = 0;
+        Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+        StopMonitor(0);
+        return;
+    }
+    if (NowSeconds() < m_timeNextSample)
+        return;
+
+    m_bMonitorBusy = 1;
+    m_ui.BeginWaitCursor();
+    int bBusy = 0;
+    int bReading = 1;
+    if (!ReadSample(&bBusy) || bBusy) {
+        if (bBusy) {
+            ++m_nMonitorBusyCount;
+            m_link.Clock()->Pause(kBusyRetryMs);
+        } else {
+            ++m_nMonitorFailures;
+            m_link.Clock()->Pause(kFailureRetryMs);
+        }
+        if (!ReadSample(&bBusy) || bBusy) {
+            if (m_nMonitorFailures + m_nMonitorBusyCount > kFailureLimit) {
+                m_ui.EndWaitCursor();
+                EndWithMessage(QStringLiteral("ロガーからデータを取り出せません。：") +
+                               QString::number(m_nMonitorFailures) + QStringLiteral(": ") +
+                               QString::number(m_nMonitorBusyCount));
+                return;
+            }
+            // Neither attempt gave a reading: the point keeps its place in
+            // time and holds the no-reading code, not made-up values.
+            bReading = 0;
+        }
+    }
+    int nValue[8];
+    for (int k = 0; k < 8; ++k)
+        nValue[k] = bReading ? (m_link.m_nMonitorValue[k] & 0xFFFF) : RAW_OPEN;
+
+    // The first point only once channel 1 reads inside its sensor's range;
+    // it is taken again a second later.
+    if (m_nMonitorPoints == 0 && (!bReading || m_doc.CheckRange(nValue[0], m_doc.m_nModelCode) < 0)) {
+        m_timeNextSample += 1;
+        m_bMonitorBusy = 0;
+        m_ui.EndWaitCursor();
+        return;
+    }
+    m_timeNextSample += m_nMonitorPeriod;
+
+    const int nSlot = int(m_nMonitorPoints & 0xFF);
+    for (int ch = 1; ch <= 8; ++ch)
+        m_doc.m_sampleWindow[ch][nSlot] = int16_t(uint16_t(nValue[ch - 1]));
+    m_doc.m_timeWindow[nSlot] = int32_t(m_timeFirst + int64_t(m_nMonitorPoints) * m_nMonitorPeriod);
+    PlacePoint();
+    m_ui.EndWaitCursor();
+    m_ui.RestoreArrowCursor();
+
+    if (!WritePoint()) {
+        EndWithMessage(QStringLiteral("データを正しく取り込めません。\n") + m_strFailedPath);
+        return;
+    }
+    ++m_nMonitorPoints;
+    m_ui.ShowStatus(QStringLiteral("計測データ数： ") + QString::number(m_nMonitorPoints));
+    if (m_nMonitorPoints >= MONITOR_MAX_POINTS)
+        m_nMonitorState = MONITOR_STOP_REQUESTED;
+    Emit(MONITOR_EV_POINT);
+    if (m_nMonitorRedraw == 3)
+        Emit(MONITOR_EV_AXIS_MOVED);
+    m_nMonitorRedraw = 0;
+    m_bMonitorBusy = 0;
+}
+
+// Where the new point lies on the plot: past the right edge (by more than a
+// pixel) the time axis moves on and the point starts the new screen. Also the
+// running extremes of every channel.
+void CLiveMonitor::PlacePoint()
+{
+    const int L = m_plot.nLeft;
+    const int W = m_plot.nWidth;
+    const int64_t n = m_nMonitorPoints;
+    int64_t x;
+    if (m_nTimeUnit == 0) {
+        x = L + RoundDiv((n - m_nRangeStart[0]) * W, m_nScreenPoints);
+    } else {
+        const int64_t t = m_timeFirst + n * m_nMonitorPeriod;
+        x = L + RoundDiv((t - m_nRangeStart[2]) * W, m_nScreenSpan);
+    }
+    if (x >= int64_t(L) + W + m_plot.nPixel) {
+        m_nRangeStart[0] = n;
+        m_nRangeEnd[0] = n + m_nScreenPoints;
+        m_nMonitorRedraw = 3;
+        x = L;
+        SetRangeFromPoints();
+    }
+    m_nLastX = int(x);
+    const int nSlot = int(n & 0xFF);
+    for (int ch = 1; ch <= 8; ++ch)
+        m_doc.UpdateExtremes(ch, uint16_t(m_doc.m_sampleWindow[ch][nSlot]));
+}
+
+// The new point onto the disk: the window that holds it (channel files first,
+// the time file last, so no file counts a point another lacks), the headers
+// counting it, and all of it synced.
+int CLiveMonitor::WritePoint()
+{
+    m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
+    m_doc.m_nWindowEnd = m_nMonitorPoints + 1;
+    m_doc.m_nRecordCount = m_nMonitorPoints + 1;
+    static const int kOrder[9] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    for (int i : kOrder) {
+        if (m_doc.WriteWindow(i) != FILE_OK) {
+            m_strFailedPath = m_doc.MemberPath(i);
+            m_doc.m_nRecordCount = m_nMonitorPoints;
+            m_doc.m_nWindowEnd = m_nMonitorPoints;
+            return 0;
+        }
+    }
+    for (int i : kOrder) {
+        if (m_doc.WriteHeader(i) != FILE_OK || (m_ctx.bSync && m_doc.SyncSetFile(i) != FILE_OK)) {
+            m_strFailedPath = m_doc.MemberPath(i);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CLiveMonitor::EndWithMessage(const QString& strText)
+{
+    if (m_ctx.killTimer)
+        m_ctx.killTimer();
+    m_nMonitorTimer = 0;
+    Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+    m_bMonitorBusy = 0;
+    m_ui.MessageBox(strText);
+    m_nEndResult = -1;
+    StopMonitor(0);
+}
+
+void CLiveMonitor::RequestStop()
+{
+    if (m_nMonitorState == MONITOR_RUNNING)
+        m_nMonitorState = MONITOR_STOP_REQUESTED;
+}
+
+void CLiveMonitor::Abort()
+{
+    if (m_nMonitorState == MONITOR_IDLE)
+        return;
+    if (m_bMonitorBusy || m_nMonitorTimer != MONITOR_TIMER_ID) {
+        // Inside a tick or still starting: the stop takes effect there.
+        RequestStop();
+        return;
+    }
+    if (m_ctx.killTimer)
+        m_ctx.killTimer();
+    m_nMonitorTimer = 0;
+    Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
+    StopMonitor(1);
+}
+
+void CLiveMonitor::StopMonitor(int bNoRedraw)
+{
+    m_nMonitorState = MONITOR_IDLE;
+    m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
+    m_doc.m_nWindowEnd = m_doc.m_nRecordCount = m_nMonitorPoints;
+    for (int i = 0; i <= 8; ++i) {
+        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
+            continue;
+        m_doc.WriteWindow(i);
+        m_doc.WriteHeader(i);
+        if (m_ctx.bSync)
+            m_doc.SyncSetFile(i);
+    }
+    QString strTimePath = m_doc.m_strFileName;
+    if (!strTimePath.isEmpty())
+        strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
+    m_doc.OpenDocumentFile(strTimePath);
+    const int bExport = m_ctx.nAutoExport == 1 ||
+                        (m_ctx.nAutoExport < 0 &&
+                         CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("RmAuto"), 0, 0, 1) == 1);
+    if (bExport && m_doc.m_nDataState >= 0) {
+        if (m_ctx.runAutoExport)
+            m_ctx.runAutoExport();
+        else
+            RunAutomaticTextExport(m_doc, m_ui);
+    }
+    if (!bNoRedraw)
+        m_doc.UpdateAllViews();
+    Emit(MONITOR_EV_ENDED);
+}

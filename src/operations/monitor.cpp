@@ -7,6 +7,7 @@
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
+#include "store/set_files.h"
 #include "store/value_format.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr uint32_t kBusyRetryMs = 3000;
 constexpr uint32_t kFailureRetryMs = 1000;
 constexpr int kFailureLimit = 50;
 constexpr int kBusyMark = 0x9999;
+const char* const kDataFailed = "データを正しく取り込めません。";
 
 // Nearest integer of num / den (den > 0).
 int64_t RoundDiv(int64_t num, int64_t den)
@@ -88,6 +90,11 @@ int CLiveMonitor::Start()
     if (!m_ui.ChooseSaveFile(spec, strPath)) {
         m_ui.RestoreArrowCursor();
         return 0;
+    }
+    QString strError;
+    if (!CheckSetCanBeCreated(strPath, &strError)) {
+        m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + strError);
+        return -1;
     }
     m_doc.m_strFileName = strPath;
 
@@ -172,7 +179,7 @@ int CLiveMonitor::Start()
         m_nMonitorTimer = 0;
         Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
         m_nMonitorState = MONITOR_IDLE;
-        m_ui.MessageBox(QStringLiteral("データを正しく取り込めません。\n") + m_strFailedPath);
+        m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_strFileError);
         return -1;
     }
 
@@ -184,17 +191,20 @@ int CLiveMonitor::Start()
     return 1;
 }
 
-// The time file and every stored channel file, each with its header written
-// at once, so that a run cut short still opens as a set.
+// The time file and every stored channel file, each with its real header
+// from the start, so that a run cut short still opens as a set. 0 (the files
+// created so far removed) when one cannot be created.
 int CLiveMonitor::CreateFiles()
 {
     m_doc.m_nWindowStart = 0;
-    for (int i = 0; i <= 8; ++i) {
+    for (int i = 0; i < SET_FILES; ++i) {
         if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
             continue;
-        if (m_doc.CreateSetFile(i) != FILE_OK || m_doc.WriteHeader(i) != FILE_OK ||
-            m_doc.SyncSetFile(i) != FILE_OK) {
-            m_strFailedPath = m_doc.MemberPath(i);
+        if (m_doc.CreateSetFileWithHeader(i) != FILE_OK || m_doc.SyncSetFile(i) != FILE_OK) {
+            m_strFileError = FileErrorText(m_doc.MemberPath(i));
+            for (int k = 0; k <= i; ++k)
+                if (k == 0 || m_doc.m_nChannelUsed[k] == 1)
+                    RemoveFile(m_doc.MemberPath(k));
             return 0;
         }
         m_doc.LoadHeader(i);
@@ -293,7 +303,7 @@ void CLiveMonitor::Tick()
     m_ui.RestoreArrowCursor();
 
     if (!WritePoint()) {
-        EndWithMessage(QStringLiteral("データを正しく取り込めません。\n") + m_strFailedPath);
+        EndWithMessage(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_strFileError);
         return;
     }
     ++m_nMonitorPoints;
@@ -344,21 +354,31 @@ int CLiveMonitor::WritePoint()
     m_doc.m_nWindowEnd = m_nMonitorPoints + 1;
     m_doc.m_nRecordCount = m_nMonitorPoints + 1;
     static const int kOrder[9] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    int bOk = 1;
     for (int i : kOrder) {
         if (m_doc.WriteWindow(i) != FILE_OK) {
-            m_strFailedPath = m_doc.MemberPath(i);
-            m_doc.m_nRecordCount = m_nMonitorPoints;
-            m_doc.m_nWindowEnd = m_nMonitorPoints;
-            return 0;
+            m_strFileError = FileErrorText(m_doc.MemberPath(i));
+            bOk = 0;
+            break;
         }
     }
     for (int i : kOrder) {
+        if (!bOk)
+            break;
         if (m_doc.WriteHeader(i) != FILE_OK || (m_ctx.bSync && m_doc.SyncSetFile(i) != FILE_OK)) {
-            m_strFailedPath = m_doc.MemberPath(i);
-            return 0;
+            m_strFileError = FileErrorText(m_doc.MemberPath(i));
+            bOk = 0;
         }
     }
-    return 1;
+    if (!bOk) {
+        // The point is not kept: every file that is still there goes back to
+        // the points before it, so the set's files stay equal.
+        m_doc.m_nRecordCount = m_doc.m_nWindowEnd = m_nMonitorPoints;
+        for (int i = 0; i < SET_FILES; ++i)
+            if (i == 0 || m_doc.m_nChannelUsed[i] == 1)
+                (void)TruncateFileTo(m_doc.MemberPath(i), SET_HEADER_SIZE + int64_t(m_nMonitorPoints) * RecordSize(i));
+    }
+    return bOk;
 }
 
 void CLiveMonitor::EndWithMessage(const QString& strText)

@@ -138,5 +138,5 @@ private:
     CUiServices& m_ui;
     CMonitorPlot m_plot;
     QString m_strOldPath;
-    QString m_strFailedPath;
+    QString m_strFileError;
 };

@@ -428,8 +428,9 @@ TEST(Monitor, FilesThatVanishEndTheRunWithAMessageAndKeepWhatIsWritten)
         EXPECT_EQ(run.Mon().m_nMonitorState, MONITOR_IDLE) << c.pszWhat;
         ASSERT_EQ(run.ui.m_messages.size(), 1u) << c.pszWhat;
         EXPECT_TRUE(run.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
-        EXPECT_TRUE(run.ui.m_messages[0].endsWith(c.nOpenedWith ? QStringLiteral("sub/RUN.cv2") : QStringLiteral("sub/RUN.cv1")))
+        EXPECT_TRUE(run.ui.m_messages[0].contains(c.nOpenedWith ? QStringLiteral("sub/RUN.cv2: ") : QStringLiteral("sub/RUN.cv1: ")))
             << run.ui.m_messages[0].toStdString();
+        EXPECT_EQ(QFileInfo(run.dir.filePath(QStringLiteral("sub/RUN.cvt"))).size(), c.nOpenedWith ? 256 + 4 * 10 : 0);
         EXPECT_EQ(run.Mon().m_nMonitorPoints, 10u);
         EXPECT_EQ(run.doc.m_nDataState, c.nOpenedWith ? DATA_LOADED : DATA_NONE);
         if (c.nOpenedWith) {
@@ -485,6 +486,15 @@ TEST(Monitor, CancelledChooserOrConditionsStartNothing)
     EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("１画面に表示するデータが少なすぎます。"));
     EXPECT_TRUE(run.events.empty());
     EXPECT_TRUE(QDir(run.dir.path()).isEmpty());
+
+    // A set that cannot be created is refused before the pause.
+    run.ui.m_messages.clear();
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("gone/RUN.cvt")));
+    run.pMon = std::make_unique<CLiveMonitor>(run.ctx);
+    EXPECT_EQ(run.pMon->Start(), -1);
+    ASSERT_EQ(run.ui.m_messages.size(), 1u);
+    EXPECT_TRUE(run.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
+    EXPECT_TRUE(run.events.empty());
 }
 
 TEST(Monitor, AutomaticExportFollowsTheRunWhenAskedFor)

@@ -8,6 +8,7 @@
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
 #include "views/kvpc_view.h"
+#include "views/print_job.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
         size = size.boundedTo(pScreen->availableSize() * 0.9);
     m_pFrame->resize(size);
-    if (opt.bShow)
+    if (opt.bShow && !opt.bPrint)
         m_pFrame->show();
     pView->OnInitialUpdate();
     pView->setFocus();
@@ -86,6 +87,16 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
     if (!opt.strFile.isEmpty() && !OpenDocumentFile(opt.strFile))
         return 0;
     m_pFrame->UpdateCommandUI();
+    if (opt.bPrint) {
+        // As the greyed Print command says: a set without records has
+        // nothing to print.
+        if (!pView->IsDataLoaded()) {
+            m_pUi->MessageBox(QStringLiteral("このデータには記録がありません。"));
+            m_nPrintResult = PRINT_CANNOT_START;
+        } else {
+            m_nPrintResult = pView->PrintDirect(opt.strPrinter);
+        }
+    }
     return 1;
 }
 

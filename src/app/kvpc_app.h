@@ -28,6 +28,11 @@ struct CAppOptions {
     CUiServices* pUi = nullptr;
     CTickClock* pClock = nullptr;
     int bShow = 1;  // show the main window
+    // The print switches: strFile printed without a dialog on strPrinter
+    // (empty: the default printer), the window never shown; the program then
+    // ends (PrintResult tells how it went).
+    int bPrint = 0;
+    QString strPrinter;
 };
 
 class CKVPCApp {
@@ -65,6 +70,8 @@ public:
     void OnFrameClosing();
 
     QWidget* HelpWindow() const { return m_pHelp; }
+    // After InitInstance with bPrint: the PRINT_* result of the print.
+    int PrintResult() const { return m_nPrintResult; }
 
 private:
     CKVPCDoc m_doc;
@@ -76,4 +83,5 @@ private:
     CRecentFileList m_recentFiles;
     QPointer<QWidget> m_pHelp;
     int m_bClosing = 0;
+    int m_nPrintResult = 0;
 };

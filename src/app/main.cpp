@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "sim/sim_driver.h"
+#include "views/print_job.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -99,12 +100,16 @@ int ArgumentsAskFor(int argc, char** argv, const char* pszOption)
 
 const char* const kUsage =
     "Usage: kvpc [--device DEV] [FILE]\n"
+    "       kvpc [--device DEV] --print FILE | --print-to PRINTER FILE\n"
     "The desktop program for the KV series of temperature data loggers.\n"
     "\n"
     "  --device DEV  the logger's converter: auto, tty[:PATH], ftdi[:SERIAL] or\n"
     "                sim[:MODEL][,KEY=VALUE...] (the built-in emulator, e.g. sim:KV7A);\n"
     "                without it KVPC_DEVICE, then the setting Settings/Device, then auto\n"
     "  FILE          a data set (.cvt, or any of its member files) to open\n"
+    "  --print       print FILE on the default printer as File -> Print does\n"
+    "                (the table, or the page with the value cursor) and end\n"
+    "  --print-to PRINTER  the same on the printer named PRINTER\n"
     "  -h, --help    this text\n";
 
 int main(int argc, char** argv)
@@ -139,6 +144,13 @@ int main(int argc, char** argv)
         QStringLiteral("Logger converter: auto, tty[:PATH], ftdi[:SERIAL] or sim[:MODEL][,KEY=VALUE...]."),
         QStringLiteral("DEV"));
     parser.addOption(deviceOption);
+    QCommandLineOption printOption(QStringList() << QStringLiteral("print"),
+                                   QStringLiteral("Print the data set on the default printer and end."));
+    QCommandLineOption printToOption(QStringList() << QStringLiteral("print-to"),
+                                     QStringLiteral("Print the data set on PRINTER and end."),
+                                     QStringLiteral("PRINTER"));
+    parser.addOption(printOption);
+    parser.addOption(printToOption);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Data set (.cvt) to open."),
                                  QStringLiteral("[file]"));
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -165,9 +177,17 @@ int main(int argc, char** argv)
     }
     if (!files.isEmpty())
         opt.strFile = files.first();
+    opt.bPrint = parser.isSet(printOption) || parser.isSet(printToOption);
+    opt.strPrinter = parser.value(printToOption);
+    if (opt.bPrint && (files.isEmpty() || (parser.isSet(printToOption) && opt.strPrinter.isEmpty()))) {
+        fprintf(stderr, "kvpc: --print and --print-to PRINTER need the data set to print\n%s", kUsage);
+        return 2;
+    }
 
     CKVPCApp kvpc;
     if (!kvpc.InitInstance(opt))
         return 1;
+    if (opt.bPrint)
+        return kvpc.PrintResult() == PRINT_DONE ? 0 : 1;
     return app.exec();
 }

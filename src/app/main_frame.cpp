@@ -353,11 +353,6 @@ int CMainFrame::OnCommand(int nId)
         case ID_FILE_SAVE_AS:
             m_pApp->OnFileSaveAs();
             break;
-        case ID_FILE_PRINT:
-        case ID_FILE_PRINT_PREVIEW:
-        case ID_FILE_PRINT_SETUP:
-            m_pApp->NotYetAvailable(nId);
-            break;
         case ID_APP_EXIT:
             close();
             break;

@@ -57,14 +57,7 @@ struct CCliView {
         Settle();
         return 1;
     }
-    // One paint of the window: whatever the display asked for is done.
-    void Settle()
-    {
-        QImage img(1, 1, QImage::Format_RGB32);
-        QPainter painter(&img);
-        CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
-        pView->OnDraw(dc);
-    }
+    void Settle() { pView->SettleDisplay(); }
 };
 
 int TakeSize(CArgs& args, const char* pszCommand, int* pnSize)

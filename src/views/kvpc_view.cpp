@@ -10,6 +10,7 @@
 #include "platform/ui_services.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
+#include "views/print_commands.h"
 #include "views/view_range.h"
 
 #include <QCoreApplication>
@@ -247,6 +248,11 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
         m_onCommandStateChanged();
 }
 
+void CKVPCView::SettleDisplay()
+{
+    WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
+}
+
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
     const int nModeBefore = m_state.m_nViewMode;
@@ -463,6 +469,9 @@ int CKVPCView::OnCommand(int nId)
     case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
     case ID_LOGGER_READ: OnLoggerRead(); break;
     case ID_TEXT_EXPORT: OnTextExport(); break;
+    case ID_FILE_PRINT: OnFilePrint(); break;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;
+    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
     case ID_FILE_SAVE:
         // The set's files always hold what is shown (edited cells are
         // written at once): there is nothing to save.

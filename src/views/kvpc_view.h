@@ -26,6 +26,9 @@
 #include <memory>
 
 class CDrawContext;
+class CPrintJob;
+class CPrintUi;
+class QPrinter;
 class CLoggerConnection;
 class CRealClock;
 class CUiServices;
@@ -100,6 +103,20 @@ public:
     void SetMeasureDC(CDrawContext* pDc) { m_pMeasureDc = pDc; }
 
     void OnDocumentUpdate(CKVPCDoc* pDoc) override;
+    // Whatever the data state asks of the display done now, as by a paint
+    // (into the measuring context): printing starts from a settled display.
+    void SettleDisplay();
+
+    // ---- printing (print_commands.cpp) ----
+    // File -> Print, Print Preview, Print Setup.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // Prints what the window shows on the named printer (empty: the default
+    // one) without a dialog; a PRINT_* result, failures told to the user.
+    int PrintDirect(const QString& strPrinter);
+    // Tests: the dialogs of printing (null: Qt's).
+    void SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi);
 
     // ---- commands ----
     int IsDataLoaded() const { return m_pDoc->m_nDataState >= 0; }
@@ -206,6 +223,12 @@ private:
     CTableLayout m_tableLayout;
     CGraphLayout m_graphLayout;
     CDrawContext* m_pMeasureDc = nullptr;
+    // Printing (print_commands.cpp).
+    CPrintUi& PrintUi();
+    void PreparePrinter(QPrinter& printer) const;
+    // The job onto the printer with the progress box; failures told.
+    int RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo);
+    std::unique_ptr<CPrintUi> m_pPrintUi;
     int m_bInitialUpdateDone = 0;
     int m_bDestroyed = 0;
     int m_bSettingScrollBars = 0;

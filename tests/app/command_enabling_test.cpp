@@ -125,8 +125,7 @@ TEST(CommandEnablingTest, CommandsOfLaterWorkSaySoAndTheNewFileKeyDoesNothing)
     EXPECT_EQ(run.Doc().m_strFileName, strBefore);
     EXPECT_GE(run.Doc().m_nDataState, 0);
     EXPECT_TRUE(run.ui.m_messages.empty());
-    const int ids[] = {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_LOGGER_SETUP,
-                       ID_LOGGER_ERASE, ID_AUTO_SET};
+    const int ids[] = {ID_LOGGER_SETUP, ID_LOGGER_ERASE, ID_AUTO_SET};
     for (int nId : ids) {
         run.ui.m_messages.clear();
         run.Frame().OnCommand(nId);

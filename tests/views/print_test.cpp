@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "views/conditions_page.h"
 #include "views/page_setup.h"
+#include "views/print_commands.h"
 #include "views/print_job.h"
 
 #include <QFileInfo>
@@ -320,4 +321,146 @@ TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
     }
     job.End();
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
+}
+
+// ---- the print commands, with the dialogs answered by a script ----
+
+namespace {
+
+class CScriptPrintUi : public CPrintUi {
+public:
+    QString strPdf;        // where the dialog sends the job
+    int bAccept = 1;       // OK in the print dialog
+    int nFrom = 0, nTo = 0;  // page range chosen (0: all)
+    int nStopAt = 0;       // the progress box's cancel at this page
+    QPageLayout layoutSetup;  // chosen in page setup
+    // What the dialogs saw.
+    int nMin = -1, nMax = -1;
+    QPageLayout layoutSeen;
+    std::vector<int> progress;
+    int nPreviews = 0;
+
+    void ToPdf(QPrinter& printer) const
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(strPdf);
+    }
+    int PrintDialog(QPrinter& printer, int nMinPage, int nMaxPage) override
+    {
+        nMin = nMinPage;
+        nMax = nMaxPage;
+        layoutSeen = printer.pageLayout();
+        if (!bAccept)
+            return 0;
+        ToPdf(printer);
+        if (nFrom > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(nFrom, nTo);
+        }
+        return 1;
+    }
+    int PageSetupDialog(QPrinter& printer) override
+    {
+        layoutSeen = printer.pageLayout();
+        printer.setPageLayout(layoutSetup);
+        return 1;
+    }
+    void PreviewDialog(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        ++nPreviews;
+        ToPdf(printer);
+        paint(&printer);
+    }
+    void BeginProgress(int, int) override {}
+    int Progress(int nPage) override
+    {
+        progress.push_back(nPage);
+        return nStopAt == 0 || nPage < nStopAt;
+    }
+    void EndProgress() override {}
+};
+
+struct PrintCommands : ViewOnSet {
+    CScriptPrintUi* pScript;
+    PrintCommands() : ViewOnSet(Records(120))
+    {
+        auto p = std::make_unique<CScriptPrintUi>();
+        pScript = p.get();
+        pScript->strPdf = dir.filePath(QStringLiteral("out.pdf"));
+        View().SetPrintUi(std::move(p));
+    }
+};
+
+}  // namespace
+
+TEST(PrintCommandsTest, PrintOffersThePagesPrintsTheChosenOnesAndPutsTheTableBack)
+{
+    PrintCommands t;
+    t.doc.m_nTopRecord = 30;
+    t.pScript->nFrom = 2;
+    t.pScript->nTo = 3;
+    t.View().OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(t.pScript->nMin, 1);
+    EXPECT_EQ(t.pScript->nMax, 4);
+    EXPECT_EQ(t.pScript->layoutSeen.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(t.pScript->progress, (std::vector<int>{2, 3}));
+    EXPECT_EQ(PdfPages(t.pScript->strPdf), 2);
+    EXPECT_TRUE(t.ui.m_messages.empty());
+    EXPECT_EQ(t.doc.m_nTopRecord, 30u);
+
+    // With the value cursor on, only the page of the top record is offered.
+    t.View().State().m_bValueCursor = 1;
+    t.doc.m_nTopRecord = 75;
+    t.pScript->nFrom = 0;
+    t.View().OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(t.pScript->nMin, 3);
+    EXPECT_EQ(t.pScript->nMax, 3);
+    EXPECT_EQ(PdfPages(t.pScript->strPdf), 1);
+
+    // Cancelled dialog: nothing printed.
+    QFile::remove(t.pScript->strPdf);
+    t.pScript->bAccept = 0;
+    t.View().OnCommand(ID_FILE_PRINT);
+    EXPECT_FALSE(QFileInfo::exists(t.pScript->strPdf));
+    EXPECT_TRUE(t.ui.m_messages.empty());
+}
+
+TEST(PrintCommandsTest, PrintSetupIsKeptAndUsedByTheNextPrintAndPreview)
+{
+    PrintCommands t;
+    t.pScript->layoutSetup = QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter);
+    t.View().OnCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(t.pScript->layoutSeen.pageSize().id(), QPageSize::A4);
+    t.View().OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(t.pScript->layoutSeen.pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(t.pScript->layoutSeen.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(t.pScript->layoutSeen.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
+    EXPECT_EQ(PdfPages(t.pScript->strPdf), 4);
+
+    QFile::remove(t.pScript->strPdf);
+    t.View().OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(t.pScript->nPreviews, 1);
+    EXPECT_EQ(PdfPages(t.pScript->strPdf), 4);
+    CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), -1);
+}
+
+TEST(PrintCommandsTest, FailedAndStoppedJobsTellTheUserAndLeaveNoFile)
+{
+    PrintCommands t;
+    t.pScript->strPdf = t.dir.filePath(QStringLiteral("gone/out.pdf"));
+    t.View().OnCommand(ID_FILE_PRINT);
+    ASSERT_EQ(t.ui.m_messages.size(), 1u);
+    EXPECT_TRUE(t.ui.m_messages[0].startsWith(QStringLiteral("PDF ファイルを作成できません。\n")));
+
+    t.pScript->strPdf = t.dir.filePath(QStringLiteral("stopped.pdf"));
+    t.pScript->nStopAt = 2;
+    t.View().OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(t.ui.m_messages.size(), 1u);  // stopping is no failure
+    EXPECT_FALSE(QFileInfo::exists(t.pScript->strPdf));
+
+    // A printer that is not there.
+    EXPECT_EQ(t.View().PrintDirect(QStringLiteral("no-such-printer-7p")), PRINT_CANNOT_START);
+    ASSERT_EQ(t.ui.m_messages.size(), 2u);
+    EXPECT_TRUE(t.ui.m_messages[1].endsWith(QStringLiteral("\nno-such-printer-7p")));
 }

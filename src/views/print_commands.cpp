@@ -1,0 +1,186 @@
+// The view's print commands: File -> Print, Print Preview, Print Setup, and
+// printing without a dialog (the program's print switches). Each runs one
+// CPrintJob over what the window shows; the page layout comes from the
+// profile, where Print Setup keeps it.
+#include "views/print_commands.h"
+
+#include "platform/ui_services.h"
+#include "views/kvpc_view.h"
+#include "views/page_setup.h"
+#include "views/print_job.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPointer>
+
+namespace {
+
+class CQtPrintUi : public CPrintUi {
+public:
+    explicit CQtPrintUi(QWidget* pParent) : m_pParent(pParent) {}
+
+    int PrintDialog(QPrinter& printer, int nMinPage, int nMaxPage) override
+    {
+        QPrintDialog dlg(&printer, m_pParent);
+        dlg.setMinMax(nMinPage, nMaxPage);
+        dlg.setFromTo(nMinPage, nMaxPage);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        return dlg.exec() == QDialog::Accepted ? 1 : 0;
+    }
+
+    int PageSetupDialog(QPrinter& printer) override
+    {
+        QPageSetupDialog dlg(&printer, m_pParent);
+        return dlg.exec() == QDialog::Accepted ? 1 : 0;
+    }
+
+    void PreviewDialog(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        QPrintPreviewDialog dlg(&printer, m_pParent);
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter* p) { paint(p); });
+        dlg.exec();
+    }
+
+    void BeginProgress(int nFrom, int nTo) override
+    {
+        m_nFrom = nFrom;
+        m_pProgress = new QProgressDialog(QStringLiteral("印刷中"), QStringLiteral("ｷｬﾝｾﾙ"), 0, nTo - nFrom + 1, m_pParent);
+        m_pProgress->setWindowTitle(QStringLiteral("ＫＶ シリーズ用"));
+        m_pProgress->setWindowModality(Qt::WindowModal);
+        m_pProgress->setMinimumDuration(500);
+        m_pProgress->setValue(0);
+    }
+
+    int Progress(int nPage) override
+    {
+        if (!m_pProgress)
+            return 1;
+        m_pProgress->setLabelText(QStringLiteral("印刷中  ") + QString::number(nPage));
+        m_pProgress->setValue(nPage - m_nFrom);
+        QApplication::processEvents();
+        return m_pProgress->wasCanceled() ? 0 : 1;
+    }
+
+    void EndProgress() override
+    {
+        delete m_pProgress;
+        m_pProgress = nullptr;
+    }
+
+private:
+    QWidget* m_pParent;
+    QPointer<QProgressDialog> m_pProgress;
+    int m_nFrom = 1;
+};
+
+// The pages the printer was asked for, within what the job offers.
+void ChosenPages(const QPrinter& printer, const CPrintPages& pages, int* pnFrom, int* pnTo)
+{
+    *pnFrom = pages.nMinPage;
+    *pnTo = pages.nMaxPage;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        *pnFrom = std::max(pages.nMinPage, printer.fromPage());
+        *pnTo = std::min(pages.nMaxPage, printer.toPage() > 0 ? printer.toPage() : pages.nMaxPage);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CPrintUi> CreateQtPrintUi(QWidget* pParent)
+{
+    return std::make_unique<CQtPrintUi>(pParent);
+}
+
+// ---- the view's commands ----
+
+CPrintUi& CKVPCView::PrintUi()
+{
+    if (!m_pPrintUi)
+        m_pPrintUi = CreateQtPrintUi(window());
+    return *m_pPrintUi;
+}
+
+void CKVPCView::SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi)
+{
+    m_pPrintUi = std::move(pPrintUi);
+}
+
+void CKVPCView::PreparePrinter(QPrinter& printer) const
+{
+    printer.setPageLayout(LoadPageLayout());
+    printer.setFullPage(false);
+    printer.setDocName(QFileInfo(m_pDoc->m_strFileName).fileName());
+}
+
+int CKVPCView::RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo)
+{
+    CPrintUi& ui = PrintUi();
+    ui.BeginProgress(nFrom, nTo);
+    const int nResult = RunPrintJob(job, printer, nFrom, nTo, [&ui](int nPage) { return ui.Progress(nPage); });
+    ui.EndProgress();
+    if (nResult < PRINT_CANCELLED)
+        m_pUi->MessageBox(PrintFailureText(nResult, printer));
+    return nResult;
+}
+
+void CKVPCView::OnFilePrint()
+{
+    SettleDisplay();
+    CPrintJob job(*this);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer);
+    if (!PrintUi().PrintDialog(printer, job.Pages().nMinPage, job.Pages().nMaxPage))
+        return;
+    int nFrom, nTo;
+    ChosenPages(printer, job.Pages(), &nFrom, &nTo);
+    RunPrint(job, printer, nFrom, nTo);
+}
+
+void CKVPCView::OnFilePrintPreview()
+{
+    SettleDisplay();
+    CPrintJob job(*this);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer);
+    // The preview's pages, and the pages printed from the preview window (the
+    // same printer then holds the choices of its print dialog).
+    PrintUi().PreviewDialog(printer, [this, &job](QPrinter* p) {
+        int nFrom, nTo;
+        ChosenPages(*p, job.Pages(), &nFrom, &nTo);
+        const int nResult = RunPrintJob(job, *p, nFrom, nTo);
+        if (nResult < PRINT_CANCELLED)
+            m_pUi->MessageBox(PrintFailureText(nResult, *p));
+    });
+}
+
+void CKVPCView::OnFilePrintSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(LoadPageLayout());
+    if (PrintUi().PageSetupDialog(printer))
+        StorePageLayout(printer.pageLayout());
+}
+
+int CKVPCView::PrintDirect(const QString& strPrinter)
+{
+    QPrinterInfo info = strPrinter.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(strPrinter);
+    if (info.isNull()) {
+        m_pUi->MessageBox(strPrinter.isEmpty() ? QStringLiteral("印刷できません。プリンタが設定されていません。")
+                                               : QStringLiteral("印刷できません。次のプリンタが見つかりません。\n") + strPrinter);
+        return PRINT_CANNOT_START;
+    }
+    SettleDisplay();
+    CPrintJob job(*this);
+    QPrinter printer(info, QPrinter::HighResolution);
+    PreparePrinter(printer);
+    return RunPrint(job, printer, job.Pages().nMinPage, job.Pages().nMaxPage);
+}

@@ -468,6 +468,9 @@ int CKVPCView::OnCommand(int nId)
     case ID_GRAPH_LINE: OnGraphLine(); break;
     case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
     case ID_LOGGER_READ: OnLoggerRead(); break;
+    case ID_LOGGER_SETUP: OnLoggerSetup(); break;
+    case ID_LOGGER_ERASE: OnLoggerErase(); break;
+    case ID_AUTO_SET: OnAutoSet(); break;
     case ID_TEXT_EXPORT: OnTextExport(); break;
     case ID_FILE_PRINT: OnFilePrint(); break;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;

@@ -206,6 +206,9 @@ private:
     void OnGraphLine();
     void OnConditionsShow();
     void OnLoggerRead();
+    void OnLoggerSetup();
+    void OnLoggerErase();
+    void OnAutoSet();
     void OnTextExport();
     // The text export dialog; bAutomatic: it confirms itself (after a read-out).
     void RunTextExport(int bAutomatic);

@@ -1,11 +1,17 @@
 // The view's commands that open a dialog or run a logger operation.
 #include "views/kvpc_view.h"
 
+#include "conditions/auto_set_dlg.h"
+#include "conditions/condition_dlg.h"
 #include "export/text_export_dlg.h"
+#include "link/logger_link.h"
+#include "operations/logger_setup.h"
 #include "operations/readout.h"
 #include "store/measurement_info_dlg.h"
 #include "views/display_size_dlg.h"
 #include "views/graph_line_dlg.h"
+
+#include <cstring>
 
 void CKVPCView::OnLoggerRead()
 {
@@ -17,6 +23,41 @@ void CKVPCView::OnLoggerRead()
     ctx.runAutoExport = [this] { RunTextExport(1); };
     ReadOutLogger(ctx);
     m_state.m_bReading = 0;
+}
+
+void CKVPCView::OnLoggerSetup()
+{
+    CLoggerSetupContext ctx;
+    ctx.pLink = m_pLink;
+    ctx.pUi = m_pUi;
+    CTickClock& clock = *m_pLink->Clock();
+    WriteLoggerConditions(ctx, [this, &clock](int, const uint8_t* pbyBlock) {
+        CConditionDialogResult r;
+        const CConditionModel* pModel = ConditionModelOf(pbyBlock[CB_MODEL]);
+        if (!pModel)
+            return r;
+        CConditionDlg dlg(*pModel, clock, window(), m_pUi);
+        dlg.SetBlock(pbyBlock);
+        r.bOk = dlg.DoModal() == IDOK;
+        // Also after Cancel: in automatic mode the dialog may have decided on
+        // the erase when it opened, and the command then opens it again.
+        r.nAction = dlg.m_form.m_nAction;
+        std::memcpy(r.byBlock, dlg.m_form.m_block, sizeof r.byBlock);
+        return r;
+    });
+}
+
+void CKVPCView::OnLoggerErase()
+{
+    CLoggerSetupContext ctx;
+    ctx.pLink = m_pLink;
+    ctx.pUi = m_pUi;
+    EraseLoggerMemory(ctx);
+}
+
+void CKVPCView::OnAutoSet()
+{
+    RunAutoSetDialog(window(), m_pUi);
 }
 
 void CKVPCView::OnTextExport()

@@ -116,7 +116,7 @@ TEST(CommandEnablingTest, DuringAReadOutOnlyTheAlwaysCommandsAreOffered)
     ExpectEnabled(run.Frame(), kWithSet);
 }
 
-TEST(CommandEnablingTest, CommandsOfLaterWorkSaySoAndTheNewFileKeyDoesNothing)
+TEST(CommandEnablingTest, TheNewFileKeyDoesNothing)
 {
     AppRun run;
     ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
@@ -125,13 +125,6 @@ TEST(CommandEnablingTest, CommandsOfLaterWorkSaySoAndTheNewFileKeyDoesNothing)
     EXPECT_EQ(run.Doc().m_strFileName, strBefore);
     EXPECT_GE(run.Doc().m_nDataState, 0);
     EXPECT_TRUE(run.ui.m_messages.empty());
-    const int ids[] = {ID_LOGGER_SETUP, ID_LOGGER_ERASE, ID_AUTO_SET};
-    for (int nId : ids) {
-        run.ui.m_messages.clear();
-        run.Frame().OnCommand(nId);
-        ASSERT_EQ(run.ui.m_messages.size(), 1u) << nId;
-        EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("この機能はまだありません。"));
-    }
 }
 
 TEST(CommandEnablingTest, AOneRecordSetAskedForAsGraphIsTheTableAndOffersNoRange)

@@ -1,0 +1,102 @@
+// The logger set-up commands of the menu on the emulated logger: erase with
+// its question, the condition command with the model's dialog (run by the
+// automatic mode, and cancelled by the user), the auto-set dialog.
+#include "app_fixture.h"
+#include "conditions/auto_set.h"
+#include "link/condition_block.h"
+#include "link/logger_link.h"
+#include "operations/logger_setup.h"
+#include "platform/gui_dialog.h"
+#include "views/command_ids.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+CSimLogger& Logger(AppRun& run) { return dynamic_cast<CSimDriver*>(run.View().Link().Driver())->Logger(); }
+
+int HoldsData(AppRun& run)
+{
+    uint8_t block[256];
+    Logger(run).GetBlock(block);
+    return LoggerHoldsData(block);
+}
+
+// Runs f on the modal dialog once it is up.
+void OnModal(std::function<void(CDialog&)> f)
+{
+    QTimer::singleShot(0, [f] {
+        auto* pDlg = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        f(*pDlg);
+    });
+}
+
+TEST(LoggerCommands, EraseAsksWhenTheLoggerHoldsData)
+{
+    for (int nAnswer : {0, 1}) {
+        AppRun run;
+        ASSERT_TRUE(HoldsData(run));
+        run.ui.m_answers = {nAnswer};
+        const int nBefore = Logger(run).TransactionCount();
+        run.Frame().OnCommand(ID_LOGGER_ERASE);
+        ASSERT_EQ(run.ui.m_questions.size(), 1u);
+        EXPECT_EQ(run.ui.m_questions[0], QStringLiteral("計測データがあります。消去しますか。"));
+        EXPECT_EQ(HoldsData(run), !nAnswer);
+        EXPECT_EQ(Logger(run).TransactionCount() - nBefore, nAnswer ? 2 : 1);
+        EXPECT_TRUE(run.ui.m_messages.empty());
+        EXPECT_EQ(run.ui.m_nWaitDepth, 0);
+    }
+}
+
+TEST(LoggerCommands, AutomaticModeErasesAndWritesWithoutTheUser)
+{
+    AppRun run;
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 2);
+    // The logger holds data: the first dialog asks, confirms itself with the
+    // erase, the second one opens on the empty logger and writes.
+    run.ui.m_answers = {1};
+    run.Frame().OnCommand(ID_LOGGER_SETUP);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 0);
+    ASSERT_EQ(run.ui.m_questions.size(), 1u);
+    EXPECT_EQ(run.ui.m_questions[0], QStringLiteral("計測データがあります。消去しますか？"));
+    EXPECT_TRUE(run.ui.m_messages.empty()) << run.ui.m_messages[0].toStdString();
+    // status read, erase, status read, write; a new recording has begun.
+    EXPECT_EQ(Logger(run).TransactionCount(), 4);
+    uint8_t block[256];
+    Logger(run).GetBlock(block);
+    EXPECT_TRUE(StartRecordInUse(block + CB_START_RECORD));
+    EXPECT_LT(Logger(run).PointCount(), 300);
+    EXPECT_EQ(run.ui.m_nWaitDepth, 0);
+}
+
+TEST(LoggerCommands, ConditionDialogCancelledWritesNothing)
+{
+    AppRun run;
+    OnModal([](CDialog& dlg) {
+        EXPECT_EQ(dlg.m_nTemplateId, 131);  // the KV7A's
+        dlg.ClickDlgItem(IDCANCEL);
+    });
+    run.Frame().OnCommand(ID_LOGGER_SETUP);
+    EXPECT_EQ(Logger(run).TransactionCount(), 1);
+    EXPECT_TRUE(HoldsData(run));
+    EXPECT_TRUE(run.ui.m_messages.empty());
+}
+
+TEST(LoggerCommands, AutoSetDialogStoresTheModes)
+{
+    AppRun run;
+    OnModal([](CDialog& dlg) {
+        EXPECT_EQ(dlg.m_nTemplateId, 149);
+        dlg.ClickDlgItem(CAutoSetKeys::Row(4).nRadioFirst + 1);  // KV7A: "条件の呼出"
+        dlg.ClickDlgItem(IDOK);
+    });
+    run.Frame().OnCommand(ID_AUTO_SET);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV7A")), 1);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 0);
+    EXPECT_EQ(Logger(run).TransactionCount(), 0);
+}
+
+}  // namespace

@@ -1,7 +1,25 @@
 #include "platform/tick_clock.h"
 
 #include <chrono>
+#include <sys/prctl.h>
 #include <thread>
+
+namespace {
+
+// The protocol waits a few milliseconds before every byte and then for its
+// reply: the kernel's default timer slack (50 µs) on each of those sleeps
+// adds up to several percent of a read-out. The waiting thread asks for a
+// slack of 1 µs once.
+void LowerTimerSlack()
+{
+    static thread_local int t_bDone = 0;
+    if (t_bDone)
+        return;
+    t_bDone = 1;
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+}
+
+}  // namespace
 
 void CTickClock::WaitUntil(uint32_t dwStart, uint32_t ms)
 {
@@ -13,7 +31,10 @@ void CTickClock::WaitUntil(uint32_t dwStart, uint32_t ms)
     }
 }
 
-CRealClock::CRealClock(uint32_t dwTickOffset) : m_dwTickOffset(dwTickOffset) {}
+CRealClock::CRealClock(uint32_t dwTickOffset) : m_dwTickOffset(dwTickOffset)
+{
+    LowerTimerSlack();
+}
 
 uint32_t CRealClock::GetTickCount()
 {
@@ -25,6 +46,7 @@ uint32_t CRealClock::GetTickCount()
 void CRealClock::Breathe()
 {
     using namespace std::chrono;
+    LowerTimerSlack();
     if (!m_idleHook || m_bInHook)
         return;
     const int64_t nNowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -42,6 +64,7 @@ void CRealClock::Pause(uint32_t ms)
     // Sleep against the steady clock so that a pause is never shorter than
     // asked, whatever the tick counter's rounding; wake every 50 ms for the
     // idle hook during long pauses.
+    LowerTimerSlack();
     auto end = steady_clock::now() + milliseconds(ms);
     for (;;) {
         Breathe();
@@ -55,6 +78,7 @@ void CRealClock::Pause(uint32_t ms)
 
 void CRealClock::Idle()
 {
+    LowerTimerSlack();
     Breathe();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }

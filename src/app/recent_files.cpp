@@ -41,9 +41,13 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    for (int i = 0; i < MAX_FILES; ++i)
-        CSettings::WriteProfileString(QString::fromUtf8(kSection), KeyOf(i),
-                                      i < m_nCount ? m_strFiles[i] : QString());
+    // One write of the profile for the whole list.
+    QStringList keys, values;
+    for (int i = 0; i < MAX_FILES; ++i) {
+        keys << KeyOf(i);
+        values << (i < m_nCount ? m_strFiles[i] : QString());
+    }
+    CSettings::WriteProfileStrings(QString::fromUtf8(kSection), keys, values);
 }
 
 void CRecentFileList::Add(const QString& strPath)

@@ -59,6 +59,15 @@ void CSettings::WriteProfileString(const QString& strSection, const QString& str
     s.sync();
 }
 
+void CSettings::WriteProfileStrings(const QString& strSection, const QStringList& keys,
+                                    const QStringList& values)
+{
+    QSettings s = Profile();
+    for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i)
+        s.setValue(KeyOf(strSection, keys[i]), values[i]);
+    s.sync();
+}
+
 QString CSettings::FileName()
 {
     return Profile().fileName();

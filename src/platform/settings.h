@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CSettings {
 public:
@@ -21,6 +22,11 @@ public:
                                     const QString& strDefault = QString());
     static void WriteProfileString(const QString& strSection, const QString& strKey,
                                    const QString& strValue);
+
+    // Several keys of one section at once, with one write of the profile to
+    // disk (keys[i] takes values[i]).
+    static void WriteProfileStrings(const QString& strSection, const QStringList& keys,
+                                    const QStringList& values);
 
     // Where the profile lives (for messages and tests).
     static QString FileName();

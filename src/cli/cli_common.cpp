@@ -35,6 +35,28 @@ int CArgs::TakeFlag(const QString& strName)
     return n > 0 ? 1 : 0;
 }
 
+volatile std::sig_atomic_t g_bCliStop = 0;
+
+namespace {
+void OnStopSignal(int) { g_bCliStop = 1; }
+}  // namespace
+
+CStopSignals::CStopSignals()
+{
+    g_bCliStop = 0;
+    struct sigaction sa = {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &m_oldInt);
+    sigaction(SIGTERM, &sa, &m_oldTerm);
+}
+
+CStopSignals::~CStopSignals()
+{
+    sigaction(SIGINT, &m_oldInt, nullptr);
+    sigaction(SIGTERM, &m_oldTerm, nullptr);
+}
+
 int Usage(const QString& strMessage)
 {
     PrintErr(QStringLiteral("kvpc-cli: ") + strMessage);

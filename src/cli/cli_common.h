@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <memory>
 
 enum { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
@@ -27,6 +28,20 @@ public:
 
 private:
     QStringList m_args;
+};
+
+// SIGINT and SIGTERM for the time of a command: they only raise the flag
+// g_bCliStop (cleared when the handlers go in), which the operation polls.
+extern volatile std::sig_atomic_t g_bCliStop;
+class CStopSignals {
+public:
+    CStopSignals();
+    ~CStopSignals();
+    CStopSignals(const CStopSignals&) = delete;
+    CStopSignals& operator=(const CStopSignals&) = delete;
+
+private:
+    struct sigaction m_oldInt = {}, m_oldTerm = {};
 };
 
 int Usage(const QString& strMessage);

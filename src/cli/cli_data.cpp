@@ -6,34 +6,8 @@
 #include "store/measurement_info.h"
 
 #include <QFileInfo>
-#include <csignal>
 
 namespace {
-
-volatile std::sig_atomic_t g_bStopReadOut = 0;
-void OnStopSignal(int) { g_bStopReadOut = 1; }
-
-// SIGINT and SIGTERM stop the read-out for the time of its run.
-class CStopSignals {
-public:
-    CStopSignals()
-    {
-        g_bStopReadOut = 0;
-        struct sigaction sa = {};
-        sa.sa_handler = OnStopSignal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_oldInt);
-        sigaction(SIGTERM, &sa, &m_oldTerm);
-    }
-    ~CStopSignals()
-    {
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
-    }
-
-private:
-    struct sigaction m_oldInt = {}, m_oldTerm = {};
-};
 
 // The export of a set that is open, with the choices of the command line.
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
@@ -132,7 +106,7 @@ int RunReadOut(const QStringList& argList)
     ctx.pDoc = &doc;
     ctx.pUi = &ui;
     ctx.pbReading = &bReading;
-    ctx.pbStop = &g_bStopReadOut;
+    ctx.pbStop = &g_bCliStop;
     {
         CStopSignals stopSignals;
         n = ReadOutLogger(ctx);

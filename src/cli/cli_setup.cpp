@@ -6,38 +6,11 @@
 #include "link/condition_block.h"
 #include "operations/logger_setup.h"
 
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// SIGINT/SIGTERM during a command: the operation stops at its next pause.
-volatile std::sig_atomic_t g_bStop = 0;
-void OnStopSignal(int) { g_bStop = 1; }
-
-// Handlers for the length of one command, the previous ones back after it.
-class CStopSignals {
-public:
-    CStopSignals()
-    {
-        g_bStop = 0;
-        m_prevInt = std::signal(SIGINT, OnStopSignal);
-        m_prevTerm = std::signal(SIGTERM, OnStopSignal);
-    }
-    ~CStopSignals()
-    {
-        std::signal(SIGINT, m_prevInt);
-        std::signal(SIGTERM, m_prevTerm);
-    }
-    CStopSignals(const CStopSignals&) = delete;
-    CStopSignals& operator=(const CStopSignals&) = delete;
-
-private:
-    void (*m_prevInt)(int);
-    void (*m_prevTerm)(int);
-};
 
 enum { SYNC_OFF = 0, SYNC_LEVEL_LOW, SYNC_LEVEL_HIGH, SYNC_TRIGGER_LOW, SYNC_TRIGGER_HIGH };
 
@@ -402,7 +375,7 @@ int RunWrite(const QStringList& argList)
     CLoggerSetupContext ctx;
     ctx.pLink = link.pLink.get();
     ctx.pUi = &ui;
-    ctx.isCancelled = [] { return int(g_bStop); };
+    ctx.isCancelled = [] { return int(g_bCliStop); };
     CWriteRun run(o, ui, *link.pClock);
     const CConditionWriteResult r = WriteLoggerConditions(
         ctx, [&run](int nPass, const uint8_t* pby) { return run.RunForm(nPass, pby); });
@@ -449,7 +422,7 @@ int RunErase(const QStringList& argList)
     CLoggerSetupContext ctx;
     ctx.pLink = link.pLink.get();
     ctx.pUi = &ui;
-    ctx.isCancelled = [] { return int(g_bStop); };
+    ctx.isCancelled = [] { return int(g_bCliStop); };
     switch (EraseLoggerMemory(ctx)) {
     case EraseDone:
         return EXIT_OK;

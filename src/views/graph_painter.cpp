@@ -1,12 +1,616 @@
-// The graph painter: geometry, plot, axes, traces, labels and cursor.
+// The graph painter: geometry, plot, value and time axes, traces through the
+// paging windows, channel labels, current values and the cursor mark.
 #include "views/graph_painter.h"
 
+#include "platform/codepage.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
+#include "store/value_format.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kSilver = qRgb(192, 192, 192);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+
+const char* const kCaptions[TIME_UNITS] = {"ポイント数", "計測年月日", "  計測時刻", "      日数",
+                                           "    時間数", "      分数", "      秒数"};
+
+QString FixedText(int64_t nValue, int d)
+{
+    char sz[32];
+    FormatFixedInto(sz, sizeof sz, nValue, d);
+    return QString::fromLatin1(sz);
+}
+
+// The paging windows of the document as they were, put back on leaving.
+class CWindowKeeper {
+public:
+    explicit CWindowKeeper(CKVPCDoc& doc) : m_doc(doc), m_nStart(doc.m_nWindowStart) {}
+    ~CWindowKeeper()
+    {
+        if (!m_bMoved)
+            return;
+        m_doc.m_nWindowStart = m_nStart;
+        m_doc.LoadWindow(0);
+        for (int ch = 1; ch <= 8; ++ch)
+            if (m_doc.m_nChannelUsed[ch] == 1)
+                m_doc.LoadWindow(ch);
+    }
+    // Moves the window start; the time window and channel ch (0: none) follow.
+    void MoveTo(uint32_t nStart, int ch, int bTime)
+    {
+        m_bMoved = 1;
+        m_doc.m_nWindowStart = nStart;
+        if (bTime)
+            m_doc.LoadWindow(0);
+        if (ch > 0)
+            m_doc.LoadWindow(ch);
+    }
+
+private:
+    CKVPCDoc& m_doc;
+    uint32_t m_nStart;
+    int m_bMoved = 0;
+};
+
+// Per device pixel column, the first, lowest, highest and last point in time
+// order; columns of one or two records pass their points unchanged, so a
+// sparse trace is every segment. Points go out as polylines in chunks.
+class CColumnReducer {
+public:
+    CColumnReducer(CDrawContext& dc, int64_t& nLineCalls) : m_dc(dc), m_nLineCalls(nLineCalls)
+    {
+        m_points.reserve(CHUNK + 8);
+    }
+    ~CColumnReducer() { Finish(); }
+
+    void Add(QPoint pt)
+    {
+        const int nColumn = m_dc.LPtoDP(pt).x();
+        if (m_nCount > 0 && nColumn != m_nColumn)
+            FlushColumn();
+        if (m_nCount == 0) {
+            m_nColumn = nColumn;
+            m_first = m_low = m_high = m_last = pt;
+            m_nLowAt = m_nHighAt = 0;
+        } else {
+            // Logical y grows upwards: the lowest value has the smallest y.
+            if (pt.y() < m_low.y()) {
+                m_low = pt;
+                m_nLowAt = m_nCount;
+            }
+            if (pt.y() > m_high.y()) {
+                m_high = pt;
+                m_nHighAt = m_nCount;
+            }
+            if (m_nCount == 1)
+                m_second = pt;
+            m_last = pt;
+        }
+        ++m_nCount;
+    }
+    // The trace stops here (unreadable records, end of the trace).
+    void Break()
+    {
+        FlushColumn();
+        FlushPolyline(0);
+    }
+    void Finish() { Break(); }
+
+private:
+    enum { CHUNK = 4096 };
+
+    void FlushColumn()
+    {
+        if (m_nCount == 0)
+            return;
+        if (m_nCount == 1) {
+            Emit(m_first);
+        } else if (m_nCount == 2) {
+            Emit(m_first);
+            Emit(m_second);
+        } else {
+            Emit(m_first);
+            if (m_nLowAt < m_nHighAt) {
+                EmitIfInner(m_low, m_nLowAt);
+                EmitIfInner(m_high, m_nHighAt);
+            } else {
+                EmitIfInner(m_high, m_nHighAt);
+                EmitIfInner(m_low, m_nLowAt);
+            }
+            Emit(m_last);
+        }
+        m_nCount = 0;
+    }
+    void EmitIfInner(QPoint pt, int nAt)
+    {
+        if (nAt != 0 && nAt != m_nCount - 1)
+            Emit(pt);
+    }
+    void Emit(QPoint pt)
+    {
+        if (!m_points.empty() && m_points.back() == pt)
+            return;
+        m_points.push_back(pt);
+        if (int(m_points.size()) >= CHUNK)
+            FlushPolyline(1);
+    }
+    // Draws the points gathered; bContinue keeps the last as the next start.
+    void FlushPolyline(int bContinue)
+    {
+        const int n = int(m_points.size());
+        if (n >= 2) {
+            m_dc.Polyline(m_points.data(), n);
+            m_nLineCalls += n - 1;
+        } else if (n == 1 && !bContinue) {
+            // A lone record: a dot of the pen.
+            m_dc.MoveTo(m_points[0].x(), m_points[0].y());
+            m_dc.LineTo(m_points[0].x(), m_points[0].y());
+            m_nLineCalls += 1;
+        }
+        const QPoint ptLast = n ? m_points.back() : QPoint();
+        m_points.clear();
+        if (bContinue && n)
+            m_points.push_back(ptLast);
+    }
+
+    CDrawContext& m_dc;
+    int64_t& m_nLineCalls;
+    std::vector<QPoint> m_points;
+    int m_nColumn = 0;
+    int m_nCount = 0;
+    QPoint m_first, m_second, m_low, m_high, m_last;
+    int m_nLowAt = 0;
+    int m_nHighAt = 0;
+};
+
+// The channel's axis: 1 voltage, 0 temperature.
+int AxisOf(const CKVPCDoc& doc, int ch)
+{
+    return doc.IsVoltageChannel(ch) ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- scaling ----
+
+CRecordScale::CRecordScale(const CViewState& st, const CGraphLayout& g)
+    : m_nUnit(st.m_nTimeUnit), m_nLeft(g.nLeft), m_nRight(g.nRight), m_s(st.m_nDisplaySize),
+      m_nPeriodMs(st.m_nPeriodMs), m_timeFirst(st.m_timeFirst)
+{
+    const int U = m_nUnit;
+    if (U == UNIT_POINTS) {
+        m_nStart = st.m_nRangeStart[0];
+        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[0] - st.m_nRangeStart[0], 1);
+    } else if (U == UNIT_DATE || U == UNIT_CLOCK) {
+        m_nStart = st.m_nRangeStart[2];
+        // Start and end on one time stamp: one second wide.
+        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[2] - st.m_nRangeStart[2], 1);
+    } else {
+        static const int64_t kUnitSeconds[TIME_UNITS] = {0, 0, 0, 86400, 3600, 60, 1};
+        const int64_t nUnit = kUnitSeconds[U];
+        m_nStart = st.m_nRangeStart[U] * nUnit / 10;  // seconds
+        m_nSpan = std::max<int64_t>((st.m_nRangeEnd[U] - st.m_nRangeStart[U]) * nUnit, 1);  // tenths
+    }
+}
+
+int CRecordScale::X(int64_t k, int64_t t)
+{
+    const double s = m_s;
+    double dx;
+    if (m_nUnit == UNIT_POINTS) {
+        dx = double(k - m_nStart) * s * 50 / double(m_nSpan);
+    } else if (m_nPeriodMs >= 1000) {
+        if (m_nUnit <= UNIT_CLOCK)
+            dx = double(t - m_nStart) * s * 50 / double(m_nSpan);
+        else
+            dx = double(t - m_timeFirst - m_nStart) * s * 500 / double(m_nSpan);
+    } else {
+        // Time stamps of one second: records between them are spaced by the period.
+        int64_t nMs, nSpanMs;
+        if (m_nUnit <= UNIT_CLOCK) {
+            nMs = (t - m_nStart) * 1000;
+            nSpanMs = m_nSpan * 1000;
+        } else {
+            nMs = (t - m_timeFirst - m_nStart) * 1000;
+            nSpanMs = m_nSpan * 100;
+        }
+        if (nMs >= m_nRunningMs + 1000)
+            m_nRunningMs = nMs;
+        dx = double(m_nRunningMs) * s * 50 / double(nSpanMs);
+        m_nRunningMs += m_nPeriodMs;
+    }
+    // Times that run backwards in a damaged set stay inside the plot too.
+    const double x = std::clamp(m_nLeft + dx, double(INT_MIN / 4), double(INT_MAX / 4));
+    return std::clamp(Rnd(x), m_nLeft, m_nRight);
+}
+
+int GraphSampleY(const CGraphLayout& g, int nTop, int nBottom, int nRaw)
+{
+    const double dRange = double(std::max<int64_t>(int64_t(nTop) - nBottom, 1));
+    const double v = double(int64_t(nRaw) - nBottom);
+    // Below the bottom (the open mark included) on the bottom edge, above the
+    // top (the short mark) on the top edge.
+    const double dOffset = std::clamp(v * g.nDisplaySize * 30 / dRange, -1e6, 1e6);
+    return -std::clamp(g.nBottom - Rnd(dOffset), g.nTop, g.nBottom);
+}
+
+int GraphCursorX(const CViewState& st, const CGraphLayout& g)
+{
+    const int U = st.m_nTimeUnit == UNIT_DATE ? UNIT_CLOCK : st.m_nTimeUnit;
+    int64_t a, nSpan;
+    if (U < UNIT_DAYS) {
+        a = st.m_nCursorPos[U] - st.m_nRangeStart[U];
+        nSpan = st.m_nRangeEnd[U] - st.m_nRangeStart[U];
+    } else {
+        static const int64_t kUnitSeconds[TIME_UNITS] = {0, 0, 0, 86400, 3600, 60, 1};
+        const int64_t nStart = st.m_nRangeStart[U] * kUnitSeconds[U];
+        const int64_t nEnd = st.m_nRangeEnd[U] * kUnitSeconds[U];
+        nSpan = nEnd - nStart;
+        a = 10 * (st.m_nCursorPos[2] - st.m_timeFirst) - nStart;
+    }
+    if (a < 0)
+        return g.nLeft;
+    if (nSpan <= 0 || a > nSpan)
+        return g.nRight;
+    return g.nLeft + int(a * (g.nRight - g.nLeft) / nSpan);
+}
+
+// ---- the painter ----
+
+namespace {
+
+struct CGraphPainter {
+    CKVPCDoc& doc;
+    const CViewState& st;
+    CDrawContext& dc;
+    const CPaintOptions& opt;
+    CGraphLayout& g;
+    int s = 100;
+    double u = 0;
+    double h = 0;
+    int L = 0, T = 0, R = 0, B = 0, W = 0;
+
+    void Text(int x, int nDistance, const QString& str) { dc.TextOut(x, -nDistance, str); }
+
+    // A silver box framed in black with the typed text.
+    void EditBox(int x1, int nTop, int x2, int nBottom, int xText, int nTextTop)
+    {
+        const int nSaved = dc.SaveDC();
+        dc.SelectBrush(DcBrush(kSilver));
+        dc.SelectPen(opt.BlackPen());
+        dc.Rectangle(x1, -nTop, x2, -nBottom);
+        dc.SetBkColor(kSilver);
+        Text(xText, nTextTop, doc.m_strEdit);
+        dc.RestoreDC(nSaved);
+    }
+
+    void Geometry()
+    {
+        L = Rnd(17 * u);
+        T = Rnd(4 * h);
+        W = 50 * s;
+        R = L + W;
+        B = T + 30 * s;
+        g.nLeft = L;
+        g.nTop = T;
+        g.nRight = R;
+        g.nBottom = B;
+        g.nCursorStrip[0] = L - s;
+        g.nCursorStrip[1] = T - Rnd(1.6 * s);
+        g.nCursorStrip[2] = R + 2 * s;
+        g.nCursorStrip[3] = T;
+    }
+
+    void Plot()
+    {
+        dc.SelectBrush(DcBrush(opt.nTarget == TARGET_PRINT ? kWhite : kBlack));
+        dc.SelectPen(opt.BlackPen());
+        dc.Rectangle(L, -T, R + g.nPixelX, -(B + g.nPixelY));
+        dc.SelectBrush(DcBrush(kWhite));
+    }
+
+    void ValueAxes()
+    {
+        const CDcPen penBlack = opt.BlackPen();
+        const CDcPen penDot = opt.Pen(PEN_DOT, 1, kBlack);
+        dc.SelectPen(penBlack);
+        const int t = int(u / 2);
+        for (int i = 0; i <= 20; ++i) {
+            const int y = T + int(i * 1.5 * s);
+            dc.MoveTo(L - (i % 5 == 0 ? 2 * t : t), -y);
+            dc.LineTo(L, -y);
+        }
+        dc.SelectPen(penDot);
+        for (int i = 1; i <= 3; ++i) {
+            const int y = T + Rnd(i * 7.5 * s);
+            dc.MoveTo(L, -y);
+            dc.LineTo(R + g.nPixelX, -y);
+        }
+        dc.SelectPen(penBlack);
+        // Voltage first, then temperature.
+        for (int nAxis = 1; nAxis >= 0; --nAxis)
+            AxisLabels(nAxis);
+    }
+
+    void AxisLabels(int nAxis)
+    {
+        CGraphAxisLayout& a = g.axis[nAxis];
+        a.bExists = AxisExists(doc, nAxis);
+        a.nDecimals = st.m_nAxisDecimals[nAxis];
+        const CValueAxisStep step = ValueAxisStep(st, nAxis);
+        a.nTop = step.nTop;
+        a.nBottom = step.nBottom;
+        a.nStep = step.nStep;
+        if (!a.bExists)
+            return;
+        const int nColumn = nAxis == 1 ? int((u + 1) * 0.5) : Rnd(9 * u);
+        const int bTyping = st.m_bEditMax[nAxis] || st.m_bEditMin[nAxis];
+        const auto label = [&](int64_t nValue, int nDistance) {
+            const QString str = FixedText(nValue, a.nDecimals);
+            Text(nColumn + Rnd((6 - int(str.size())) * u), nDistance, str);
+        };
+        if (a.nStep > 0 && !bTyping) {
+            for (int i = 0; i <= 4; ++i)
+                label(int64_t(a.nTop) - int64_t(i) * 5 * a.nStep, Rnd(i * 7.5 * s) + Rnd(3.5 * h));
+            a.nBottom = int(int64_t(a.nTop) - 20 * int64_t(a.nStep));
+        } else if (a.nStep < 0 || bTyping) {
+            label(a.nTop, Rnd(3.5 * h));
+            label(a.nBottom, B);
+        }
+        // Unit text of the first used channel of the axis.
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (doc.m_nChannelUsed[ch] != 1 || AxisOf(doc, ch) != nAxis)
+                continue;
+            Text(nColumn + Rnd(3 * u), Rnd(3.5 * h) - Rnd(1.3 * h), doc.UnitOf(ch));
+            break;
+        }
+        const int xBox = nAxis == 1 ? 0 : Rnd(9 * u);
+        for (int bBottom = 0; bBottom <= 1; ++bBottom) {
+            if (!(bBottom ? st.m_bEditMin[nAxis] : st.m_bEditMax[nAxis]))
+                continue;
+            const int nTop = Rnd(3.25 * h) + (bBottom ? 30 * s : 0);
+            EditBox(xBox, nTop, xBox + Rnd(7 * u), nTop + Rnd(1.5 * h), xBox + int((u + 1) * 0.5),
+                    nTop + Rnd(0.25 * h));
+        }
+    }
+
+    // Label text of the time axis at offset nSteps (minor steps times m) from the start.
+    QString TimeLabel(int64_t nValue) const
+    {
+        switch (st.m_nTimeUnit) {
+        case UNIT_POINTS: return QString::number(nValue);
+        case UNIT_DATE: return LocalTimeText(nValue, "%m/%d.%H");
+        case UNIT_CLOCK: return LocalTimeText(nValue, "%H:%M:%S");
+        default: return FixedText(nValue, 1);
+        }
+    }
+
+    void TimeAxis()
+    {
+        const int U = st.m_nTimeUnit;
+        const CTimeAxisStep step = TimeAxisStep(st, u);
+        g.nTimeSpan = step.nSpan;
+        g.nMinorStep = step.nMinor;
+        g.nLabelEvery = step.nLabelEvery;
+        const double S = double(step.nSpan);
+        const double m = double(step.nMinor);
+        const int e = step.nLabelEvery;
+        const CDcPen penBlack = opt.BlackPen();
+        dc.SelectPen(penBlack);
+        for (int64_t k = 0;; ++k) {
+            const int x = L + Rnd(double(k) * m * s * 50 / S);
+            if (x - L >= W + g.nPixelX)
+                break;
+            dc.MoveTo(x, -B);
+            dc.LineTo(x, -(B + (k % e == 0 ? int((h + 1) * 0.5) : Rnd(0.25 * h))));
+        }
+        const int bTimeUnit = U == UNIT_DATE || U == UNIT_CLOCK;
+        const int64_t nStart = bTimeUnit ? st.m_nRangeStart[2] : st.m_nRangeStart[U];
+        const int bTyping = st.IsTypingStart() || st.IsTypingEnd();
+        int xLast = L;
+        QString strLast;
+        int64_t nLastValue = nStart;
+        for (int64_t j = 0;; ++j) {
+            const int o = Rnd(double(j) * e * m * s * 50 / S);
+            if (o >= W)
+                break;
+            if (bTyping && j > 0)
+                break;
+            if (j > 0) {
+                dc.SelectPen(opt.Pen(PEN_DOT, 1, kBlack));
+                dc.MoveTo(L + o, -T);
+                dc.LineTo(L + o, -B);
+                dc.SelectPen(penBlack);
+            }
+            const int64_t nSteps = j * e * step.nMinor;
+            const int64_t nValue = U == UNIT_DATE ? nStart + nSteps * 3600 : nStart + nSteps;
+            const QString str = TimeLabel(nValue);
+            const int x = bTimeUnit ? L + o - Rnd(6 * u) : L + o - Rnd((int(str.size()) - 1) * u);
+            Text(x, B + Rnd(0.75 * h), str);
+            xLast = x;
+            strLast = str;
+            nLastValue = nValue;
+        }
+        // The end of the range, unless it is being typed.
+        if (!st.IsTypingEnd()) {
+            if (!bTimeUnit && st.m_nRangeEnd[U] != 0) {
+                const QString str = TimeLabel(st.m_nRangeEnd[U]);
+                int x = L + Rnd(W - (int(str.size()) - 1) * u);
+                const int xAfter = xLast + Rnd(int(strLast.size()) * u);
+                if (!strLast.isEmpty() && x < xAfter)
+                    x = xAfter;
+                Text(x, B + Rnd(0.75 * h), str);
+            } else if (bTimeUnit && st.m_nRangeEnd[2] != nLastValue) {
+                const QString str = TimeLabel(st.m_nRangeEnd[2]);
+                const int x = std::max(L + Rnd(W - (int(str.size()) - 2) * u), xLast + Rnd(9 * u));
+                Text(x, B + Rnd(0.75 * h), str);
+            }
+        }
+        if (st.IsTypingStart()) {
+            const int x = L - Rnd(2.5 * u);
+            EditBox(x, B + int((h + 1) * 0.5), x + Rnd(7 * u), B + Rnd(2 * h), x + int(u * 0.5),
+                    B + Rnd(0.75 * h));
+        }
+        if (st.IsTypingEnd()) {
+            const int x = R - Rnd(1.5 * u);
+            EditBox(x, B + int((h + 1) * 0.5), x + Rnd(7 * u), B + Rnd(2 * h), x + int(u * 0.5),
+                    B + Rnd(0.75 * h));
+        }
+        Text(L - Rnd(14 * u), B + Rnd(2 * h), QString::fromUtf8(kCaptions[std::clamp(U, 0, TIME_UNITS - 1)]));
+        Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, "開始日時 %Y年%m月%d日 %H時%M分%S秒"));
+    }
+
+    void Traces()
+    {
+        const int U = st.m_nTimeUnit;
+        const uint32_t N = doc.m_nRecordCount;
+        int64_t nEnd = std::min<int64_t>(st.m_nRangeEnd[0], int64_t(N) - 1);
+        if (st.m_nTraceState == TRACE_MONITOR_ALL && !st.m_bPrinting)
+            nEnd = std::min<int64_t>(int64_t(st.m_nMonitorPoints) - 1, int64_t(N) - 1);
+        const int64_t nStart = std::max<int64_t>(st.m_nRangeStart[0], 0);
+        g.bTraces = 1;
+        g.nFirstRecord = nStart;
+        g.nLastRecord = nEnd;
+        if (N == 0 || nEnd < nStart)
+            return;
+        const int bTime = U != UNIT_POINTS;
+        CWindowKeeper keeper(doc);
+        const int nTarget = opt.nTarget;
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
+                continue;
+            const int nAxis = AxisOf(doc, ch);
+            const int nTop = g.axis[nAxis].nTop;
+            const int nBottom = g.axis[nAxis].nBottom;
+            uint32_t nWindow = uint32_t(nStart) & ~uint32_t(SET_WINDOW - 1);
+            keeper.MoveTo(nWindow, ch, bTime);
+            const int nSaved = dc.SaveDC();
+            dc.SelectPen(opt.Pen(PEN_SOLID, LineKindWidth(st.m_nLineKind[nTarget][ch]),
+                                 PaletteColor(st.m_nLineColor[nTarget][ch])));
+            CRecordScale scale(st, g);
+            if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
+                for (int64_t k = nStart; k <= nEnd; ++k) {
+                    if (k > int64_t(nWindow) + SET_WINDOW - 1) {
+                        nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
+                        keeper.MoveTo(nWindow, ch, bTime);
+                    }
+                    const int nSlot = int(k - nWindow);
+                    const QPoint pt(scale.X(k, doc.m_timeWindow[nSlot]),
+                                    GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot)));
+                    if (k == nStart) {
+                        dc.MoveTo(pt.x(), pt.y());
+                    } else {
+                        dc.LineTo(pt.x(), pt.y());
+                        ++g.nLineCalls;
+                    }
+                }
+            } else {
+                CColumnReducer reducer(dc, g.nLineCalls);
+                for (int64_t k = nStart; k <= nEnd; ++k) {
+                    if (k > int64_t(nWindow) + SET_WINDOW - 1) {
+                        nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
+                        keeper.MoveTo(nWindow, ch, bTime);
+                    }
+                    const int nSlot = int(k - nWindow);
+                    reducer.Add(QPoint(scale.X(k, doc.m_timeWindow[nSlot]),
+                                       GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot))));
+                }
+            }
+            dc.RestoreDC(nSaved);
+        }
+    }
+
+    void ChannelLabels()
+    {
+        const int nTarget = opt.nTarget;
+        const int nSaved = dc.SaveDC();
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (doc.m_nChannelUsed[ch] != 1)
+                continue;
+            QRgb rgb = kWhite;
+            if (st.m_bChannelShown[ch])
+                rgb = st.m_nLineColor[TARGET_SCREEN][ch] == 0 ? kSilver
+                                                              : PaletteColor(st.m_nLineColor[nTarget][ch]);
+            dc.SetBkColor(rgb);
+            Text(L + Rnd((3 + 7 * (ch - 1)) * u), Rnd(1.8 * h), QString::number(ch) + QStringLiteral("ch"));
+        }
+        dc.RestoreDC(nSaved);
+    }
+
+    void CurrentValues()
+    {
+        const int bMonitor = st.m_nMonitorState == 1;
+        if (!bMonitor && !st.m_bValueCursor)
+            return;
+        const uint32_t N = doc.m_nRecordCount;
+        // The cursor record's samples, read straight from the set (at any zoom).
+        std::unique_ptr<CWindowKeeper> pKeeper;
+        // The cursor's record (the document's top record whenever the view set it).
+        uint32_t nRecord = uint32_t(std::clamp<int64_t>(st.m_nCursorPos[0], 0, UINT32_MAX));
+        int nSlot = -1;
+        if (!bMonitor && N > 0) {
+            nRecord = std::min(nRecord, N - 1);
+            if (nRecord < doc.m_nWindowStart || nRecord >= doc.m_nWindowStart + SET_WINDOW) {
+                pKeeper = std::make_unique<CWindowKeeper>(doc);
+                const uint32_t nWindow = nRecord & ~uint32_t(SET_WINDOW - 1);
+                for (int ch = 1; ch <= 8; ++ch)
+                    if (doc.m_nChannelUsed[ch] == 1)
+                        pKeeper->MoveTo(nWindow, ch, 0);
+            }
+            nSlot = int(nRecord - doc.m_nWindowStart);
+        }
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
+                continue;
+            int nRaw = 0;
+            if (bMonitor)
+                nRaw = st.m_nMonitorSample[ch];
+            else if (nSlot >= 0)
+                nRaw = doc.SampleAt(ch, nSlot);
+            else
+                continue;
+            char sz[20];
+            const int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, st.m_nAxisDecimals[AxisOf(doc, ch)]);
+            const int x = L + Rnd((1 + 7 * (ch - 1)) * u);
+            // Seven places ("  short", "-1234.5") are shown whole, half a digit to the left.
+            if (nWidth > 6)
+                Text(int(x - u / 2), Rnd(0.6 * h), FromCp932(sz, 7));
+            else
+                Text(x, Rnd(0.6 * h), FromCp932(sz, 6));
+        }
+    }
+
+    void Cursor()
+    {
+        if (!st.m_bValueCursor)
+            return;
+        dc.FillSolidRect(g.nCursorStrip[0], -g.nCursorStrip[1], g.nCursorStrip[2], -g.nCursorStrip[3], kWhite);
+        const int X = GraphCursorX(st, g);
+        const int d = int((s + 1) * 0.5);
+        g.nCursorX = X;
+        g.ptCursorMark[0] = QPoint(X - d, -(T - Rnd(1.6 * s)));
+        g.ptCursorMark[1] = QPoint(X + d, -(T - Rnd(1.6 * s)));
+        g.ptCursorMark[2] = QPoint(X, -(T - Rnd(0.2 * s)));
+        const int nSaved = dc.SaveDC();
+        dc.SelectBrush(DcBrush(kRed));
+        dc.SelectPen(opt.BlackPen());
+        dc.Polygon(g.ptCursorMark, 3);
+        dc.RestoreDC(nSaved);
+        g.bCursor = 1;
+    }
+};
+
+}  // namespace
 
 CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
 {
@@ -16,18 +620,20 @@ CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, co
     g.Begin(dc, s, GraphFontHeight(s));
     g.nPixelX = std::max(1, 1000 / g.nDpiX);
     g.nPixelY = std::max(1, 1000 / g.nDpiY);
-    const double u = g.U();
-    const double h = g.H();
 
-    g.nLeft = Rnd(17 * u);
-    g.nTop = Rnd(4 * h);
-    g.nRight = g.nLeft + 50 * s;
-    g.nBottom = g.nTop + 30 * s;
-
-    // Black plot on screen, white on paper, framed with the black pen.
-    dc.SelectBrush(DcBrush(opt.nTarget == TARGET_PRINT ? qRgb(255, 255, 255) : qRgb(0, 0, 0)));
-    dc.SelectPen(opt.BlackPen());
-    dc.Rectangle(g.nLeft, -g.nTop, g.nRight + g.nPixelX, -(g.nBottom + g.nPixelY));
+    CGraphPainter p{doc, st, dc, opt, g};
+    p.s = s;
+    p.u = g.U();
+    p.h = g.H();
+    p.Geometry();
+    p.Plot();
+    p.ValueAxes();
+    p.TimeAxis();
+    if (st.m_nTraceState == TRACE_DRAW || st.m_nTraceState == TRACE_MONITOR_ALL || st.m_bPrinting)
+        p.Traces();
+    p.ChannelLabels();
+    p.CurrentValues();
+    p.Cursor();
     dc.RestoreDC(nSaved);
     return g;
 }

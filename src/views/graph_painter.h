@@ -78,3 +78,31 @@ struct CGraphLayout : CPaintedLayout {
 
 CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
                        const CPaintOptions& opt = CPaintOptions::Screen());
+
+// Record to plot x in the state's time unit (the scaling of the traces): x of
+// record k whose time stamp is t, limited to the plot. One object per trace:
+// below a one-second period, records between two time stamps are spaced by
+// the period, which needs the records in order.
+class CRecordScale {
+public:
+    CRecordScale(const CViewState& st, const CGraphLayout& g);
+    int X(int64_t k, int64_t t);
+
+private:
+    int m_nUnit;
+    int m_nLeft;
+    int m_nRight;
+    int m_s;
+    uint32_t m_nPeriodMs;
+    int64_t m_timeFirst;
+    int64_t m_nStart = 0;  // records, seconds (absolute, or since record 0)
+    int64_t m_nSpan = 1;   // records, seconds, or tenths of seconds (units 3..6)
+    int64_t m_nRunningMs = 0;
+};
+
+// Logical y of a raw sample on an axis from nBottom to nTop, limited to the
+// plot (open and short marks on the bottom and top edges).
+int GraphSampleY(const CGraphLayout& g, int nTop, int nBottom, int nRaw);
+
+// Logical x of the value cursor from the state's cursor position and range.
+int GraphCursorX(const CViewState& st, const CGraphLayout& g);

@@ -51,6 +51,8 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
     viewport()->setPalette(pal);
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The rubber band follows the mouse without a button held, too.
+    viewport()->setMouseTracking(true);
 
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int nAction) { OnScrollAction(Qt::Vertical, nAction); });
@@ -239,6 +241,12 @@ void CKVPCView::StateMayHaveChanged()
         if (m_onCommandStateChanged)
             m_onCommandStateChanged();
     }
+}
+
+void CKVPCView::NotifyCommandState()
+{
+    if (m_onCommandStateChanged)
+        m_onCommandStateChanged();
 }
 
 void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
@@ -570,12 +578,29 @@ void CKVPCView::OnValueCursor()
 
 void CKVPCView::paintEvent(QPaintEvent* pEvent)
 {
+    // The drawing goes into a picture of the window; what moves with the
+    // mouse (rubber band, dragged cursor) is drawn over it without drawing
+    // the graph again.
+    const qreal dRatio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * dRatio;
+    const int nDpiX = viewport()->logicalDpiX();
+    const int nDpiY = viewport()->logicalDpiY();
+    if (!m_bOverlayOnly || m_cache.size() != size) {
+        m_cache = QPixmap(size);
+        m_cache.setDevicePixelRatio(dRatio);
+        m_cache.fill(Qt::white);
+        QPainter painter(&m_cache);
+        CPainterDC dc(painter, nDpiX, nDpiY, 0);
+        m_bInPaint = 1;
+        OnDraw(dc);
+        m_bInPaint = 0;
+    }
+    m_bOverlayOnly = 0;
     QPainter painter(viewport());
-    painter.fillRect(pEvent->rect(), Qt::white);
-    CPainterDC dc(painter);
-    m_bInPaint = 1;
-    OnDraw(dc);
-    m_bInPaint = 0;
+    painter.drawPixmap(pEvent->rect(), m_cache, QRectF(QPointF(pEvent->rect().topLeft()) * dRatio,
+                                                        QSizeF(pEvent->rect().size()) * dRatio));
+    CPainterDC dc(painter, nDpiX, nDpiY, 0);
+    DrawOverlay(dc);
 }
 
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)
@@ -631,7 +656,28 @@ void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
         pEvent->accept();
         return;
     }
+    if (pEvent->button() == Qt::RightButton) {
+        OnRButtonDown(pEvent->position().toPoint());
+        pEvent->accept();
+        return;
+    }
     QAbstractScrollArea::mousePressEvent(pEvent);
+}
+
+void CKVPCView::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    OnMouseMove(pEvent->position().toPoint(), pEvent->buttons() == Qt::LeftButton);
+    pEvent->accept();
+}
+
+void CKVPCView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        OnLButtonUp(pEvent->position().toPoint());
+        pEvent->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(pEvent);
 }
 
 void CKVPCView::wheelEvent(QWheelEvent* pEvent)

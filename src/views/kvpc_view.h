@@ -20,6 +20,7 @@
 #include "views/view_state.h"
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -59,10 +60,6 @@ enum {
 // Keys the table handles (key-down codes of the view).
 enum { VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46 };
 
-// The 20-colour palette of the views.
-QRgb PaletteColor(int nIndex);
-// Pen width in logical units of line kind 0..3.
-int LineKindWidth(int nKind);
 // The colours and line kinds of both targets from the profile into st.
 void ReadLineSettings(CViewState& st);
 
@@ -142,6 +139,16 @@ public:
     void OnVScroll(int nCode, int nPos);
     void OnHScroll(int nCode);
 
+    // ---- graph input, in pixels of the window's client area ----
+    // (left button down and the keys come through OnLButtonDown, OnKeyDown)
+    // bLeftOnly: the left button is held and no other.
+    void OnMouseMove(QPoint ptPixel, int bLeftOnly);
+    void OnLButtonUp(QPoint ptPixel);
+    void OnRButtonDown(QPoint ptPixel);
+    // What is drawn over the graph between redraws: the rubber band of a
+    // range selection, the cursor mark being dragged.
+    void DrawOverlay(CDrawContext& dc);
+
     // ---- range and cursor (results 0 done, -1 refused) ----
     int SetRangeStart(int nUnit, int64_t nValue);
     int SetRangeEnd(int nUnit, int64_t nValue);
@@ -169,6 +176,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -177,6 +186,8 @@ private:
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void Redraw();
     void StateMayHaveChanged();
+    // The frame re-evaluates its commands.
+    void NotifyCommandState();
     void DispatchDraw(CDrawContext& dc);
     // A painter on the window, with what its layout reports kept.
     void PaintTable(CDrawContext& dc);
@@ -192,9 +203,16 @@ private:
     void ShowTableScrollPositions();
     void DropSelection();
 
-    // Range helpers (view_range.cpp).
-    int RecordTime(uint32_t nRecord, int64_t* pnTime) const;
-    void SetElapsedFromTime(int64_t* pnArray, int64_t nTime, int bEnd);
+    // Graph input (graph_input.cpp).
+    void OnGraphLButtonDown(QPoint ptPixel);
+    int OnGraphKeyDown(int nKey);
+    // Client pixel to the graph's logical point (as last drawn).
+    QPoint GraphPoint(QPoint ptPixel) const;
+    void ApplyRangeRectangle(QPoint ptEnd);
+    void CommitTypedAxes();
+    void EndCursorDrag();
+    // Repaints only what lies over the last drawn graph.
+    void RedrawOverlay();
 
     // Command handlers.
     void OnNumericTable();
@@ -239,4 +257,7 @@ private:
     int m_bScrollQueued = 0;
     int m_bGraphScrollReset = 0;
     int m_bReadingNotified = 0;
+    // The last full drawing of the window, under the overlay.
+    QPixmap m_cache;
+    int m_bOverlayOnly = 0;
 };

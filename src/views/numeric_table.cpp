@@ -178,6 +178,10 @@ void CKVPCView::OnLButtonDown(QPoint ptPixel)
 {
     if (m_state.m_nMonitorState != 0)
         return;
+    if (m_state.m_nViewMode == VIEW_GRAPH) {
+        OnGraphLButtonDown(ptPixel);
+        return;
+    }
     if (m_state.m_nViewMode != VIEW_TABLE)
         return;
     CKVPCDoc& doc = *m_pDoc;
@@ -220,7 +224,7 @@ int CKVPCView::OnChar(QChar c)
     if (!bAccepted)
         return 0;
     m_pDoc->m_strEdit += c;
-    if (m_state.m_bCellSelected)
+    if (m_state.m_bCellSelected || m_state.IsTypingAxis())
         Redraw();
     return 1;
 }
@@ -247,6 +251,8 @@ void CKVPCView::SelectionUp()
 
 int CKVPCView::OnKeyDown(int nKey)
 {
+    if (m_state.m_nViewMode == VIEW_GRAPH)
+        return OnGraphKeyDown(nKey);
     if (m_state.m_nViewMode != VIEW_TABLE || !IsIdle())
         return 0;
     if (!m_state.m_bCellSelected)

@@ -8,6 +8,11 @@
 #include "platform/gui_draw_context.h"
 #include "views/view_state.h"
 
+// The 20-colour palette of the views (an index outside it gives black).
+QRgb PaletteColor(int nIndex);
+// Pen width in logical units of line kind 0..3.
+int LineKindWidth(int nKind);
+
 // How traces are drawn (the benchmark compares both).
 enum {
     TRACES_AUTO = 0,           // per device pixel column when a column holds > 2 records

@@ -7,6 +7,7 @@
 #include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
+#include "platform/settings.h"
 #include "views/kvpc_view.h"
 #include "views/print_job.h"
 
@@ -15,7 +16,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
 #include <QWhatsThis>
 
 static void InitResources()
@@ -40,6 +45,34 @@ CKVPCApp::~CKVPCApp()
 CKVPCView* CKVPCApp::View() const
 {
     return m_pFrame ? m_pFrame->GetView() : nullptr;
+}
+
+void ConfigureApplication()
+{
+    QCoreApplication::setOrganizationName(QString::fromUtf8(CSettings::OrganizationName()));
+    QCoreApplication::setApplicationName(QString::fromUtf8(CSettings::ApplicationName()));
+    // No display name: Qt would add it to every window title, and the
+    // captions are the program's own ("KVDATA - RI-RIZ", a dialog's title).
+}
+
+QSize InitialFrameSize(CMainFrame& frame, CKVPCView& view)
+{
+    // The whole table at the stored display size, with the window's menu,
+    // toolbar, status bar and the view's scroll bars around it; never
+    // smaller than the usual size, never beyond the screen.
+    const QSize sizeTable = view.TablePixelSize();
+    const int nBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int nChrome = nBar;
+    if (frame.menuBar())
+        nChrome += frame.menuBar()->sizeHint().height();
+    if (frame.ToolBar())
+        nChrome += frame.ToolBar()->sizeHint().height();
+    if (frame.statusBar())
+        nChrome += frame.statusBar()->sizeHint().height();
+    QSize size(std::max(860, sizeTable.width() + nBar + 8), std::max(640, sizeTable.height() + nChrome + 8));
+    if (QScreen* pScreen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(pScreen->availableSize() * 0.95);
+    return size;
 }
 
 int CKVPCApp::InitInstance(const CAppOptions& opt)
@@ -74,11 +107,7 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
         }
     };
 
-    // The table of a full set fits at the normal display size.
-    QSize size(860, 640);
-    if (QScreen* pScreen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(pScreen->availableSize() * 0.9);
-    m_pFrame->resize(size);
+    m_pFrame->resize(InitialFrameSize(*m_pFrame, *pView));
     if (opt.bShow && !opt.bPrint)
         m_pFrame->show();
     pView->OnInitialUpdate();
@@ -128,14 +157,17 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
 
 void CKVPCApp::OnFileOpen()
 {
-    QString strFolder;
-    if (m_recentFiles.GetSize() > 0)
-        strFolder = QFileInfo(m_recentFiles.GetEntry(0)).absolutePath();
+    // Before any chooser of this run, the folder of the newest recent file
+    // (the one used last time).
+    const QString strFolder = ChooserStartFolder(
+        m_recentFiles.GetSize() > 0 ? QFileInfo(m_recentFiles.GetEntry(0)).absolutePath() : QString());
     const QString strFilter = QString::fromUtf8(OPEN_FILTER) + QStringLiteral(";;すべてのﾌｧｲﾙ (*)");
     const QString strPath = QFileDialog::getOpenFileName(m_pFrame.get(), QStringLiteral("開く"),
                                                          strFolder, strFilter);
-    if (!strPath.isEmpty())
-        OpenDocumentFile(strPath);
+    if (strPath.isEmpty())
+        return;
+    RememberChooserFolder(QFileInfo(strPath).absolutePath());
+    OpenDocumentFile(strPath);
 }
 
 void CKVPCApp::OnFileSaveAs()

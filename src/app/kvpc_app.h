@@ -20,6 +20,16 @@ class CTickClock;
 class CUiServices;
 class QWidget;
 
+class QSize;
+
+// Names of the organisation and the application (the settings' location);
+// main() calls it before anything reads a setting.
+void ConfigureApplication();
+
+// The main window's size at start: large enough for the whole numeric table
+// at the stored display size, within the screen.
+QSize InitialFrameSize(CMainFrame& frame, CKVPCView& view);
+
 struct CAppOptions {
     QString strDevice;  // logger backend (see CreateDriver)
     QString strFile;    // data set to open at start, if any

@@ -126,9 +126,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QString::fromUtf8(CSettings::OrganizationName()));
-    QCoreApplication::setApplicationName(QString::fromUtf8(CSettings::ApplicationName()));
-    QApplication::setApplicationDisplayName(QStringLiteral("ＫＶ シリーズ用"));
+    ConfigureApplication();
     RegisterFontSubstitutes();
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     RegisterSimBackend();

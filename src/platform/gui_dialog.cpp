@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,12 +223,27 @@ QRadioButton* CDialog::AddRadio(int nId, const QString& strText, int x, int y, i
     return pRadio;
 }
 
+namespace {
+// A read-only field looks like one (the dialog's own background, not the
+// white of an input box) and is skipped by Tab, so the focus starts on a
+// control the user can work; a click still selects its text for copying.
+void ShowReadOnly(QWidget* pEdit)
+{
+    QPalette pal = pEdit->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    pEdit->setPalette(pal);
+    pEdit->setFocusPolicy(Qt::ClickFocus);
+}
+}  // namespace
+
 QWidget* CDialog::AddEdit(int nId, int x, int y, int cx, int cy, int nStyle)
 {
     if (nStyle & EDIT_MULTILINE) {
         auto* pEdit = new QPlainTextEdit(this);
         AddControl(nId, pEdit, x, y, cx, cy);
         pEdit->setReadOnly(nStyle & EDIT_READONLY);
+        if (nStyle & EDIT_READONLY)
+            ShowReadOnly(pEdit);
         pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
         pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -239,6 +255,8 @@ QWidget* CDialog::AddEdit(int nId, int x, int y, int cx, int cy, int nStyle)
     auto* pEdit = new QLineEdit(this);
     AddControl(nId, pEdit, x, y, cx, cy);
     pEdit->setReadOnly(nStyle & EDIT_READONLY);
+    if (nStyle & EDIT_READONLY)
+        ShowReadOnly(pEdit);
     if (nStyle & EDIT_RIGHT)
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pEdit->setTextMargins(1, 0, 1, 0);

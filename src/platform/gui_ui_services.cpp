@@ -7,9 +7,31 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 
 const char* const UI_TITLE = "ＫＶ シリーズ用";
+
+namespace {
+QString g_strLastFolder;  // the folder last chosen in any chooser this run
+}
+
+QString ChooserStartFolder(const QString& strEarlier)
+{
+    if (!g_strLastFolder.isEmpty() && QFileInfo(g_strLastFolder).isDir())
+        return g_strLastFolder;
+    if (!strEarlier.isEmpty() && QFileInfo(strEarlier).isDir())
+        return strEarlier;
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!strDocuments.isEmpty() && QFileInfo(strDocuments).isDir())
+        return strDocuments;
+    return QDir::homePath();
+}
+
+void RememberChooserFolder(const QString& strFolder)
+{
+    g_strLastFolder = strFolder;
+}
 
 CQtUiServices::CQtUiServices(QWidget* pParent) : m_pParent(pParent)
 {
@@ -99,10 +121,8 @@ int CQtUiServices::ChooseSaveFile(const CFileChooserSpec& spec, QString& strPath
         QFileInfo fi(strName);
         strFolder = fi.absolutePath();
         strName = fi.fileName();
-    } else if (!m_strLastFolder.isEmpty()) {
-        strFolder = m_strLastFolder;
     } else {
-        strFolder = QDir::currentPath();
+        strFolder = ChooserStartFolder();
     }
     if (QFileInfo(strFolder).isDir())
         dlg.setDirectory(strFolder);
@@ -118,7 +138,7 @@ int CQtUiServices::ChooseSaveFile(const CFileChooserSpec& spec, QString& strPath
     if (strChosen.isEmpty() || QFileInfo(strChosen).isDir())
         return 0;
     strPath = QDir::toNativeSeparators(strChosen);
-    m_strLastFolder = QFileInfo(strChosen).absolutePath();
+    RememberChooserFolder(QFileInfo(strChosen).absolutePath());
     return 1;
 }
 

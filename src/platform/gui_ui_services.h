@@ -15,6 +15,14 @@ class QWidget;
 
 extern const char* const UI_TITLE;  // "ＫＶ シリーズ用"
 
+// Where a file chooser without a folder of its own opens: the folder last
+// chosen in a chooser of this run, else strEarlier (a folder used in an
+// earlier run) when it exists, else the user's documents folder (the
+// platform's standard location), else the home folder. Never the folder the
+// program happened to be started in.
+QString ChooserStartFolder(const QString& strEarlier = QString());
+void RememberChooserFolder(const QString& strFolder);
+
 class CQtUiServices : public CUiServices {
 public:
     explicit CQtUiServices(QWidget* pParent = nullptr);
@@ -60,5 +68,4 @@ private:
     int m_nWaitDepth = 0;
     int m_bArrowPushed = 0;
     QString m_strLastStatus;
-    QString m_strLastFolder;
 };

@@ -5,6 +5,8 @@
 #include "store/value_format.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 
 int InfoChannelControl(int ch)
 {
@@ -88,13 +90,40 @@ void CMeasurementInfoDlg::BuildControls()
         AddEdit(r.nId, 54, r.y, 92, r.cy, EDIT_READONLY | (r.cy > 12 ? EDIT_MULTILINE : 0));
     }
     // Right: the channels.
-    AddStatic(QStringLiteral("　使用センサー 最大値　最小値"), 182, 8, 116, 10);
     for (int ch = 1; ch <= 8; ++ch) {
         int y = 20 + 14 * (ch - 1);
         AddStatic(QStringLiteral("%1ch").arg(ch), 158, y + 2, 20, 10);
         AddEdit(InfoChannelControl(ch), 180, y, 118, 12, EDIT_READONLY);
     }
+    AddColumnHeads();
     AddButton(IDOK, QStringLiteral("OK"), 248, 138, 50, 14, 1);
+}
+
+void CMeasurementInfoDlg::AddColumnHeads()
+{
+    // The heads of "　使用センサー 最大値　最小値" each end where its column of the
+    // channel lines ends (name 0..7, maximum 9..14, minimum 16..21, in
+    // characters of the fixed-pitch font), so they stand over their values.
+    auto* pLine = qobject_cast<QLineEdit*>(GetDlgItem(InfoChannelControl(1)));
+    if (!pLine)
+        return;
+    const QFontMetrics fm(pLine->font());
+    // The frame, the text margin of 1 and the line edit's own margin of 2.
+    const int x0 = pLine->x() + pLine->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pLine) + 3;
+    const QRect rcHead = MapDialogRect(0, 8, 0, 10);
+    const struct {
+        const char* pszText;
+        int nEndColumn;
+    } heads[] = {{"使用センサー", 8}, {"最大値", 15}, {"最小値", 22}};
+    for (const auto& h : heads) {
+        const QString strText = QString::fromUtf8(h.pszText);
+        const int nWidth = fm.horizontalAdvance(strText);
+        auto* pLabel = new QLabel(strText, this);
+        pLabel->setFont(pLine->font());
+        // The width of that many characters, not a multiple of a rounded one.
+        const int xEnd = x0 + fm.horizontalAdvance(QString(h.nEndColumn, QLatin1Char('0')));
+        pLabel->setGeometry(xEnd - nWidth, rcHead.y(), nWidth, rcHead.height());
+    }
 }
 
 int RunMeasurementInfoCommand(CKVPCDoc& doc, CUiServices& ui, QWidget* pParent)

@@ -61,6 +61,9 @@ public:
 
 protected:
     void BuildControls() override;
+
+private:
+    void AddColumnHeads();
 };
 
 // Command 32775: the dialog for the open set, modal. 0 when no set is open.

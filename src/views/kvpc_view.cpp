@@ -10,6 +10,7 @@
 #include "platform/ui_services.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
+#include "views/paint_options.h"
 #include "views/print_commands.h"
 #include "views/view_range.h"
 
@@ -110,6 +111,21 @@ void CKVPCView::WithMeasureDC(const std::function<void(CDrawContext&)>& f)
     QPainter painter(&image);
     CPainterDC dc(painter, viewport()->logicalDpiX(), viewport()->logicalDpiY(), 0);
     f(dc);
+}
+
+QSize CKVPCView::TablePixelSize()
+{
+    QSize size;
+    WithMeasureDC([&](CDrawContext& dc) {
+        const int s = m_state.m_nDisplaySize;
+        CPaintedLayout layout;
+        layout.Begin(dc, s, TableFontHeight(s));
+        const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
+        // One pixel more for the closing grid lines.
+        size = QSize(int(int64_t(g.Right()) * std::max(1, dc.DpiX()) / 1000) + 2,
+                     int(int64_t(g.Bottom()) * std::max(1, dc.DpiY()) / 1000) + 2);
+    });
+    return size;
 }
 
 void CKVPCView::UpdateScrollExtent()

@@ -85,6 +85,9 @@ public:
     // ---- settings and geometry ----
     static int GetViewSetting(int nKind, int nItem, int nChannel);
     void UpdateScrollExtent();
+    // Pixels the whole screen table (all eight columns) takes at the
+    // display size in use, so the window can open large enough for it.
+    QSize TablePixelSize();
 
     // ---- drawing ----
     // The redraw dispatch (paint): the state changes the data state asks

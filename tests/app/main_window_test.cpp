@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/help_window.h"
 #include "app_fixture.h"
+#include "platform/settings.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -89,6 +92,51 @@ TEST(MainWindowTest, MenusAndToolbarCarryEveryCommand)
     EXPECT_EQ(frame.Action(ID_LOGGER_READ)->toolTip(), QStringLiteral("温度計入力"));
     EXPECT_EQ(frame.Action(ID_LOGGER_READ)->statusTip(), QStringLiteral("ロガーで計測したデータを取り込む。"));
     EXPECT_EQ(frame.Action(ID_FILE_SAVE_AS)->toolTip(), QStringLiteral("名前をつけて保存"));
+}
+
+// Qt adds an application display name to every window title; the program
+// sets none, so the captions are its own.
+TEST(MainWindowTest, CaptionsCarryNoApplicationSuffix)
+{
+    ConfigureApplication();
+    const QString strName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(strName);
+
+    AppRun run;
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("KVDATA - RI-RIZ"));
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("RUN1.cvt")), 1);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("RUN1.cvt - RI-RIZ"));
+}
+
+// The window opens large enough for the whole table at the stored display
+// size, within the screen.
+TEST(MainWindowTest, OpensLargeEnoughForTheTable)
+{
+    const QSize sizeScreen = QGuiApplication::primaryScreen()->availableSize();
+    for (int nSize : {100, 200}) {
+        CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("On_Off"), nSize);
+        AppRun run;
+        const QSize sizeTable = run.View().TablePixelSize();
+        const QSize sizeFrame = InitialFrameSize(run.Frame(), run.View());
+        EXPECT_LE(sizeFrame.width(), sizeScreen.width()) << nSize;
+        EXPECT_LE(sizeFrame.height(), sizeScreen.height()) << nSize;
+        EXPECT_GE(sizeFrame.width(), std::min(sizeTable.width(), sizeScreen.width() * 9 / 10)) << nSize;
+        EXPECT_GE(sizeFrame.height(), std::min(sizeTable.height(), sizeScreen.height() * 9 / 10)) << nSize;
+        if (nSize == 100) {
+            // Shown, the view holds the whole table.
+            run.Frame().resize(sizeFrame);
+            run.Frame().show();
+            QCoreApplication::processEvents();
+            EXPECT_GE(run.View().viewport()->width(), sizeTable.width());
+            EXPECT_GE(run.View().viewport()->height(), sizeTable.height());
+            run.Frame().hide();
+        } else {
+            EXPECT_GT(sizeTable.width(), 1000);
+        }
+    }
+    CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("On_Off"), 100);
 }
 
 TEST(MainWindowTest, CaptionAndStatusBar)

@@ -8,6 +8,7 @@
 #include "store/measurement_info.h"
 #include "store/set_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -97,8 +98,54 @@ TEST_F(InfoFixture, OnlyDisplaysAndOkCloses)
     auto* pStart = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_INFO_START));
     ASSERT_NE(pStart, nullptr);
     EXPECT_TRUE(pStart->isReadOnly());
+    // They look read-only and Tab passes them by, so the focus starts on OK.
+    for (int nId : nIds) {
+        QWidget* p = dlg.GetDlgItem(nId);
+        EXPECT_FALSE(p->focusPolicy() & Qt::TabFocus) << nId;
+        EXPECT_EQ(p->palette().color(QPalette::Base), p->palette().color(QPalette::Window)) << nId;
+    }
+    EXPECT_FALSE(pStart->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(dlg.ClickDlgItem(IDOK), 1);
     EXPECT_EQ(dlg.m_nResult, IDOK);
+}
+
+// Each column head stands over the characters of its column in the lines
+// below: name 0..7, maximum 9..14, minimum 16..21.
+TEST_F(InfoFixture, ColumnHeadsStandOverTheirColumns)
+{
+    Open(SetSpec());
+    CRecordingUi ui;
+    CMeasurementInfoDlg dlg(nullptr, &ui);
+    dlg.FillFromDocument(doc);
+    ASSERT_EQ(dlg.Create(), 1);
+    auto* pLine = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_INFO_CH1));
+    ASSERT_NE(pLine, nullptr);
+    // Single-width characters only, so that cursor steps are columns.
+    pLine->setText(QStringLiteral("JIS-K   ") + QStringLiteral("   23.5") + QStringLiteral("   -1.2") + QStringLiteral("mV"));
+    pLine->setCursorPosition(0);
+    const struct {
+        const char* pszHead;
+        int nFirst;
+        int nLast;
+    } heads[] = {{"使用センサー", -4, 8}, {"最大値", 9, 15}, {"最小値", 16, 22}};
+    for (const auto& h : heads) {
+        QLabel* pHead = nullptr;
+        for (QLabel* p : dlg.findChildren<QLabel*>())
+            if (p->text() == QString::fromUtf8(h.pszHead))
+                pHead = p;
+        ASSERT_NE(pHead, nullptr) << h.pszHead;
+        EXPECT_LT(pHead->geometry().bottom(), pLine->geometry().top()) << h.pszHead;
+        const QPoint ptRight = pLine->mapFrom(&dlg, QPoint(pHead->geometry().right() - 1, pLine->y() + 3));
+        const int nEnd = pLine->cursorPositionAt(ptRight);
+        EXPECT_GE(nEnd, h.nLast - 1) << h.pszHead;
+        EXPECT_LE(nEnd, h.nLast) << h.pszHead;
+        if (h.nFirst >= 0) {
+            const QPoint ptLeft = pLine->mapFrom(&dlg, QPoint(pHead->geometry().left() + 1, pLine->y() + 3));
+            const int nStart = pLine->cursorPositionAt(ptLeft);
+            EXPECT_GE(nStart, h.nFirst) << h.pszHead;
+            EXPECT_LE(nStart, h.nFirst + 1) << h.pszHead;
+        }
+    }
 }
 
 TEST(MeasurementInfoDlg, ChannelLinesFromTheFieldsHandedOver)

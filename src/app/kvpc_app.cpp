@@ -141,7 +141,10 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
     }
     // Cells edited in the table are on disk already; nothing else is pending.
     if (m_doc.OpenDocumentFile(strPath) != 1) {
-        m_pUi->MessageBox(QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath));
+        QString strMessage = QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath);
+        if (m_doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
+            strMessage += QStringLiteral("\nＫＶ シリーズのデータファイルではありません。");
+        m_pUi->MessageBox(strMessage);
         if (nRecentIndex >= 0) {
             m_recentFiles.Remove(nRecentIndex);
             m_pFrame->RebuildRecentFiles();

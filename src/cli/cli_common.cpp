@@ -64,6 +64,25 @@ int Usage(const QString& strMessage)
     return EXIT_USAGE;
 }
 
+int ParseCount(const QString& str, int64_t nMax, int64_t* pn)
+{
+    if (str.isEmpty() || str.size() > 10)
+        return 0;
+    for (QChar c : str)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int64_t n = str.toLongLong();
+    if (n > nMax)
+        return 0;
+    *pn = n;
+    return 1;
+}
+
+QString RecordsText(int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
+}
+
 void PrintOut(const QString& str)
 {
     fprintf(stdout, "%s\n", str.toUtf8().constData());

@@ -45,6 +45,13 @@ private:
 };
 
 int Usage(const QString& strMessage);
+
+// A number on the command line (a record index, a percentage): decimal
+// digits only, at most nMax. 1 and the value, or 0: anything else is a usage
+// error, never read as 0.
+int ParseCount(const QString& str, int64_t nMax, int64_t* pn);
+// "1 record", "0 records", "600 records".
+QString RecordsText(int64_t n);
 void PrintOut(const QString& str);  // a line on standard output (UTF-8)
 void PrintErr(const QString& str);  // a line on standard error
 

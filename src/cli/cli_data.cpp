@@ -38,8 +38,14 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
                 return Usage(QStringLiteral("export: --columns takes point, time and channels 1..8, not \"%1\"").arg(part));
         }
     }
-    const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
-    const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
+    int64_t nFirstValue = 0;
+    int64_t nLastValue = int64_t(doc.m_nRecordCount) - 1;
+    if (!strFirst.isNull() && !ParseCount(strFirst, UINT32_MAX, &nFirstValue))
+        return Usage(QStringLiteral("export: --first takes a record number, not \"%1\"").arg(strFirst));
+    if (!strLast.isNull() && !ParseCount(strLast, UINT32_MAX, &nLastValue))
+        return Usage(QStringLiteral("export: --last takes a record number, not \"%1\"").arg(strLast));
+    const uint32_t nFirst = uint32_t(nFirstValue);
+    const uint32_t nLast = uint32_t(nLastValue);
     const QString strOutPath = strOut.isEmpty() ? AutomaticExportPath(doc.MemberPath(0)) : strOut;
     if (!HasTextExtension(strOutPath))
         return Usage(QStringLiteral("export: the output must end in txt or TXT: %1").arg(strOutPath));
@@ -68,7 +74,11 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
         return 0;
     }
     if (!doc.OpenDocumentFile(strPath)) {
-        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
+        if (doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
+            PrintErr(QStringLiteral("kvpc-cli: %1: not a KV data set (its header is not one a logger's "
+                                    "read-out or kvpc writes)").arg(strPath));
+        else
+            PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
         return 0;
     }
     if (bNeedRecords && doc.m_nDataState < 0) {
@@ -113,13 +123,13 @@ int RunReadOut(const QStringList& argList)
     }
     if (n == READOUT_STOPPED) {
         // Stopped by a signal: the set holds what was read.
-        PrintErr(QStringLiteral("%1: stopped, %2 records").arg(doc.m_nRecordCount > 0 ? doc.m_strFileName : strSet)
-                     .arg(doc.m_nRecordCount));
+        PrintErr(QStringLiteral("%1: stopped, %2").arg(doc.m_nRecordCount > 0 ? doc.m_strFileName : strSet,
+                                                        RecordsText(doc.m_nRecordCount)));
         return EXIT_FAILED;
     }
     if (n < 1)
         return EXIT_FAILED;
-    PrintErr(QStringLiteral("%1: %2 records").arg(doc.m_strFileName).arg(doc.m_nRecordCount));
+    PrintErr(QStringLiteral("%1: %2").arg(doc.m_strFileName, RecordsText(doc.m_nRecordCount)));
     if (bExport)
         return ExportOpenSet(doc, ui, QString(), QString(), QString(), QString());
     return EXIT_OK;

@@ -20,21 +20,6 @@
 
 namespace {
 
-// A record index or a percentage as typed: decimal digits only.
-int ParseCount(const QString& str, int64_t nMax, int64_t* pn)
-{
-    if (str.isEmpty() || str.size() > 10)
-        return 0;
-    for (QChar c : str)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    const int64_t n = str.toLongLong();
-    if (n > nMax)
-        return 0;
-    *pn = n;
-    return 1;
-}
-
 // The desktop program's view on the set, as a fresh window shows it after
 // the set was opened: the display settings of the profile, the value cursor
 // off, the set shown once (as the table).

@@ -97,6 +97,22 @@ uint32_t PeriodMsOfCode(int nPeriodCode)
     return uint32_t(PeriodMilliseconds(PeriodIndex(nPeriodCode & 0xFF)));
 }
 
+int IsDataSetHeader(const uint8_t* pby)
+{
+    const char* pszTitle = reinterpret_cast<const char*>(pby);
+    const int bTitle = std::memcmp(pszTitle, "KV-", 3) == 0 &&
+                       (pszTitle[3] == '2' || pszTitle[3] == '5' || pszTitle[3] == '7') &&
+                       std::memcmp(pszTitle + 4, " Channel_", 9) == 0;
+    if (bTitle)
+        return 1;
+    const uint32_t nPeriodMs = uint32_t(pby[HD_PERIOD_MS]) | uint32_t(pby[HD_PERIOD_MS + 1]) << 8 |
+                               uint32_t(pby[HD_PERIOD_MS + 2]) << 16 | uint32_t(pby[HD_PERIOD_MS + 3]) << 24;
+    int bPeriod = 0;
+    for (int i = 0; i < 19 && !bPeriod; ++i)
+        bPeriod = uint32_t(PeriodMilliseconds(i)) == nPeriodMs;
+    return bPeriod && ModelOf(pby[HD_MODEL]) != MODEL_NONE;
+}
+
 uint32_t PeriodUsOfMs(uint32_t nPeriodMs)
 {
     if (nPeriodMs > 2000000)

@@ -138,6 +138,14 @@ inline int RecordSize(int i) { return i == 0 ? TIME_RECORD_SIZE : SAMPLE_SIZE; }
 uint32_t PeriodMsOfCode(int nPeriodCode);
 uint32_t PeriodUsOfMs(uint32_t nPeriodMs);
 
+// 1 when a 256-byte header is one a logger's read-out or this program could
+// have written: its title is the data-set title ("KV-", the model digit 2, 5
+// or 7, " Channel_"), or, should the title be damaged, both its model code
+// (byte 240 AND 0x1F) is one a model has and its period (bytes 236..239) is
+// one of the period table. A genuine set with a damaged field passes;
+// random bytes or a zeroed header do not.
+int IsDataSetHeader(const uint8_t* pbyHeader);
+
 // Positioned transfers. Each opens the file, transfers, closes it; none stays
 // open. Results: 1 complete, -1 the file could not be opened (missing, a
 // folder, no permission), -2 short or failed transfer.

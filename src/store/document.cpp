@@ -57,8 +57,18 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
 {
     // The path itself must open as a file; otherwise nothing changes.
     int64_t nSize = 0;
+    m_nOpenFault = OPEN_FAULT_NONE;
     if (ReadFileAt(strPath, 0, nullptr, 0, nullptr, &nSize) != FILE_OK)
         return 0;
+    // A time file whose header no logger or this program could have written
+    // is some other file: refused, nothing changes.
+    uint8_t byHeader[SET_HEADER_SIZE];
+    int nRead = 0;
+    if (ReadFileAt(MemberPath(strPath, 0), 0, byHeader, SET_HEADER_SIZE, &nRead, nullptr) == FILE_OK &&
+        nRead == SET_HEADER_SIZE && !IsDataSetHeader(byHeader)) {
+        m_nOpenFault = OPEN_FAULT_NOT_A_SET;
+        return 0;
+    }
 
     m_strFileName = strPath;
     for (int ch = 1; ch <= 8; ++ch)

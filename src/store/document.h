@@ -87,9 +87,12 @@ public:
 
     // ---- data set files ----
     // Opens the set named by any of its members. 0 when the path cannot be
-    // opened as a file (the document is then unchanged). Does not touch the
-    // recent-file list: OpenDocumentFile does that as well.
+    // opened as a file or its time file's header is not a data set's (the
+    // document is then unchanged; m_nOpenFault tells which). Does not touch
+    // the recent-file list: OpenDocumentFile does that as well.
     int OnOpenDocument(const QString& strPath);
+    enum { OPEN_FAULT_NONE = 0, OPEN_FAULT_NOT_A_SET = 1 };
+    int m_nOpenFault = OPEN_FAULT_NONE;  // why the last OnOpenDocument refused
     // OnOpenDocument and, on success, SetPathName.
     int OpenDocumentFile(const QString& strPath);
     // The document's path; with bAddToRecent the path hook is told (recent files).

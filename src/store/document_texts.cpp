@@ -180,10 +180,8 @@ void CKVPCDoc::ChannelConditionLine(int ch)
     }
     const int d = LookUpSensor(m_nSensorCode[ch], ch);
     QString strLine = m_strText + FromCp932(m_szText, 8) + QLatin1Char(' ');
-    int nWidth = FormatSample(m_nHeaderMax[ch], d);
-    strLine += QString::fromLatin1(m_szText, nWidth) + QLatin1Char(' ');
-    nWidth = FormatSample(m_nHeaderMin[ch], d);
-    strLine += QString::fromLatin1(m_szText, nWidth);
+    strLine += SampleField(m_nHeaderMax[ch], d) + QLatin1Char(' ');
+    strLine += SampleField(m_nHeaderMin[ch], d);
     strLine += UnitOf(ch);
     m_strText = strLine;
 }

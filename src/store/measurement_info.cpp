@@ -3,18 +3,6 @@
 #include "store/document.h"
 #include "store/value_format.h"
 
-namespace {
-
-// First nWidth characters of a sample text (six, or seven for a value that
-// needs them).
-QString SampleField(int nRaw, int d)
-{
-    char sz[16];
-    int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, d);
-    return QString::fromLatin1(sz, nWidth);
-}
-
-}  // namespace
 
 QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch)
 {

@@ -84,6 +84,15 @@ int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d)
     return nField;
 }
 
+QString SampleField(int nRaw, int d)
+{
+    if (IsShortCode(nRaw))
+        return QStringLiteral(" short");
+    char sz[48];
+    const int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, d);
+    return QString::fromLatin1(sz, nWidth);
+}
+
 int ParseFixedText(const QString& strText, int d)
 {
     d = FixedDecimals(d);

@@ -38,6 +38,13 @@ QString FixedText(int64_t nValue, int d);
 // many characters.
 int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d);
 
+// The sample in a field of the width FormatSampleInto returns (6 characters,
+// 7 for a value that needs them), for every display with 6-character value
+// fields (conditions, current values): the text without its trailing space,
+// the open mark "  open", and the short mark as " short" (cutting "  short"
+// to six characters would leave "  shor").
+QString SampleField(int nRaw, int d);
+
 // The text of a typed value as a fixed-point integer with d decimals:
 // optional "-", digits, optional "." and digits; a trailing carriage return is
 // ignored; "" is 0. Anything else, or a value outside 32 bits, gives

@@ -83,6 +83,12 @@ TEST(Cli, ReadOutExportInfoCopy)
         {{QStringLiteral("--columns"), QStringLiteral("")}, 1, "変換するデータの指定がありません。"},
         {{QStringLiteral("-o"), QStringLiteral("RUN.csv")}, 2, "txt"},
         {{QStringLiteral("--columns"), QStringLiteral("9")}, 2, "columns"},
+        // Numbers that are not numbers are usage errors, not record 0.
+        {{QStringLiteral("--first"), QStringLiteral("abc")}, 2, "--first takes a record number, not \"abc\""},
+        {{QStringLiteral("--first"), QStringLiteral("-1")}, 2, "--first"},
+        {{QStringLiteral("--last"), QStringLiteral("5x")}, 2, "--last"},
+        {{QStringLiteral("--last"), QStringLiteral("")}, 2, "--last"},
+        {{QStringLiteral("--first"), QStringLiteral("99999999999")}, 2, "--first"},
     };
     for (auto& c : bad) {
         CliResult b = RunCli(QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt")} + c.args, d);
@@ -116,6 +122,27 @@ TEST(Cli, ReadOutExportInfoCopy)
 
     CliResult missing = RunCli({QStringLiteral("info"), QStringLiteral("NONE.cvt")}, d);
     EXPECT_EQ(missing.nExit, 1);
+}
+
+TEST(Cli, RefusesAFileThatIsNoDataSetAndCountsOneRecord)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("NOISE.cvt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray by(1000, 0);
+    for (int i = 0; i < by.size(); ++i)
+        by[i] = char((i * 7919 + 13) >> 3);
+    f.write(by);
+    f.close();
+    for (const char* pszCommand : {"info", "export"}) {
+        CliResult r = RunCli({QLatin1String(pszCommand), QStringLiteral("NOISE.cvt")}, dir.path());
+        EXPECT_EQ(r.nExit, 1) << pszCommand;
+        EXPECT_TRUE(r.strErr.contains(QLatin1String("not a KV data set"))) << r.strErr.toStdString();
+    }
+    CliResult one = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=1"),
+                            QStringLiteral("-o"), QStringLiteral("ONE.cvt")}, dir.path());
+    EXPECT_EQ(one.nExit, 0) << one.strErr.toStdString();
+    EXPECT_TRUE(one.strErr.contains(QLatin1String(": 1 record\n"))) << one.strErr.toStdString();
 }
 
 TEST(Cli, ReadOutFailureExitsOne)

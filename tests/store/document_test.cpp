@@ -261,6 +261,71 @@ TEST_F(DocTest, DamagedMembersNeverShowOtherData)
     }
 }
 
+// A file that is not a data set is refused and leaves the open set alone; a
+// set of any model family opens, and so does one with a damaged field.
+TEST_F(DocTest, RefusesWhatNoLoggerWroteAndOpensEveryGenuineSet)
+{
+    const QString strOther = m_dir.filePath(QStringLiteral("OTHER.cvt"));
+    QByteArray byRandom(4096, 0);
+    uint32_t n = 12345;
+    for (char& c : byRandom) {
+        n = n * 1103515245u + 12345u;
+        c = char(n >> 16);
+    }
+    struct Case {
+        const char* pszName;
+        int nModel;             // -1: keep the fixture's header, write these bytes over it
+        QByteArray byFile;      // written as the time file when not empty
+        int nTitleByte;         // offset to damage in the title (-1 none)
+        uint32_t nPeriodMs;
+        int bOpens;
+    };
+    const Case cases[] = {
+        {"random bytes", -1, byRandom, -1, 1000, 0},
+        {"zero header", -1, QByteArray(256 + 40, 0), -1, 1000, 0},
+        {"KV7A", 0x0A, {}, -1, 1000, 1},
+        {"KV7C large memory", 0x2C, {}, -1, 125, 1},
+        {"KV5B", 0x0E, {}, -1, 60000, 1},
+        {"KV5C 1 mV", 0x1F, {}, -1, 7200000, 1},
+        {"KV2", 0x1D, {}, -1, 500, 1},
+        {"damaged model byte", 0x07, {}, -1, 1000, 1},
+        {"damaged period", 0x0A, {}, -1, 1234, 1},
+        {"damaged title", 0x0A, {}, 5, 1000, 1},
+        {"damaged title, model and period", 0x07, {}, 5, 1234, 0},
+    };
+    for (const Case& c : cases) {
+        SetSpec keep;
+        WriteSet(m_strSet, keep);
+        ASSERT_EQ(m_doc.OpenDocumentFile(m_strSet), 1);
+        SetSpec spec;
+        if (c.nModel >= 0)
+            spec.nModel = c.nModel;
+        spec.nPeriodMs = c.nPeriodMs;
+        spec.nRecords = 7;
+        WriteSet(strOther, spec);
+        QByteArray byTime = ReadBytes(Member(strOther, 0));
+        if (!c.byFile.isEmpty())
+            byTime = c.byFile;
+        if (c.nTitleByte >= 0)
+            byTime[c.nTitleByte] = 'x';
+        WriteBytes(Member(strOther, 0), byTime);
+
+        const int nOpened = m_doc.OpenDocumentFile(strOther);
+        EXPECT_EQ(nOpened, c.bOpens) << c.pszName;
+        if (c.bOpens) {
+            EXPECT_EQ(m_doc.m_nOpenFault, CKVPCDoc::OPEN_FAULT_NONE) << c.pszName;
+            EXPECT_EQ(m_doc.m_nRecordCount, 7u) << c.pszName;
+            EXPECT_EQ(m_doc.m_strFileName, strOther) << c.pszName;
+        } else {
+            EXPECT_EQ(m_doc.m_nOpenFault, CKVPCDoc::OPEN_FAULT_NOT_A_SET) << c.pszName;
+            // The set that was open stays open as it was.
+            EXPECT_EQ(m_doc.m_strFileName, m_strSet) << c.pszName;
+            EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(keep.nRecords)) << c.pszName;
+            EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED) << c.pszName;
+        }
+    }
+}
+
 TEST_F(DocTest, GarbageHeaderFieldsStayHarmless)
 {
     SetSpec spec;

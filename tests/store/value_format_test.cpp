@@ -31,6 +31,10 @@ TEST(ValueFormat, FormatSample)
     for (const Case& c : cases) {
         EXPECT_EQ(doc.FormatSample(c.nRaw, c.d), c.nField) << c.nRaw << " d=" << c.d;
         EXPECT_STREQ(doc.m_szText, c.psz) << c.nRaw << " d=" << c.d;
+        // The field of the 6-character displays: the same without the
+        // trailing space, the short mark moved left rather than cut.
+        const QString strField = IsShortCode(c.nRaw) ? QStringLiteral(" short") : QString::fromLatin1(c.psz, c.nField);
+        EXPECT_EQ(SampleField(c.nRaw, c.d), strField) << c.nRaw << " d=" << c.d;
     }
     // Decimals no logger writes still give a bounded text.
     for (int d : {-5, 3, 9, 40, 1 << 30}) {
@@ -391,7 +395,7 @@ TEST(ConditionTextOf, ChannelLines)
         {6, 0, 0, 0, 0, "mV", QStringLiteral("６ｃｈ") + strPad + QStringLiteral("------------------")},
         {7, 2, 0, 0, 0, "mV", QStringLiteral("７ｃｈ") + strPad + QStringLiteral("------------------")},
         {2, 1, 8, 0x8000, 0x7F00, "\xDF\x43",
-         QStringLiteral("２ｃｈ") + strPad + QStringLiteral("KV-SN08    open   shorﾟC")},
+         QStringLiteral("２ｃｈ") + strPad + QStringLiteral("KV-SN08    open  shortﾟC")},
         // a minimum that needs seven characters is shown whole
         {3, 1, 8, 100, -12345, "\xDF\x43",
          QStringLiteral("３ｃｈ") + strPad + QStringLiteral("KV-SN08    1.00 -123.45ﾟC")},

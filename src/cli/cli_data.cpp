@@ -6,8 +6,20 @@
 #include "store/measurement_info.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
+
+// A record number as the export dialog reads it: digits, optionally a point
+// and more digits (5.9 reads 5), at most ten digits before the point. What
+// the dialog would take as 0 for a stray character is refused here.
+int IsRecordNumberText(const QString& str)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,10}(\\.[0-9]*)?$"));
+    if (!re.match(str).hasMatch())
+        return 0;
+    return str.section(QLatin1Char('.'), 0, 0).toLongLong() <= INT64_C(0xFFFFFFFF);
+}
 
 // The export of a set that is open, with the choices of the command line.
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
@@ -38,14 +50,12 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
                 return Usage(QStringLiteral("export: --columns takes point, time and channels 1..8, not \"%1\"").arg(part));
         }
     }
-    int64_t nFirstValue = 0;
-    int64_t nLastValue = int64_t(doc.m_nRecordCount) - 1;
-    if (!strFirst.isNull() && !ParseCount(strFirst, UINT32_MAX, &nFirstValue))
+    if (!strFirst.isNull() && !IsRecordNumberText(strFirst))
         return Usage(QStringLiteral("export: --first takes a record number, not \"%1\"").arg(strFirst));
-    if (!strLast.isNull() && !ParseCount(strLast, UINT32_MAX, &nLastValue))
+    if (!strLast.isNull() && !IsRecordNumberText(strLast))
         return Usage(QStringLiteral("export: --last takes a record number, not \"%1\"").arg(strLast));
-    const uint32_t nFirst = uint32_t(nFirstValue);
-    const uint32_t nLast = uint32_t(nLastValue);
+    const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
+    const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
     const QString strOutPath = strOut.isEmpty() ? AutomaticExportPath(doc.MemberPath(0)) : strOut;
     if (!HasTextExtension(strOutPath))
         return Usage(QStringLiteral("export: the output must end in txt or TXT: %1").arg(strOutPath));

@@ -64,7 +64,7 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
     // is some other file: refused, nothing changes.
     uint8_t byHeader[SET_HEADER_SIZE];
     int nRead = 0;
-    if (ReadFileAt(MemberPath(strPath, 0), 0, byHeader, SET_HEADER_SIZE, &nRead, nullptr) == FILE_OK &&
+    if (ReadFileAt(::MemberPath(strPath, 0), 0, byHeader, SET_HEADER_SIZE, &nRead, nullptr) == FILE_OK &&
         nRead == SET_HEADER_SIZE && !IsDataSetHeader(byHeader)) {
         m_nOpenFault = OPEN_FAULT_NOT_A_SET;
         return 0;

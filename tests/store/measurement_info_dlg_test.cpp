@@ -164,7 +164,7 @@ TEST(MeasurementInfoDlg, ChannelLinesFromTheFieldsHandedOver)
         // A value that needs seven characters is shown whole.
         {0x0D, 4, 1, 8, 1, -12345, -20000, "ﾟC", "JIS-K    -1234.5 -2000.0ﾟC"},
         // The sensor marks, in the six characters of the value field.
-        {0x0A, 1, 1, 8, 2, 0x8000, 0x7F00, "ﾟC", "KV-SN08    open   shorﾟC"},
+        {0x0A, 1, 1, 8, 2, 0x8000, 0x7F00, "ﾟC", "KV-SN08    open  shortﾟC"},
         // Channels without a file.
         {0x1D, 4, 0, 8, 1, 0, 0, "  ", "------------------"},
         {0x0A, 5, 2, 8, 2, 100, 0, "ﾟC", "------------------"},

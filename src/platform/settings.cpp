@@ -40,6 +40,11 @@ int CSettings::GetProfileInt(const QString& strSection, const QString& strKey, i
 void CSettings::WriteProfileInt(const QString& strSection, const QString& strKey, int nValue)
 {
     QSettings s = Profile();
+    // A value already stored is not written again (each write rewrites and
+    // syncs the whole file).
+    const QVariant v = s.value(KeyOf(strSection, strKey));
+    if (v.isValid() && v.toString() == QString::number(nValue))
+        return;
     s.setValue(KeyOf(strSection, strKey), nValue);
     s.sync();
 }

@@ -36,6 +36,7 @@ struct CCliView {
             return 0;
         pView = std::make_unique<CKVPCView>(&doc, &ui, conn);
         pView->resize(860, 640);
+        m_bProfileCursor = pView->State().m_bValueCursor;
         pView->State().m_bValueCursor = 0;
         if (nSize > 0)
             pView->State().m_nDisplaySize = nSize;
@@ -43,6 +44,14 @@ struct CCliView {
         return 1;
     }
     void Settle() { pView->SettleDisplay(); }
+    ~CCliView()
+    {
+        // The view keeps its cursor setting in the profile when it goes: the
+        // profile keeps what the desktop program left there.
+        if (pView)
+            pView->State().m_bValueCursor = m_bProfileCursor;
+    }
+    int m_bProfileCursor = 0;
 };
 
 int TakeSize(CArgs& args, const char* pszCommand, int* pnSize)

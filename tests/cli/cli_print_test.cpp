@@ -110,6 +110,18 @@ TEST_F(CliPrint, TablePagesOfRealPdfs)
     }
 }
 
+TEST_F(CliPrint, TheDesktopsValueCursorSettingStaysAsItWas)
+{
+    const QString strSet = Set("RUN", 60);
+    for (int bCursor : {0, 1}) {
+        CSettings::WriteProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), bCursor);
+        EXPECT_EQ(RunCli({QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("A.pdf"),
+                          QStringLiteral("--cursor"), QStringLiteral("7")}, Dir()).nExit, 0);
+        EXPECT_EQ(RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("A.png")}, Dir()).nExit, 0);
+        EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("ValueCursor"), QStringLiteral("On_Off"), -1), bCursor);
+    }
+}
+
 TEST_F(CliPrint, PageLayoutOfPrintSetupIsUsed)
 {
     CSettings::WriteProfileInt(QStringLiteral("PageSetup"), QStringLiteral("PageSize"), 0);  // Qt's id of Letter

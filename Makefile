@@ -21,6 +21,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@bash scripts/install-deps --bench
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # make install [PREFIX=/usr] [DESTDIR=/tmp/stage]; without PREFIX the prefix

@@ -29,33 +29,52 @@ void DrawGraphAt(CKVPCView& view, QPainter& painter, QPoint ptOrigin)
     DrawGraph(*view.GetDocument(), st, dc, CPaintOptions::Image());
 }
 
-// Where the graph drew: the bounding box of every pixel that is not white
-// in a scratch image larger than any graph, or an empty rectangle.
+// Where the graph drew: the bounding box of every pixel that is not white,
+// or an empty rectangle.
 QRect DrawnArea(const QImage& img)
 {
-    int l = img.width(), t = img.height(), r = -1, b = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    const int nWidth = img.width(), nHeight = img.height();
+    int l = nWidth, t = nHeight, r = -1, b = -1;
+    for (int y = 0; y < nHeight; ++y) {
         const QRgb* p = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            if ((p[x] | 0xFF000000u) == kWhite)
-                continue;
-            l = std::min(l, x);
-            r = std::max(r, x);
-            t = std::min(t, y);
-            b = std::max(b, y);
-        }
+        int x0 = 0;
+        while (x0 < nWidth && (p[x0] | 0xFF000000u) == kWhite)
+            ++x0;
+        if (x0 == nWidth)
+            continue;
+        int x1 = nWidth - 1;
+        while ((p[x1] | 0xFF000000u) == kWhite)
+            --x1;
+        l = std::min(l, x0);
+        r = std::max(r, x1);
+        t = std::min(t, y);
+        b = y;
     }
     return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Pixels the graph may cover, from the geometry of its font: the plot with
+// the value labels on its left, the cursor strip and an end label on its
+// right, the time labels and the caption line below it.
+QSize GraphBound(int s)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
+    dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), GraphFontHeight(s)));
+    const QSize sample = dc.GetTextExtent(QStringLiteral("123456"));
+    const double u = sample.width() / 6.0, h = sample.height();
+    const double dRight = 17 * u + 50 * s + 2 * s + 24 * u;
+    const double dBottom = 4 * h + 30 * s + 4 * h;
+    return QSize(int(dRight * GRAPH_IMAGE_DPI / 1000) + 1, int(dBottom * GRAPH_IMAGE_DPI / 1000) + 1);
 }
 
 // The graph's picture and the pixel of the scratch image at which it starts.
 QImage Render(CKVPCView& view, QPoint* pptOrigin)
 {
-    // The graph spans about 80·s by 45·s logical units (plot, labels, the
-    // caption line): the scratch image leaves room on every side.
-    const int s = std::max(1, view.State().m_nDisplaySize);
-    const int nPad = 100;
-    QImage scratch(12 * s + 2 * nPad, 8 * s + 2 * nPad, QImage::Format_RGB32);
+    const int nPad = 16;
+    const QSize bound = GraphBound(std::max(1, view.State().m_nDisplaySize));
+    QImage scratch(bound.width() + 2 * nPad, bound.height() + 2 * nPad, QImage::Format_RGB32);
     scratch.fill(kWhite);
     {
         QPainter painter(&scratch);
@@ -86,7 +105,8 @@ int WriteGraphFile(CKVPCView& view, const QString& strPath)
         QImage png = img;
         png.setDotsPerMeterX(int(GRAPH_IMAGE_DPI / 0.0254 + 0.5));
         png.setDotsPerMeterY(int(GRAPH_IMAGE_DPI / 0.0254 + 0.5));
-        return png.save(strPath, "PNG") ? GRAPH_FILE_DONE : GRAPH_FILE_CANNOT_WRITE;
+        // Quality 80 is zlib's fastest level: a graph is mostly flat colour.
+        return png.save(strPath, "PNG", 80) ? GRAPH_FILE_DONE : GRAPH_FILE_CANNOT_WRITE;
     }
     // A PDF page of the image's size, drawn as vectors at the same resolution.
     QFile file(strPath);

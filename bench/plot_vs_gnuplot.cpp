@@ -1,0 +1,221 @@
+// Whole-process timings and memory of kvpc-cli plot and print.
+//
+//  1. kvpc-cli plot of a 32768-record, 8-channel set into a PNG, beside
+//     gnuplot's pngcairo terminal drawing the same 8 columns as lines into a
+//     PNG of the same size (gnuplot reads them from a text file written
+//     beforehand; neither side's setup is timed). Median of several runs.
+//  2. Peak resident memory of kvpc-cli print (graph page, and a table
+//     printout of every record) for a small and a large set: it must not
+//     grow with the set, since drawing and printing read the set through
+//     the 256-record paging windows only.
+//
+// A plain program: `make bench` runs it. gnuplot comes with
+// `scripts/install-deps --bench`; without it the comparison is skipped.
+#include "bench_sets.h"
+#include "store/data_files.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct CRun {
+    int nExit = -1;
+    double dMs = 0;
+    long nMaxRssKb = 0;
+};
+
+// Runs the program to its end (output to /dev/null), timing the whole
+// process and taking its own peak resident memory.
+CRun Run(const std::vector<std::string>& args)
+{
+    CRun run;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    int nStatus = 0;
+    struct rusage ru {};
+    while (wait4(pid, &nStatus, 0, &ru) < 0 && errno == EINTR) {
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    run.dMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    run.nMaxRssKb = ru.ru_maxrss;
+    return run;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Extremes of the benchmark set's samples (0 .. 29.99) into the channel
+// headers, so that the graph scales its axis to them.
+void SetExtremes(const QString& strSet)
+{
+    for (int ch = 1; ch <= 8; ++ch) {
+        QFile f(MemberPath(strSet, ch));
+        if (!f.open(QIODevice::ReadWrite))
+            continue;
+        uint8_t by[8];
+        PutLe32(by, 2999);
+        PutLe32(by + 4, 0);
+        f.seek(HD_MAX);
+        f.write(reinterpret_cast<const char*>(by), 8);
+    }
+}
+
+// The set's samples as the text gnuplot reads: 8 columns a line.
+int WriteColumns(const QString& strPath, int nRecords)
+{
+    QFile f(strPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    QTextStream out(&f);
+    for (int r = 0; r < nRecords; ++r) {
+        const double v = (r % 3000) / 100.0;
+        for (int ch = 0; ch < 8; ++ch)
+            out << v << (ch < 7 ? ' ' : '\n');
+    }
+    return 1;
+}
+
+// Width and height of a PNG from its header.
+int PngSize(const QString& strPath, int* pnW, int* pnH)
+{
+    QFile f(strPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray by = f.read(24);
+    if (by.size() < 24 || !by.startsWith("\x89PNG"))
+        return 0;
+    const auto be32 = [&](int o) {
+        return int(uint32_t(uint8_t(by[o])) << 24 | uint32_t(uint8_t(by[o + 1])) << 16 |
+                   uint32_t(uint8_t(by[o + 2])) << 8 | uint32_t(uint8_t(by[o + 3])));
+    };
+    *pnW = be32(16);
+    *pnH = be32(20);
+    return 1;
+}
+
+std::string S(const QString& str)
+{
+    return str.toStdString();
+}
+
+}  // namespace
+
+int main()
+{
+    const std::string strCli = KVPC_CLI_PATH;
+    QTemporaryDir dir;
+    const QString strSet = MakeSet(dir, 32768);
+    if (strSet.isEmpty()) {
+        fprintf(stderr, "plot_vs_gnuplot: cannot write the set\n");
+        return 1;
+    }
+    SetExtremes(strSet);
+    const int nRuns = 7;
+
+    // 1. kvpc-cli plot against gnuplot pngcairo.
+    const QString strPng = dir.filePath(QStringLiteral("kvpc.png"));
+    std::vector<double> kvpc;
+    long nPlotRss = 0;
+    for (int i = 0; i < nRuns; ++i) {
+        const CRun r = Run({strCli, "plot", S(strSet), "-o", S(strPng)});
+        if (r.nExit != 0) {
+            fprintf(stderr, "plot_vs_gnuplot: kvpc-cli plot failed (%d)\n", r.nExit);
+            return 1;
+        }
+        kvpc.push_back(r.dMs);
+        nPlotRss = std::max(nPlotRss, r.nMaxRssKb);
+    }
+    int w = 0, h = 0;
+    PngSize(strPng, &w, &h);
+    printf("kvpc-cli plot, 32768 x 8 records to a %d x %d PNG: %.1f ms (median of %d), peak RSS %ld KB\n", w, h,
+           Median(kvpc), nRuns, nPlotRss);
+
+    const QString strGnuplot = QStandardPaths::findExecutable(QStringLiteral("gnuplot"));
+    if (strGnuplot.isEmpty()) {
+        printf("gnuplot pngcairo: skipped, gnuplot is not installed (scripts/install-deps --bench)\n");
+    } else {
+        const QString strData = dir.filePath(QStringLiteral("columns.txt"));
+        const QString strScript = dir.filePath(QStringLiteral("plot.gp"));
+        WriteColumns(strData, 32768);
+        QFile script(strScript);
+        if (script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QTextStream out(&script);
+            out << "set terminal pngcairo size " << w << "," << h << "\n"
+                << "set output '" << dir.filePath(QStringLiteral("gnuplot.png")) << "'\n"
+                << "plot '" << strData << "' using 0:1 with lines";
+            for (int ch = 2; ch <= 8; ++ch)
+                out << ", '' using 0:" << ch << " with lines";
+            out << "\n";
+        }
+        script.close();
+        std::vector<double> gnuplot;
+        for (int i = 0; i < nRuns; ++i) {
+            const CRun r = Run({S(strGnuplot), S(strScript)});
+            if (r.nExit != 0) {
+                fprintf(stderr, "plot_vs_gnuplot: gnuplot failed (%d)\n", r.nExit);
+                return 1;
+            }
+            gnuplot.push_back(r.dMs);
+        }
+        const double dRatio = Median(kvpc) / std::max(0.001, Median(gnuplot));
+        printf("gnuplot pngcairo, the same 8 columns as lines, same size: %.1f ms (median of %d)\n",
+               Median(gnuplot), nRuns);
+        printf("kvpc-cli / gnuplot: %.3f (%s a quarter)\n", dRatio, dRatio < 0.25 ? "under" : "NOT under");
+    }
+
+    // 2. Memory of printing, small set against large set.
+    const QString strSmall = MakeSet(dir, 1000);
+    const QString strLarge = MakeSet(dir, 65535);
+    SetExtremes(strSmall);
+    SetExtremes(strLarge);
+    const QString strPdf = dir.filePath(QStringLiteral("out.pdf"));
+    const struct {
+        const char* pszWhat;
+        const char* pszMode;
+    } prints[] = {{"graph page", "graph"}, {"table, every record", "table"}};
+    for (const auto& p : prints) {
+        const CRun small = Run({strCli, "print", S(strSmall), "-o", S(strPdf), "--mode", p.pszMode});
+        const CRun large = Run({strCli, "print", S(strLarge), "-o", S(strPdf), "--mode", p.pszMode});
+        if (small.nExit != 0 || large.nExit != 0) {
+            fprintf(stderr, "plot_vs_gnuplot: kvpc-cli print failed\n");
+            return 1;
+        }
+        printf("kvpc-cli print, %s: peak RSS %ld KB for 1000 records (%.0f ms), %ld KB for 65535 records "
+               "(%.0f ms); growth %ld KB (the set itself: %ld KB)\n",
+               p.pszWhat, small.nMaxRssKb, small.dMs, large.nMaxRssKb, large.dMs, large.nMaxRssKb - small.nMaxRssKb,
+               long(65535) * (4 + 8 * 2) / 1024);
+    }
+    return 0;
+}

@@ -114,7 +114,10 @@ int RunPrint(const QStringList& argList)
         return EXIT_FAILED;
     }
     if (nMode == VIEW_GRAPH) {
+        // The new graph shown with its traces held back: the printed page
+        // draws them anyway, and the window's own would go unseen.
         view.OnCommand(ID_GRAPH_ALL);
+        view.State().m_nTraceState = TRACE_SUSPENDED;
         v.Settle();
     }
     if (nCursor >= 0) {
@@ -165,15 +168,18 @@ int RunPlot(const QStringList& argList)
     if (!v.Open(rest[0], nSize))
         return EXIT_FAILED;
     CKVPCView& view = *v.pView;
-    view.OnCommand(ID_GRAPH_ALL);
-    v.Settle();
-    if (view.State().m_nViewMode != VIEW_GRAPH) {
+    if (v.doc.m_nRecordCount <= 1) {
         PrintErr(QStringLiteral("kvpc-cli: plot: %1 holds a single record; there is no graph to draw").arg(rest[0]));
         return EXIT_FAILED;
     }
+    view.OnCommand(ID_GRAPH_ALL);
     if (nFirst >= 0 || nLast >= 0) {
-        // The range as typed into the time labels: the end may pass the
-        // last record; a start must lie before the end and inside the set.
+        // The new graph shown with its traces held back (as while a label is
+        // typed), then the range as typed into the time labels: the end may
+        // pass the last record; a start must lie before the end and inside
+        // the set. The redraw then draws the traces.
+        view.State().m_nTraceState = TRACE_SUSPENDED;
+        v.Settle();
         const int64_t nEnd = nLast >= 0 ? nLast : view.State().m_nRangeEnd[0];
         const int64_t nStart = nFirst >= 0 ? nFirst : view.State().m_nRangeStart[0];
         const int bOk = nStart < nEnd && nStart < int64_t(v.doc.m_nRecordCount) && view.SetRangeStart(0, 0) == 0 &&
@@ -187,7 +193,6 @@ int RunPlot(const QStringList& argList)
             return EXIT_FAILED;
         }
         view.OnCommand(ID_GRAPH_REDRAW);
-        v.Settle();
     }
     if (WriteGraphFile(view, strOut) != GRAPH_FILE_DONE) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be written").arg(QDir::toNativeSeparators(strOut)));

@@ -15,8 +15,8 @@ namespace {
 
 const QRgb kWhite = qRgb(255, 255, 255);
 
-// Draws the graph onto the painter's device with logical (0, 0) at pixel
-// ptOrigin.
+// Draws the graph of the settled display onto the painter's device with
+// logical (0, 0) at pixel ptOrigin.
 void DrawGraphAt(CKVPCView& view, QPainter& painter, QPoint ptOrigin)
 {
     CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
@@ -72,13 +72,18 @@ QSize GraphBound(int s)
 // The graph's picture and the pixel of the scratch image at which it starts.
 QImage Render(CKVPCView& view, QPoint* pptOrigin)
 {
-    const int nPad = 16;
+    const int nPad = 24;  // pixels: 250 logical units
     const QSize bound = GraphBound(std::max(1, view.State().m_nDisplaySize));
     QImage scratch(bound.width() + 2 * nPad, bound.height() + 2 * nPad, QImage::Format_RGB32);
     scratch.fill(kWhite);
     {
+        // The window's own paint, moved nPad pixels in: whatever the display
+        // was asked for is done, and the graph is drawn once.
         QPainter painter(&scratch);
-        DrawGraphAt(view, painter, QPoint(nPad, nPad));
+        CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
+        dc.SetPaperPens(1);
+        dc.SetWindowOrg(-nPad * 1000 / GRAPH_IMAGE_DPI, nPad * 1000 / GRAPH_IMAGE_DPI);
+        view.OnDraw(dc);
     }
     QRect rc = DrawnArea(scratch);
     if (rc.isEmpty())

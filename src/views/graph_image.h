@@ -12,12 +12,13 @@ class CKVPCView;
 constexpr int GRAPH_IMAGE_DPI = 96;
 constexpr int GRAPH_IMAGE_MARGIN = 4;  // pixels
 
-// The view's graph drawn as it stands (the view should be in graph mode with
-// its display settled). The image holds everything drawn, and nothing more
+// The view painted as its window paints it, in graph mode: the display
+// first does whatever it was asked for (a new graph, a redraw), then the
+// graph is drawn once. The image holds everything drawn, and nothing more
 // than a margin of GRAPH_IMAGE_MARGIN pixels around it.
 QImage RenderGraphImage(CKVPCView& view);
 
 enum { GRAPH_FILE_DONE = 1, GRAPH_FILE_CANNOT_WRITE = 0 };
 // The same into a file: PNG when strPath ends in .png, PDF when it ends in
-// .pdf (any case).
+// .pdf (any case; the page is drawn a second time, as vectors).
 [[nodiscard]] int WriteGraphFile(CKVPCView& view, const QString& strPath);

@@ -4,6 +4,7 @@
 // profile, where Print Setup keeps it.
 #include "views/print_commands.h"
 
+#include "platform/settings.h"
 #include "platform/ui_services.h"
 #include "views/kvpc_view.h"
 #include "views/page_setup.h"
@@ -14,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -47,7 +49,15 @@ public:
     {
         QPrintPreviewDialog dlg(&printer, m_pParent);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter* p) { paint(p); });
+        // One page or two side by side, as the preview was left last time.
+        QPrintPreviewWidget* pPreview = dlg.findChild<QPrintPreviewWidget*>();
+        const QString strSection = QStringLiteral("Settings"), strKey = QStringLiteral("PreviewPages");
+        if (pPreview && CSettings::GetProfileInt(strSection, strKey, 1, 1, 2) == 2)
+            pPreview->setViewMode(QPrintPreviewWidget::FacingPagesView);
         dlg.exec();
+        if (pPreview)
+            CSettings::WriteProfileInt(strSection, strKey,
+                                       pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
     }
 
     void BeginProgress(int nFrom, int nTo) override

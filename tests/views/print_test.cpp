@@ -9,7 +9,11 @@
 #include "views/print_commands.h"
 #include "views/print_job.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -463,4 +467,40 @@ TEST(PrintCommandsTest, FailedAndStoppedJobsTellTheUserAndLeaveNoFile)
     EXPECT_EQ(t.View().PrintDirect(QStringLiteral("no-such-printer-7p")), PRINT_CANNOT_START);
     ASSERT_EQ(t.ui.m_messages.size(), 2u);
     EXPECT_TRUE(t.ui.m_messages[1].endsWith(QStringLiteral("\nno-such-printer-7p")));
+}
+
+// Qt's own dialogs, closed by a timer as a user would: the preview draws its
+// pages, a cancelled print dialog prints nothing.
+TEST(PrintCommandsTest, QtDialogsOpenDrawAndClose)
+{
+    ViewOnSet t(Records(60));
+    t.View().SetPrintUi(CreateQtPrintUi(&t.View()));
+    int nClosed = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* p = QApplication::activeModalWidget()) {
+            if (auto* pDlg = qobject_cast<QDialog*>(p)) {
+                pDlg->reject();
+                ++nClosed;
+            }
+        }
+    });
+    timer.start(300);
+    // The preview shows two pages when it was left so.
+    CSettings::WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 2);
+    int nFacing = 0;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* p = QApplication::activeModalWidget())
+            if (auto* pPreview = p->findChild<QPrintPreviewWidget*>())
+                nFacing = pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView;
+    });
+    t.View().OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(nFacing, 1);
+    EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0), 2);
+    t.View().OnCommand(ID_FILE_PRINT);
+    t.View().OnCommand(ID_FILE_PRINT_SETUP);
+    timer.stop();
+    EXPECT_EQ(nClosed, 3);
+    EXPECT_TRUE(t.ui.m_messages.empty());
+    EXPECT_EQ(t.View().State().m_bPrinting, 0);
 }

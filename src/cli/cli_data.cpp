@@ -1,5 +1,6 @@
 // kvpc-cli readout, export, info and copy: the data-set commands.
 #include "cli/cli_common.h"
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "operations/readout.h"
 #include "store/document.h"
@@ -23,7 +24,7 @@ int IsRecordNumberText(const QString& str)
 
 // The export of a set that is open, with the choices of the command line.
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
-                  const QString& strLast, const QString& strColumns)
+                  const QString& strLast, const QString& strColumns, int bCsv = 0)
 {
     if (doc.m_nDataState < 0 || doc.m_nRecordCount == 0) {
         PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.m_strFileName));
@@ -56,13 +57,23 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
         return Usage(QStringLiteral("export: --last takes a record number, not \"%1\"").arg(strLast));
     const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
     const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
-    const QString strOutPath = strOut.isEmpty() ? AutomaticExportPath(doc.MemberPath(0)) : strOut;
-    if (!HasTextExtension(strOutPath))
+    QString strOutPath = strOut;
+    if (strOutPath.isEmpty()) {
+        strOutPath = AutomaticExportPath(doc.MemberPath(0));
+        if (bCsv)
+            strOutPath = strOutPath.left(strOutPath.size() - 3) + QStringLiteral("csv");
+    }
+    if (!bCsv && !HasTextExtension(strOutPath))
         return Usage(QStringLiteral("export: the output must end in txt or TXT: %1").arg(strOutPath));
     if (!CheckExportChoice(cols, nFirst, nLast, doc.m_nRecordCount, ui))
         return EXIT_FAILED;
-    CTextExport job(doc);
-    int n = job.Run(cols, nFirst, nLast, strOutPath, ui);
+    int n = 0;
+    if (bCsv) {
+        n = RunCsvExport(doc, cols, nFirst, nLast, strOutPath, ui);
+    } else {
+        CTextExport job(doc);
+        n = job.Run(cols, nFirst, nLast, strOutPath, ui);
+    }
     if (n == 0) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be created").arg(strOutPath));
         return EXIT_FAILED;
@@ -153,13 +164,15 @@ int RunExport(const QStringList& argList)
         args.TakeValue(QStringLiteral("--last"), strLast) < 0 || args.TakeValue(QStringLiteral("--columns"), strColumns) < 0)
         return Usage(args.m_strError);
     QStringList rest = args.Rest();
+    const int bCsv = args.TakeFlag(QStringLiteral("--csv"));
+    rest = args.Rest();
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
         return Usage(QStringLiteral("export: give one data set (e.g. RUN.cvt)"));
     CCliUi ui;
     CKVPCDoc doc;
     if (!OpenSet(doc, rest[0]))
         return EXIT_FAILED;
-    return ExportOpenSet(doc, ui, strOut, strFirst, strLast, strColumns);
+    return ExportOpenSet(doc, ui, strOut, strFirst, strLast, strColumns, bCsv);
 }
 
 int RunInfo(const QStringList& argList)

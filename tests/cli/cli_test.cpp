@@ -96,6 +96,16 @@ TEST(Cli, ReadOutExportInfoCopy)
         EXPECT_TRUE(b.strErr.contains(QString::fromUtf8(c.msg))) << b.strErr.toStdString();
     }
 
+    // CSV for scripts, next to the set by default.
+    CliResult csv = RunCli({QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv"),
+                            QStringLiteral("--columns"), QStringLiteral("point,time,5")}, d);
+    ASSERT_EQ(csv.nExit, 0) << csv.strErr.toStdString();
+    QFile c(d + QStringLiteral("/RUN.csv"));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    const QList<QByteArray> csvLines = c.readAll().split('\n');
+    EXPECT_EQ(csvLines.size(), 32);  // header, 30 records, nothing after the last CR LF
+    EXPECT_EQ(csvLines[0], QByteArray("point,time,5ch [mV]\r"));
+
     CliResult i = RunCli({QStringLiteral("info"), QStringLiteral("RUN.cvt")}, d);
     ASSERT_EQ(i.nExit, 0);
     QStringList info = i.strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

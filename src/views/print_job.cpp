@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -113,6 +114,22 @@ QString PdfFileOf(const QPrinter& printer)
     return printer.outputFileName();
 }
 
+// 1 when strPath names the time file or a channel file of the open set.
+int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
+{
+    if (doc.m_strFileName.isEmpty())
+        return 0;
+    const QFileInfo out(strPath);
+    for (int i = 0; i < SET_FILES; ++i) {
+        const QFileInfo member(doc.MemberPath(i));
+        if (out.absoluteFilePath() == member.absoluteFilePath())
+            return 1;
+        if (out.exists() && member.exists() && out.canonicalFilePath() == member.canonicalFilePath())
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPrintProgress& onPage)
@@ -120,10 +137,12 @@ int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPr
     const CPrintPages& pages = job.Pages();
     nFrom = std::clamp(nFrom, pages.nMinPage, pages.nMaxPage);
     nTo = std::clamp(nTo, nFrom, pages.nMaxPage);
+    const QString strPdf = PdfFileOf(printer);
+    if (!strPdf.isEmpty() && IsMemberOfSet(strPdf, job.Document()))
+        return PRINT_FILE_IS_SET;
     QPainter painter;
     if (!painter.begin(&printer))
         return PRINT_CANNOT_START;
-    const QString strPdf = PdfFileOf(printer);
     // Copies the printer does not make itself are printed one after the other.
     const int nCopies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     job.Begin();
@@ -164,7 +183,9 @@ QString PrintFailureText(int nResult, const QPrinter& printer)
     const QString strPdf = PdfFileOf(printer);
     const QString strWhere = strPdf.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(strPdf);
     QString str;
-    if (nResult == PRINT_CANNOT_START)
+    if (nResult == PRINT_FILE_IS_SET)
+        str = QStringLiteral("データファイルには印刷できません。");
+    else if (nResult == PRINT_CANNOT_START)
         str = strPdf.isEmpty() ? QStringLiteral("印刷を開始できません。") : QStringLiteral("PDF ファイルを作成できません。");
     else
         str = QStringLiteral("印刷できませんでした。");

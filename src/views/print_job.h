@@ -26,6 +26,7 @@ enum {
     PRINT_CANCELLED = 0,        // the progress hook said stop
     PRINT_CANNOT_START = -1,    // the printer or the file could not be opened
     PRINT_PAGE_FAILED = -2,     // the printer refused a page or the end of the job
+    PRINT_FILE_IS_SET = -3,     // the PDF file named is one of the set's own files
 };
 
 enum { PRINT_TABLE_RECORDS = 50 };
@@ -51,6 +52,7 @@ public:
     CPrintJob& operator=(const CPrintJob&) = delete;
 
     const CPrintPages& Pages() const { return m_pages; }
+    const CKVPCDoc& Document() const { return m_doc; }
     // The view's printing flag on.
     void Begin();
     // Page nPage (1-based) into dc, whose origins are at the top left of the
@@ -76,6 +78,7 @@ using CPrintProgress = std::function<int(int nPage)>;
 // Pages nFrom..nTo of the job onto the printer (a real printer, a PDF file or
 // a preview's printer), each drawn at the printer's resolution. On a failure
 // or a stop the printer's job is aborted; a PDF file begun by it is removed.
+// A PDF file that would replace a file of the open set is refused.
 [[nodiscard]] int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo,
                               const CPrintProgress& onPage = CPrintProgress());
 

@@ -255,6 +255,13 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         EXPECT_TRUE(PrintFailureText(PRINT_CANNOT_START, printer).startsWith(QStringLiteral("PDF ファイルを作成できません。\n")));
         EXPECT_TRUE(PrintFailureText(PRINT_CANNOT_START, printer).endsWith(QStringLiteral("out.pdf")));
     }
+    {  // "print to file" onto the set's own channel file
+        QPrinter printer(QPrinter::HighResolution);
+        PdfPrinter(printer, fixture::Member(t.strPath, 1));
+        CPrintJob job(t.View());
+        EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_FILE_IS_SET);
+        EXPECT_TRUE(PrintFailureText(PRINT_FILE_IS_SET, printer).startsWith(QStringLiteral("データファイルには印刷できません。\n")));
+    }
     {  // the user stops after two pages
         QPrinter printer(QPrinter::HighResolution);
         const QString strPdf = t.dir.filePath(QStringLiteral("stopped.pdf"));

@@ -195,27 +195,31 @@ int main()
         printf("kvpc-cli / gnuplot: %.3f (%s a quarter)\n", dRatio, dRatio < 0.25 ? "under" : "NOT under");
     }
 
-    // 2. Memory of printing, small set against large set.
-    const QString strSmall = MakeSet(dir, 1000);
-    const QString strLarge = MakeSet(dir, 65535);
-    SetExtremes(strSmall);
-    SetExtremes(strLarge);
+    // 2. Memory of printing, by the size of the set. A 1200 dpi graph page
+    // holds at most four points per pixel column and channel, so beyond two
+    // records a column its output no longer grows either.
+    const int nSizes[] = {1000, 16384, 65535};
+    QString strSets[3];
+    for (int i = 0; i < 3; ++i) {
+        strSets[i] = MakeSet(dir, nSizes[i]);
+        SetExtremes(strSets[i]);
+    }
     const QString strPdf = dir.filePath(QStringLiteral("out.pdf"));
     const struct {
         const char* pszWhat;
         const char* pszMode;
     } prints[] = {{"graph page", "graph"}, {"table, every record", "table"}};
     for (const auto& p : prints) {
-        const CRun small = Run({strCli, "print", S(strSmall), "-o", S(strPdf), "--mode", p.pszMode});
-        const CRun large = Run({strCli, "print", S(strLarge), "-o", S(strPdf), "--mode", p.pszMode});
-        if (small.nExit != 0 || large.nExit != 0) {
-            fprintf(stderr, "plot_vs_gnuplot: kvpc-cli print failed\n");
-            return 1;
+        printf("kvpc-cli print, %s: peak RSS", p.pszWhat);
+        for (int i = 0; i < 3; ++i) {
+            const CRun r = Run({strCli, "print", S(strSets[i]), "-o", S(strPdf), "--mode", p.pszMode});
+            if (r.nExit != 0) {
+                fprintf(stderr, "plot_vs_gnuplot: kvpc-cli print failed\n");
+                return 1;
+            }
+            printf("%s %ld KB for %d records (%.0f ms)", i ? "," : "", r.nMaxRssKb, nSizes[i], r.dMs);
         }
-        printf("kvpc-cli print, %s: peak RSS %ld KB for 1000 records (%.0f ms), %ld KB for 65535 records "
-               "(%.0f ms); growth %ld KB (the set itself: %ld KB)\n",
-               p.pszWhat, small.nMaxRssKb, small.dMs, large.nMaxRssKb, large.dMs, large.nMaxRssKb - small.nMaxRssKb,
-               long(65535) * (4 + 8 * 2) / 1024);
+        printf("; the largest set itself: %ld KB\n", long(65535) * (4 + 8 * 2) / 1024);
     }
     return 0;
 }

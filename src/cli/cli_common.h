@@ -85,3 +85,9 @@ int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
 int RunWrite(const QStringList& args);
 int RunErase(const QStringList& args);
+int RunConditions(const QStringList& args);
+
+class CConditionForm;
+// The lines of "kvpc-cli conditions" for a form: label<TAB>value, what the
+// form's dialog shows.
+void PrintConditionLines(const CConditionForm& form);

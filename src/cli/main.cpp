@@ -25,6 +25,8 @@ const char kHelp[] =
     "                                 with .txt; LIST: point,time,1..8; default all);\n"
     "                                 --csv: RFC 4180 CSV in UTF-8 with a header row, ISO\n"
     "                                 8601 times, plain numbers (default OUT: SET with .csv)\n"
+    "  conditions [--device DEV]      print what the logger's condition dialog shows\n"
+    "                                 when it opens, as label<TAB>value lines\n"
     "  info SET                       print the set's measurement conditions\n"
     "  write [--device DEV] [--stored 1|2] [--channels all|4|2|1] [--use 1,2,...]\n"
     "        [--sensor CH=INDEX]... [--interval INDEX|none] [--start Y,M,D,h,m,s|none]\n"
@@ -111,6 +113,8 @@ int main(int argc, char** argv)
         return RunReadOut(args);
     if (strCommand == QLatin1String("export"))
         return RunExport(args);
+    if (strCommand == QLatin1String("conditions"))
+        return RunConditions(args);
     if (strCommand == QLatin1String("info"))
         return RunInfo(args);
     if (strCommand == QLatin1String("copy"))

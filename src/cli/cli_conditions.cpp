@@ -1,0 +1,81 @@
+// kvpc-cli conditions: what the model's condition dialog shows when it opens
+// in manual mode, as label<TAB>value lines.
+#include "cli/cli_common.h"
+#include "conditions/condition_form.h"
+#include "link/condition_block.h"
+#include "link/logger_link.h"
+#include "platform/ui_services.h"
+
+namespace {
+
+void Line(const char* pszLabel, const QString& strValue)
+{
+    PrintOut(QString::fromLatin1(pszLabel) + QLatin1Char('\t') + strValue);
+}
+
+QString OrDash(const QString& str) { return str.isEmpty() ? QStringLiteral("-") : str; }
+
+QString SyncText(const CConditionForm& f)
+{
+    if (!f.m_bSync)
+        return QStringLiteral("off");
+    return QString::fromLatin1(f.m_nSyncKind == 1 ? "trigger-" : "level-") +
+           QString::fromLatin1(f.m_nSignal == 1 ? "high" : "low");
+}
+
+}  // namespace
+
+void PrintConditionLines(const CConditionForm& f)
+{
+    const CConditionModel& m = f.Model();
+    Line("title", QString::fromUtf8(m.pszTitle));
+    Line("memory", f.m_strMemory);
+    Line("mode", OrDash(f.ModeText()));
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (!m.bHasBox[ch - 1])
+            continue;
+        const QString strLabel = QStringLiteral("%1ch").arg(ch);
+        PrintOut(strLabel + QLatin1Char('\t') + (f.m_bChannel[ch - 1] ? QStringLiteral("on") : QStringLiteral("off")) +
+                 QLatin1Char('\t') + OrDash(f.SensorText(ch)));
+    }
+    Line("interval", OrDash(f.IntervalText()));
+    Line("start", OrDash(f.m_strStart));
+    Line("number", QString::number(f.m_nDevice));
+    Line("sync", SyncText(f));
+    if (m.bFrequency)
+        Line("hz", f.m_nFrequency == 1 ? QStringLiteral("60") : QStringLiteral("50"));
+    if (m.bTrigger)
+        Line("trigger", f.m_bTrigger ? f.m_strTrigger + (f.m_nTriggerDirection == 1 ? QStringLiteral(":fall")
+                                                                                   : QStringLiteral(":rise"))
+                                     : QStringLiteral("off"));
+}
+
+int RunConditions(const QStringList& argList)
+{
+    CArgs args(argList);
+    QString strDevice;
+    if (args.TakeValue(QStringLiteral("--device"), strDevice) < 0)
+        return Usage(args.m_strError);
+    if (!args.Rest().isEmpty())
+        return Usage(QStringLiteral("conditions: unexpected argument \"%1\"").arg(args.Rest().first()));
+
+    CCliUi ui;
+    CCliLink link;
+    const int n = MakeLink(strDevice, &ui, link);
+    if (n < 0)
+        return EXIT_USAGE;
+    if (n == 0 || link.pLink->CheckLogger() < 1)
+        return EXIT_FAILED;
+
+    const uint8_t* pbyBlock = link.pLink->m_byBlock;
+    const CConditionModel* pModel = ConditionModelOf(pbyBlock[CB_MODEL]);
+    if (!pModel) {
+        PrintErr(QStringLiteral("kvpc-cli: the logger reports model code 0x%1, which no condition dialog serves")
+                     .arg(QString::asprintf("%02X", unsigned(pbyBlock[CB_MODEL] & 0x1F))));
+        return EXIT_FAILED;
+    }
+    CConditionForm form(*pModel, ui, *link.pClock);
+    form.Open(pbyBlock, AUTOSET_MANUAL);
+    PrintConditionLines(form);
+    return EXIT_OK;
+}

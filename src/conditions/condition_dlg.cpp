@@ -218,28 +218,3 @@ void CConditionDlg::OnTimer(int nId)
     KillTimer(AUTOSET_TIMER_ID);
     OnOK();
 }
-
-// ---------------------------------------------------------------- entry point
-
-CConditionOutcome RunConditionDialog(const uint8_t* pbyBlock, CTickClock& clock, CUiServices* pUi,
-                                     QWidget* pParent)
-{
-    CConditionOutcome out;
-    const CConditionModel* pModel = ConditionModelOf(pbyBlock[CB_MODEL]);
-    if (!pModel)
-        return out;
-    CConditionDlg dlg(*pModel, clock, pParent, pUi);
-    dlg.SetBlock(pbyBlock);
-    out.bOk = dlg.DoModal() == IDOK;
-    out.nAction = out.bOk ? dlg.m_form.m_nAction : ACTION_NONE;
-    for (int i = 0; i < CONDITION_BLOCK_COPY; ++i)
-        out.byBlock[i] = dlg.m_form.m_block[i];
-    return out;
-}
-
-ConditionEditor MakeConditionDialogEditor(CTickClock& clock, CUiServices* pUi, QWidget* pParent)
-{
-    return [&clock, pUi, pParent](const uint8_t* pbyBlock) {
-        return RunConditionDialog(pbyBlock, clock, pUi, pParent);
-    };
-}

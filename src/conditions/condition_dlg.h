@@ -37,10 +37,3 @@ private:
 
     uint8_t m_byBlock[CONDITION_BLOCK_COPY] = {};
 };
-
-// Runs the dialog of the block's model modally on a copy of bytes 0..49.
-// A model code no dialog serves gives {0, ACTION_NONE} without a window.
-CConditionOutcome RunConditionDialog(const uint8_t* pbyBlock, CTickClock& clock, CUiServices* pUi,
-                                     QWidget* pParent);
-// The same as the editor a condition command is given.
-ConditionEditor MakeConditionDialogEditor(CTickClock& clock, CUiServices* pUi, QWidget* pParent);

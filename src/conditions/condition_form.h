@@ -47,7 +47,6 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class CTickClock;
 class CUiServices;
@@ -175,13 +174,3 @@ private:
     CUiServices& m_ui;
     CTickClock& m_clock;
 };
-
-// What a run of the condition dialog hands back.
-struct CConditionOutcome {
-    int bOk = 0;                // closed with OK
-    int nAction = ACTION_NONE;  // m_nAction when closed with OK
-    uint8_t byBlock[CONDITION_BLOCK_COPY] = {};
-};
-// Runs the model's dialog (or an equivalent) on a copy of bytes 0..49 of a
-// condition block. The condition command is given one of these.
-using ConditionEditor = std::function<CConditionOutcome(const uint8_t* pbyBlock)>;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -67,12 +68,22 @@ int TakeSize(CArgs& args, const char* pszCommand, int* pnSize)
     return EXIT_OK;
 }
 
-int OutputIsFolder(const QString& strOut, const char* pszCommand)
+// The one data set and the output file of print and plot: EXIT_OK, or
+// EXIT_USAGE with the message said; extensions: the endings allowed.
+int CheckSetAndOutput(const QStringList& rest, const QString& strOut, const char* pszCommand,
+                      std::initializer_list<const char*> extensions, const char* pszOutputHelp)
 {
-    if (!QFileInfo(strOut).isDir())
-        return 0;
-    Usage(QStringLiteral("%1: %2 is a folder; give the output file's name").arg(QLatin1String(pszCommand), strOut));
-    return 1;
+    const QString strCommand = QLatin1String(pszCommand);
+    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("%1: give one data set (e.g. RUN.cvt)").arg(strCommand));
+    int bKnown = 0;
+    for (const char* psz : extensions)
+        bKnown = bKnown || strOut.endsWith(QLatin1String(psz), Qt::CaseInsensitive);
+    if (strOut.isEmpty() || !bKnown)
+        return Usage(QStringLiteral("%1: give the %2").arg(strCommand, QString::fromUtf8(pszOutputHelp)));
+    if (QFileInfo(strOut).isDir())
+        return Usage(QStringLiteral("%1: %2 is a folder; give the output file's name").arg(strCommand, strOut));
+    return EXIT_OK;
 }
 
 }  // namespace
@@ -88,12 +99,8 @@ int RunPrint(const QStringList& argList)
     if (int n = TakeSize(args, "print", &nSize))
         return n;
     const QStringList rest = args.Rest();
-    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("print: give one data set (e.g. RUN.cvt)"));
-    if (strOut.isEmpty() || !strOut.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return Usage(QStringLiteral("print: give the PDF file to write with -o OUT.pdf"));
-    if (OutputIsFolder(strOut, "print"))
-        return EXIT_USAGE;
+    if (int n = CheckSetAndOutput(rest, strOut, "print", {".pdf"}, "PDF file to write with -o OUT.pdf"))
+        return n;
     int nMode = VIEW_TABLE;
     if (strMode == QLatin1String("graph"))
         nMode = VIEW_GRAPH;
@@ -151,13 +158,8 @@ int RunPlot(const QStringList& argList)
     if (int n = TakeSize(args, "plot", &nSize))
         return n;
     const QStringList rest = args.Rest();
-    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("plot: give one data set (e.g. RUN.cvt)"));
-    if (strOut.isEmpty() || !(strOut.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ||
-                              strOut.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)))
-        return Usage(QStringLiteral("plot: give the image to write with -o OUT.png or -o OUT.pdf"));
-    if (OutputIsFolder(strOut, "plot"))
-        return EXIT_USAGE;
+    if (int n = CheckSetAndOutput(rest, strOut, "plot", {".png", ".pdf"}, "image to write with -o OUT.png or -o OUT.pdf"))
+        return n;
     int64_t nFirst = -1, nLast = -1;
     if (!strFirst.isNull() && !ParseCount(strFirst, UINT32_MAX, &nFirst))
         return Usage(QStringLiteral("plot: --first takes a record number, not \"%1\"").arg(strFirst));

@@ -47,20 +47,24 @@ void CPrintJob::Begin()
     m_view.State().m_bPrinting = 1;
 }
 
+void CPrintJob::MoveTable(uint32_t nTop, uint32_t nWindowStart)
+{
+    m_doc.m_nTopRecord = nTop;
+    m_doc.m_nWindowStart = nWindowStart;
+    m_doc.LoadWindow(0);
+    for (int ch = 1; ch <= 8; ++ch)
+        if (m_doc.m_nChannelUsed[ch] == 1)
+            m_doc.LoadWindow(ch);
+}
+
 void CPrintJob::End()
 {
     if (!m_bBegun)
         return;
     m_bBegun = 0;
     m_view.State().m_bPrinting = 0;
-    if (m_nViewMode == VIEW_TABLE) {
-        m_doc.m_nTopRecord = m_nSavedTop;
-        m_doc.m_nWindowStart = m_nSavedWindowStart;
-        m_doc.LoadWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (m_doc.m_nChannelUsed[ch] == 1)
-                m_doc.LoadWindow(ch);
-    }
+    if (m_nViewMode == VIEW_TABLE)
+        MoveTable(m_nSavedTop, m_nSavedWindowStart);
     m_doc.UpdateAllViews();
 }
 
@@ -86,12 +90,7 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
     DrawTitleLine(m_doc, st, dc, nPage, m_pages.nMaxPage);
     if (m_nViewMode == VIEW_TABLE) {
         const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
-        m_doc.m_nTopRecord = nFirst;
-        m_doc.m_nWindowStart = nFirst;
-        m_doc.LoadWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (m_doc.m_nChannelUsed[ch] == 1)
-                m_doc.LoadWindow(ch);
+        MoveTable(nFirst, nFirst);
         dc.SetWindowOrg(-800, 350 * s / 100);
         DrawTable(m_doc, st, dc, CPaintOptions::Print());
     } else {

@@ -63,6 +63,10 @@ public:
     void End();
 
 private:
+    // The document's top record and window start, the windows of the time
+    // file and the used channels loaded there.
+    void MoveTable(uint32_t nTop, uint32_t nWindowStart);
+
     CKVPCView& m_view;
     CKVPCDoc& m_doc;
     CPrintPages m_pages;

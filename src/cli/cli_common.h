@@ -86,6 +86,7 @@ int RunPlot(const QStringList& args);
 int RunWrite(const QStringList& args);
 int RunErase(const QStringList& args);
 int RunConditions(const QStringList& args);
+int RunMonitor(const QStringList& args);
 
 class CConditionForm;
 // The lines of "kvpc-cli conditions" for a form: label<TAB>value, what the

@@ -40,6 +40,15 @@ const char kHelp[] =
     "                                 --reset erases the logger first (needs --yes);\n"
     "                                 prints the conditions written\n"
     "  erase [--device DEV] [--yes]   erase the logger's memory (--yes when it holds data)\n"
+    "  monitor [--device DEV] -o SET [--stored 1|2] [--interval INDEX] [--time-axis INDEX]\n"
+    "          [--points N] [--export]\n"
+    "                                 run the logger as a live recorder into the set SET:\n"
+    "                                 the monitor conditions of the last start with this\n"
+    "                                 model (or stored set 1 or 2), INDEX an entry 0..14 of\n"
+    "                                 the dialog's lists; the first sample after 15 s, every\n"
+    "                                 point on disk as it is taken; ends after N points\n"
+    "                                 (at most 32768) or on SIGINT/SIGTERM; --export then\n"
+    "                                 exports the set as the automatic text export does\n"
     "  copy SET NEWSET                copy a data set (Save As)\n"
     "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
     "                                 print SET into a PDF as kvpc prints it: the table\n"
@@ -127,5 +136,7 @@ int main(int argc, char** argv)
         return RunWrite(args);
     if (strCommand == QLatin1String("erase"))
         return RunErase(args);
+    if (strCommand == QLatin1String("monitor"))
+        return RunMonitor(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

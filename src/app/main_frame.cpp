@@ -391,8 +391,14 @@ void CMainFrame::OnDocumentUpdate(CKVPCDoc* pDoc)
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
-    // A logger operation in progress holds the converter and the set's
-    // files: the window stays until it has ended.
+    // A monitor run is stopped like the stop button and its set finished
+    // first (inside a tick the window closes once the tick is over).
+    if (m_pView && !m_pView->StopMonitorForClose()) {
+        pEvent->ignore();
+        return;
+    }
+    // A read-out in progress holds the converter and the set's files: the
+    // window stays until it has ended.
     if (m_pView && !m_pView->IsIdle()) {
         pEvent->ignore();
         return;

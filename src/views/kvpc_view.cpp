@@ -36,7 +36,10 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
         // Waits of the logger link let the window repaint (not take input).
         m_pRealClock->SetIdleHook([this] {
             StateMayHaveChanged();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (m_pMonitor && m_pMonitor->IsActive())
+                ProcessEventsForStopWindow(m_pStopDlg.get());  // the stop button works
+            else
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
 
@@ -90,6 +93,10 @@ void CKVPCView::OnDestroyView()
     if (m_bDestroyed)
         return;
     m_bDestroyed = 1;
+    // A run still on is finished with what it has.
+    m_monitorTimer.stop();
+    if (m_pMonitor && m_pMonitor->IsActive())
+        m_pMonitor->Abort();
     if (m_state.m_nViewMode == VIEW_TABLE)
         WriteBackEditedChannels();
     if (m_state.m_bCursorDrag) {
@@ -420,6 +427,14 @@ void CKVPCView::PaintGraph(CDrawContext& dc)
     }
     if (bMonitorAll)
         m_state.m_nTraceState = TRACE_MONITOR;
+    if (m_pMonitor && m_pMonitor->IsActive()) {
+        // Where the points go decides when the time axis moves on.
+        CMonitorPlot plot;
+        plot.nLeft = m_graphLayout.nLeft;
+        plot.nWidth = m_graphLayout.nRight - m_graphLayout.nLeft;
+        plot.nPixel = m_graphLayout.nPixelX;
+        m_pMonitor->SetPlot(plot);
+    }
     if (m_graphLayout.bCursor) {
         m_state.m_nCursorX = m_graphLayout.nCursorX;
         m_pUi->ShowStatus(CursorReadoutText(m_state));
@@ -495,6 +510,7 @@ int CKVPCView::OnCommand(int nId)
     case ID_LOGGER_SETUP: OnLoggerSetup(); break;
     case ID_LOGGER_ERASE: OnLoggerErase(); break;
     case ID_AUTO_SET: OnAutoSet(); break;
+    case ID_MONITOR: OnMonitor(); break;
     case ID_TEXT_EXPORT: OnTextExport(); break;
     case ID_FILE_PRINT: OnFilePrint(); break;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;
@@ -607,6 +623,11 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
         m_cache.fill(Qt::white);
         QPainter painter(&m_cache);
         CPainterDC dc(painter, nDpiX, nDpiY, 0);
+        // The live graph: every repaint draws the whole acquired trace.
+        if (m_pMonitor && m_state.m_nMonitorState == MONITOR_RUNNING) {
+            SyncMonitorState();
+            m_state.m_nTraceState = TRACE_MONITOR_ALL;
+        }
         m_bInPaint = 1;
         OnDraw(dc);
         m_bInPaint = 0;

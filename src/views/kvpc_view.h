@@ -12,7 +12,9 @@
 // nothing to show.
 #pragma once
 
+#include "conditions/monitor_stop_dlg.h"
 #include "link/logger_link.h"
+#include "operations/monitor.h"
 #include "store/document.h"
 #include "views/command_ids.h"
 #include "views/graph_painter.h"
@@ -20,6 +22,7 @@
 #include "views/view_state.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -103,6 +106,17 @@ public:
     void SetMeasureDC(CDrawContext* pDc) { m_pMeasureDc = pDc; }
 
     void OnDocumentUpdate(CKVPCDoc* pDoc) override;
+
+    // ---- live monitor (view_monitor.cpp) ----
+    // The run, while one is on (null before the first).
+    CLiveMonitor* Monitor() const { return m_pMonitor.get(); }
+    CMonitorStopDlg* StopWindow() const { return m_pStopDlg.get(); }
+    // Closing the window during a run: the run is stopped like the stop
+    // button. 1 when the window may close now; 0 when the stop takes effect
+    // at the end of the tick in progress (the window then closes itself).
+    int StopMonitorForClose();
+    // The tick of timer id 9 (also for the tests).
+    void OnMonitorTimer();
     // Whatever the data state asks of the display done now, as by a paint
     // (into the measuring context): printing starts from a settled display.
     void SettleDisplay();
@@ -176,6 +190,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
@@ -230,6 +245,15 @@ private:
     void OnLoggerSetup();
     void OnLoggerErase();
     void OnAutoSet();
+    void OnMonitor();
+    void OnMonitorEvent(int nEvent);
+    // The stop window's message: stop requested, the window goes.
+    void OnMonitorStopMessage();
+    // The monitor's state and display into the view state.
+    void SyncMonitorState();
+    void SyncMonitorDisplay();
+    // Asks for a repaint of the value strip and the newest segment.
+    void UpdateNewSegment();
     void OnTextExport();
     // The text export dialog; bAutomatic: it confirms itself (after a read-out).
     void RunTextExport(int bAutomatic);
@@ -244,6 +268,11 @@ private:
     QString m_strDriverError;
     CRealClock* m_pRealClock;
     CViewState m_state;
+    std::unique_ptr<CLiveMonitor> m_pMonitor;
+    std::unique_ptr<CMonitorStopDlg> m_pStopDlg;
+    QBasicTimer m_monitorTimer;
+    int m_nMonitorPrevX = 0;       // logical x of the point before the newest
+    int m_bCloseAfterMonitor = 0;  // the window closes once the run has ended
     CTableLayout m_tableLayout;
     CGraphLayout m_graphLayout;
     CDrawContext* m_pMeasureDc = nullptr;

@@ -1,11 +1,15 @@
 // The monitor conditions form: axes by model byte, screen arithmetic and the
 // checks of start, the last start and the two stored sets in the profile, the
-// auto-set modes, and a stored set without a choice.
+// auto-set modes, and a stored set without a choice; its dialog shell and the
+// stop window.
 #include "conditions/monitor_conditions.h"
 
+#include "conditions/monitor_conditions_dlg.h"
+#include "conditions/monitor_stop_dlg.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -272,6 +276,75 @@ TEST(MonitorLists, EntriesAndValues)
     EXPECT_EQ(MonitorTimeAxisSeconds(14), 864000);
     EXPECT_TRUE(MonitorIntervalText(-1).isEmpty());
     EXPECT_EQ(MonitorIntervalSeconds(15), 0);
+}
+
+}  // namespace
+
+// The dialog shell and the stop window, offscreen by control id.
+namespace {
+
+TEST_F(MonitorFormTest, DialogShowsTheFormAndStartsOrStaysOpen)
+{
+    CMonitorConditionDlg dlg(0x0A, nullptr, &ui);  // KV7A: no voltage axis
+    ASSERT_EQ(dlg.Create(), 1);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("リアルタイムモニター　動作条件設定"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MONITOR_TEMP_TOP), QStringLiteral("60.00"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MONITOR_VOLT_TOP), QStringLiteral("------"));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_MONITOR_VOLT_TOP)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_MONITOR_TEMP_TOP)->isEnabled());
+
+    dlg.ClickDlgItem(IDC_MONITOR_RECALL);  // no set picked
+    ASSERT_EQ(ui.m_messages.size(), 1u);
+    EXPECT_EQ(ui.m_messages[0], QStringLiteral("設定条件１または設定条件２を指定して下さい。"));
+
+    dlg.SelectDlgItemIndex(IDC_MONITOR_INTERVAL, 14);
+    dlg.SelectDlgItemIndex(IDC_MONITOR_TIME_AXIS, 4);
+    dlg.ClickDlgItem(IDOK);
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(ui.m_messages.back(), QStringLiteral("１画面に表示するデータが少なすぎます。"));
+
+    dlg.SelectDlgItemIndex(IDC_MONITOR_INTERVAL, 3);
+    dlg.SetDlgItemText(IDC_MONITOR_TEMP_TOP, QStringLiteral("35.5"));
+    dlg.ClickDlgItem(IDOK);
+    EXPECT_EQ(dlg.m_nResult, IDOK);
+    EXPECT_EQ(dlg.m_form.m_nAction, 0);
+    EXPECT_EQ(dlg.m_form.Result().nTempTop, 3550);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MONITOR_TEMP_TOP), QStringLiteral("35.50"));
+    EXPECT_EQ(Get("INTERVAL-0"), 3);
+}
+
+TEST_F(MonitorFormTest, DialogInAutomaticModeStartsByItsTimer)
+{
+    SetMode(MONITOR_AUTOMATIC);
+    Put("AutoCondition", 1);
+    Put("INTERVAL-1", 6);
+    CMonitorConditionDlg dlg(0x0D, nullptr, &ui);
+    ASSERT_EQ(dlg.Create(), 1);
+    EXPECT_TRUE(dlg.HasTimer(MONITOR_AUTOSET_TIMER_ID));
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_MONITOR_SET1));
+    dlg.OnTimer(MONITOR_AUTOSET_TIMER_ID);
+    EXPECT_EQ(dlg.m_nResult, IDOK);
+    EXPECT_EQ(dlg.m_form.Result().nIntervalSeconds, 60);
+    EXPECT_TRUE(ui.m_messages.empty());
+}
+
+TEST(MonitorStopWindow, ButtonPostsTheStopAndEscapeDoesNothing)
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    CMonitorStopDlg dlg(&owner);
+    int nStops = 0;
+    dlg.m_onStop = [&] { ++nStops; };
+    ASSERT_EQ(dlg.ShowAtOwner(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.pos(), owner.mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(dlg.GetDlgItemText(IDOK), QStringLiteral("終 了"));
+    dlg.reject();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.ClickDlgItem(IDOK);
+    EXPECT_EQ(nStops, 0);  // posted
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nStops, 1);
 }
 
 }  // namespace

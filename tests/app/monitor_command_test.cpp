@@ -1,0 +1,156 @@
+// The live monitor in the program on the emulated logger and the virtual
+// clock: the command with its dialog, the stop window at the view's corner,
+// the ticks of timer 9 with the status text and the enabling, the live graph
+// drawn whole on every repaint, the stop button, and closing the window
+// during a run.
+#include "app_fixture.h"
+#include "conditions/monitor_conditions_dlg.h"
+#include "views/command_ids.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// "開始" on the monitor condition dialog once it is up, with the list choices.
+void StartOnDialog(int nInterval, int nTimeAxis, int* pnTemplate)
+{
+    QTimer::singleShot(0, [=] {
+        auto* pDlg = dynamic_cast<CMonitorConditionDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        *pnTemplate = pDlg->m_nTemplateId;
+        pDlg->SelectDlgItemIndex(IDC_MONITOR_INTERVAL, nInterval);
+        pDlg->SelectDlgItemIndex(IDC_MONITOR_TIME_AXIS, nTimeAxis);
+        pDlg->ClickDlgItem(IDOK);
+    });
+}
+
+int Enabled(AppRun& run, int nId)
+{
+    CCommandUi ui;
+    run.View().QueryCommand(nId, ui);
+    return ui.bEnabled;
+}
+
+// Ticks of timer 9 until n points are in (or the run is over).
+void TickUntil(AppRun& run, int nPoints)
+{
+    for (int k = 0; k < 1000000 && run.View().State().m_nMonitorState != 0 &&
+                    run.View().State().m_nMonitorPoints < nPoints;
+         ++k) {
+        run.clock.Pause(100);
+        run.View().OnMonitorTimer();
+    }
+}
+
+void Repaint(AppRun& run)
+{
+    run.View().viewport()->repaint();
+}
+
+TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LIVE.cvt")));
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    EXPECT_EQ(nTemplate, IDD_MONITOR_CONDITIONS);
+    CKVPCView& view = run.View();
+    ASSERT_NE(view.Monitor(), nullptr);
+    EXPECT_EQ(view.State().m_nMonitorState, 1);
+    EXPECT_EQ(view.State().m_nViewMode, VIEW_GRAPH);
+    ASSERT_NE(view.StopWindow(), nullptr);
+    EXPECT_TRUE(view.StopWindow()->isVisible());
+    EXPECT_EQ(view.StopWindow()->pos(), view.mapToGlobal(QPoint(0, 0)));
+    for (int nId : {ID_MONITOR, ID_LOGGER_READ, ID_LOGGER_SETUP, ID_LOGGER_ERASE, ID_FILE_OPEN, ID_GRAPH_LINE})
+        EXPECT_FALSE(Enabled(run, nId)) << nId;
+
+    TickUntil(run, 5);
+    EXPECT_EQ(run.ui.m_statuses.back(), QStringLiteral("計測データ数： 5"));
+    // Every repaint draws the acquired trace, also after a resize.
+    Repaint(run);
+    EXPECT_TRUE(view.GraphLayout().bTraces);
+    EXPECT_EQ(view.GraphLayout().nLastRecord, 4);
+    EXPECT_EQ(view.State().m_nTraceState, TRACE_MONITOR);
+    view.resize(view.width() + 40, view.height() + 30);
+    Repaint(run);
+    EXPECT_TRUE(view.GraphLayout().bTraces);
+    EXPECT_EQ(view.GraphLayout().nLastRecord, 4);
+    // The newest values in the current-values row.
+    EXPECT_EQ(view.State().m_nMonitorSample[1], run.Doc().m_sampleWindow[1][4]);
+    // The run knows the plot it draws into.
+    TickUntil(run, 6);
+    EXPECT_EQ(view.Monitor()->m_nLastX,
+              view.GraphLayout().nLeft + (5 * (view.GraphLayout().nRight - view.GraphLayout().nLeft) + 125) / 250);
+
+    // The stop button: the next tick ends the run and opens the set.
+    view.StopWindow()->ClickDlgItem(IDOK);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.StopWindow()->isVisible());
+    EXPECT_NE(view.State().m_nMonitorState, 1);  // requested (or ended by a tick of the timer meanwhile)
+    run.clock.Pause(100);
+    view.OnMonitorTimer();
+    EXPECT_EQ(view.State().m_nMonitorState, 0);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
+    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_TRUE(run.Doc().m_strFileName.endsWith(QStringLiteral("LIVE.cvt")));
+    EXPECT_TRUE(run.ui.m_messages.empty());
+    EXPECT_FALSE(Enabled(run, ID_MONITOR));  // a set is open now
+    EXPECT_TRUE(Enabled(run, ID_TEXT_EXPORT));
+}
+
+TEST(MonitorCommand, AxisMoveRedrawsTheNewScreen)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("AXIS.cvt")));
+    int nTemplate = 0;
+    StartOnDialog(0, 2, &nTemplate);  // 2 s on one minute: 30 points a screen
+    run.Frame().OnCommand(ID_MONITOR);
+    CKVPCView& view = run.View();
+    TickUntil(run, 1);
+    Repaint(run);
+    TickUntil(run, 32);
+    Repaint(run);
+    EXPECT_EQ(view.State().m_nRangeStart[0], view.Monitor()->m_nRangeStart[0]);
+    EXPECT_GT(view.State().m_nRangeStart[0], 29);
+    EXPECT_EQ(view.GraphLayout().nFirstRecord, view.State().m_nRangeStart[0]);
+    EXPECT_EQ(view.GraphLayout().nLastRecord, 31);
+    view.Monitor()->RequestStop();
+    TickUntil(run, 1000);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 32u);
+}
+
+TEST(MonitorCommand, ClosingTheWindowDuringARunFinishesTheSetThenCloses)
+{
+    AppRun run(QString(), 1);
+    const QString strSet = run.dir.filePath(QStringLiteral("CLOSE.cvt"));
+    run.ui.m_savePaths.push_back(strSet);
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    TickUntil(run, 3);
+    EXPECT_TRUE(run.Frame().close());
+    EXPECT_FALSE(run.Frame().isVisible());
+    CKVPCDoc doc;
+    ASSERT_EQ(doc.OnOpenDocument(strSet), 1);
+    EXPECT_EQ(doc.m_nRecordCount, 3u);
+}
+
+TEST(MonitorCommand, CancelledDialogStartsNothing)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("NONE.cvt")));
+    QTimer::singleShot(0, [] {
+        auto* pDlg = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->ClickDlgItem(IDCANCEL);
+    });
+    run.Frame().OnCommand(ID_MONITOR);
+    EXPECT_EQ(run.View().State().m_nMonitorState, 0);
+    EXPECT_TRUE(Enabled(run, ID_MONITOR));
+    EXPECT_FALSE(QFileInfo::exists(run.dir.filePath(QStringLiteral("NONE.cvt"))));
+}
+
+}  // namespace

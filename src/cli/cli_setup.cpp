@@ -381,8 +381,13 @@ int RunWrite(const QStringList& argList)
         ctx, [&run](int nPass, const uint8_t* pby) { return run.RunForm(nPass, pby); });
 
     switch (r.outcome) {
-    case CondWritten:
+    case CondWritten: {
+        // What the model's dialog shows on the block that was sent.
+        CConditionForm sent(*ConditionModelOf(r.byWritten[CB_MODEL]), ui, *link.pClock);
+        sent.Open(r.byWritten, AUTOSET_MANUAL);
+        PrintConditionLines(sent);
         return EXIT_OK;
+    }
     case CondNoDialog:
         PrintErr(QStringLiteral("kvpc-cli: the logger reports model code 0x%1, which no condition dialog serves; "
                                 "nothing was written")

@@ -2,7 +2,7 @@
 // addressed, the form's refusals, the reset path, faults, stored sets, and in
 // real time the stop signals during a pause and a write through a
 // pseudo-terminal served by kvpc-cli sim.
-#include "cli_run.h"
+#include "cli_fixture.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using clitest::CliResult;
+using clitest::FinishCli;
+using clitest::RunCli;
+using clitest::StartCli;
 
 QStringList Args(const QString& strLine) { return strLine.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
@@ -102,15 +107,26 @@ TEST(CliSetup, WritesStoresAndResets)
         "--number 17 --sync trigger-low --hz 60 --store 2")));
     ASSERT_EQ(w.nExit, 0) << w.strErr.toStdString();
     EXPECT_TRUE(w.strErr.isEmpty()) << w.strErr.toStdString();
+    // The conditions lines of the block sent.
+    const QStringList lines = w.strOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* psz : {"title\tＫＶ－７Ｂ　動作条件設定", "mode\t8ch", "5ch\ton\t　平均電圧", "6ch\ton\t　電　　　圧",
+                            "interval\t　　２ 秒", "start\t-", "number\t17", "sync\ttrigger-low", "hz\t60"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(psz))) << psz << "\n" << w.strOut.toStdString();
 
     // Stored set 2 recalled on another logger, on the reset path.
     CliResult s = RunCli(Args(QStringLiteral("write --device sim:KV7B,virtual=1 --reset --yes --stored 2")));
     ASSERT_EQ(s.nExit, 0) << s.strErr.toStdString();
     EXPECT_FALSE(s.strErr.contains(QStringLiteral("erased")));
+    EXPECT_TRUE(s.strOut.contains(QStringLiteral("number\t17\n"))) << s.strOut.toStdString();
+    EXPECT_TRUE(s.strOut.contains(QStringLiteral("hz\t60\n"))) << s.strOut.toStdString();
+    EXPECT_TRUE(s.strOut.contains(QStringLiteral("memory\t 未使用\n"))) << s.strOut.toStdString();
 
     CliResult k = RunCli(Args(QStringLiteral("write --device sim:KV2,empty=1,virtual=1 --channels 1 --use 8 "
                                              "--interval 2 --trigger -28.8:fall")));
     EXPECT_EQ(k.nExit, 0) << k.strErr.toStdString();
+    EXPECT_TRUE(k.strOut.contains(QStringLiteral("trigger\t-28.8:fall\n"))) << k.strOut.toStdString();
+    EXPECT_TRUE(k.strOut.contains(QStringLiteral("mode\t１ch限定\n"))) << k.strOut.toStdString();
+    EXPECT_TRUE(k.strOut.contains(QStringLiteral("8ch\ton\t-\n"))) << k.strOut.toStdString();
 }
 
 TEST(CliSetup, EraseAsksWhenTheLoggerHoldsData)
@@ -174,6 +190,7 @@ TEST(CliSetup, StopSignalsDuringPausesAndAWriteThroughAPseudoTerminal)
     EXPECT_TRUE(st.strOut.contains(QStringLiteral("device        42"))) << st.strOut.toStdString();
     EXPECT_TRUE(st.strOut.contains(QStringLiteral("2s (code 0x11)"))) << st.strOut.toStdString();
     EXPECT_TRUE(st.strOut.contains(QStringLiteral("recording present"))) << st.strOut.toStdString();
+    EXPECT_TRUE(w.strOut.contains(QStringLiteral("number\t42\n"))) << w.strOut.toStdString();
     server.terminate();
     server.waitForFinished(5000);
 }

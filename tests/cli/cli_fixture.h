@@ -20,18 +20,33 @@ struct CliResult {
 
 inline QString CliPath() { return QString::fromLocal8Bit(qgetenv("KVPC_CLI")); }
 
-inline CliResult RunCli(const QStringList& args, int nTimeoutMs = 120000)
+inline void StartCli(QProcess& p, const QStringList& args, const QString& strDir = QString(),
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
+    p.setProcessEnvironment(env);
     p.setProgram(CliPath());
     p.setArguments(args);
+    if (!strDir.isEmpty())
+        p.setWorkingDirectory(strDir);
     p.start();
-    EXPECT_TRUE(p.waitForFinished(nTimeoutMs)) << args.join(' ').toStdString();
+}
+
+inline CliResult FinishCli(QProcess& p, int nTimeoutMs = 120000)
+{
+    EXPECT_TRUE(p.waitForFinished(nTimeoutMs)) << p.arguments().join(' ').toStdString();
     CliResult r;
     r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.strOut = QString::fromUtf8(p.readAllStandardOutput());
     r.strErr = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline CliResult RunCli(const QStringList& args, const QString& strDir = QString(),
+                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    StartCli(p, args, strDir, env);
+    return FinishCli(p);
 }
 
 // Several runs at once (each logger exchange takes its seconds in real
@@ -41,20 +56,11 @@ inline std::vector<CliResult> RunCliAll(const std::vector<QStringList>& runs, in
     std::vector<std::unique_ptr<QProcess>> procs;
     for (const QStringList& args : runs) {
         procs.push_back(std::make_unique<QProcess>());
-        procs.back()->setProgram(CliPath());
-        procs.back()->setArguments(args);
-        procs.back()->start();
+        StartCli(*procs.back(), args);
     }
     std::vector<CliResult> results;
-    for (size_t i = 0; i < procs.size(); ++i) {
-        QProcess& p = *procs[i];
-        EXPECT_TRUE(p.waitForFinished(nTimeoutMs)) << runs[i].join(' ').toStdString();
-        CliResult r;
-        r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.strOut = QString::fromUtf8(p.readAllStandardOutput());
-        r.strErr = QString::fromUtf8(p.readAllStandardError());
-        results.push_back(r);
-    }
+    for (auto& p : procs)
+        results.push_back(FinishCli(*p, nTimeoutMs));
     return results;
 }
 

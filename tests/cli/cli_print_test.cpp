@@ -1,6 +1,7 @@
 // kvpc-cli print and plot end to end: the pages of real PDF files (counted by
 // pdfinfo), the stored page layout, images that decode, and the usage and
 // failure exits. The commands pick Qt's offscreen platform themselves.
+#include "cli_fixture.h"
 #include "platform/settings.h"
 #include "store/set_fixture.h"
 
@@ -14,28 +15,15 @@
 
 namespace {
 
-struct CliResult {
-    int nExit = -1;
-    QString strErr;
-};
+using clitest::CliResult;
 
 // kvpc-cli in strDir, on a desktop session it must not try to reach.
 CliResult RunCli(const QStringList& args, const QString& strDir)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-    p.setProcessEnvironment(env);
-    p.setProgram(QString::fromLocal8Bit(qgetenv("KVPC_CLI")));
-    p.setArguments(args);
-    p.setWorkingDirectory(strDir);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    CliResult r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.strErr = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return clitest::RunCli(args, strDir, env);
 }
 
 // What pdfinfo says about a PDF: its page count and its page size line.

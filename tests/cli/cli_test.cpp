@@ -1,6 +1,6 @@
 // kvpc-cli end to end: the commands against the emulator, their messages on
 // standard error and their exit codes (0 success, 1 failed, 2 usage).
-#include "cli_run.h"
+#include "cli_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using clitest::CliResult;
+using clitest::FinishCli;
+using clitest::RunCli;
+using clitest::StartCli;
 
 TEST(Cli, UsageErrorsExitTwo)
 {

@@ -1,7 +1,7 @@
 // kvpc-cli monitor: options and start checks on the virtual clock, and a
 // run through a pseudo-terminal in real time stopped by SIGTERM, beside one
 // stopped during the settling pause.
-#include "cli/cli_run.h"
+#include "cli_fixture.h"
 #include "export/text_export.h"
 #include "platform/settings.h"
 #include "store/document.h"
@@ -14,6 +14,11 @@
 #include <csignal>
 
 namespace {
+
+using clitest::CliResult;
+using clitest::FinishCli;
+using clitest::RunCli;
+using clitest::StartCli;
 
 QStringList Args(const QString& strLine) { return strLine.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 

@@ -91,6 +91,9 @@ public:
     void Abort();
 
     void SetPlot(const CMonitorPlot& plot) { m_plot = plot; }
+    // The automatic export at the end (as CMonitorContext::nAutoExport); the
+    // view turns it off when it goes away with a run still on.
+    void SetAutoExport(int nAutoExport) { m_ctx.nAutoExport = nAutoExport; }
     int IsActive() const { return m_nMonitorState != MONITOR_IDLE; }
 
     // ---- the monitor's state (read by the view) ----

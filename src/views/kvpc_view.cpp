@@ -95,8 +95,10 @@ void CKVPCView::OnDestroyView()
     m_bDestroyed = 1;
     // A run still on is finished with what it has.
     m_monitorTimer.stop();
-    if (m_pMonitor && m_pMonitor->IsActive())
+    if (m_pMonitor && m_pMonitor->IsActive()) {
+        m_pMonitor->SetAutoExport(0);  // no dialog while the window goes
         m_pMonitor->Abort();
+    }
     if (m_state.m_nViewMode == VIEW_TABLE)
         WriteBackEditedChannels();
     if (m_state.m_bCursorDrag) {

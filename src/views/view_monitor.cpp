@@ -34,6 +34,11 @@ void CKVPCView::OnMonitor()
     m_pMonitor->Start();
     SyncMonitorState();
     NotifyCommandState();
+    // The window was closed during the settling pause: the run ended there.
+    if (m_bCloseAfterMonitor && !m_pMonitor->IsActive()) {
+        m_bCloseAfterMonitor = 0;
+        QTimer::singleShot(0, window(), [this] { window()->close(); });
+    }
 }
 
 void CKVPCView::timerEvent(QTimerEvent* pEvent)

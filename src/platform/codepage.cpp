@@ -11,7 +11,10 @@ QByteArray ToCp932(const QString& str)
 
 QString FromCp932(const QByteArray& by)
 {
-    QStringDecoder dec("CP932");
+    // One decoder per thread, made once (making one looks the codec up); it
+    // keeps no state between calls because every call hands over whole texts
+    // and ends with a flush.
+    static thread_local QStringDecoder dec("CP932", QStringConverter::Flag::Stateless);
     return dec(by);
 }
 

@@ -172,7 +172,7 @@ void CDrawContext::TextOut(int x, int y, const QString& str)
 {
     if (str.isEmpty())
         return;
-    DoText(x, y, str, DoTextExtent(str));
+    DoTextOut(x, y, str);
 }
 
 QSize CDrawContext::GetTextExtent(const QString& str)
@@ -325,7 +325,9 @@ void CPainterDC::DoText(int x, int y, const QString& str, QSize sizeLogical)
     QPoint pt = LPtoDP(QPoint(x, y));
     QFontMetricsF fm(m_painter.font(), m_painter.device());
     if (m_state.nBkMode == BK_OPAQUE) {
-        QRect rc(pt, DoTextExtentPixels(str));
+        // The background's extent from the metrics at hand: the text is
+        // measured once and drawn once.
+        const QRect rc(pt, QSize(int(std::ceil(fm.horizontalAdvance(str) - 0.01)), int(std::ceil(fm.height() - 0.01))));
         QRgb rgb = m_state.nRop == ROP_INVERT && !m_bPrinting ? qRgb(255, 255, 255) : m_state.rgbBk;
         m_painter.fillRect(rc, QColor::fromRgb(rgb));
     }

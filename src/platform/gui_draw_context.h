@@ -178,6 +178,9 @@ protected:
 
     // What the implementations do; the state is already up to date.
     virtual void DoText(int x, int y, const QString& str, QSize sizeLogical) = 0;
+    // TextOut: DoText with the text's extent; a context that does not need
+    // the extent apart from drawing measures the text only once.
+    virtual void DoTextOut(int x, int y, const QString& str) { DoText(x, y, str, DoTextExtent(str)); }
     virtual QSize DoTextExtent(const QString& str) = 0;        // logical units
     virtual QSize DoTextExtentPixels(const QString& str) = 0;  // device pixels
     virtual void DoLine(QPoint ptFrom, QPoint ptTo) = 0;
@@ -213,6 +216,7 @@ public:
 
 protected:
     void DoText(int x, int y, const QString& str, QSize sizeLogical) override;
+    void DoTextOut(int x, int y, const QString& str) override { DoText(x, y, str, QSize()); }
     QSize DoTextExtent(const QString& str) override;
     QSize DoTextExtentPixels(const QString& str) override;
     void DoLine(QPoint ptFrom, QPoint ptTo) override;

@@ -20,7 +20,8 @@ public:
         BUFFER_SIZE = 65536 + 1024,  // a full write and the longest line past it
         FLUSH_AT = 65536,
     };
-    CExportStream(CKVPCDoc& doc, CUiServices& ui) : m_doc(doc), m_ui(ui) {}
+    // (ui: the caller's; progress and messages stay the caller's to show)
+    CExportStream(CKVPCDoc& doc, CUiServices& /*ui*/) : m_doc(doc) {}
 
     // Opens the time file when bTime, and every channel with pbChannel[ch]
     // (1..8) set; the output out must be open. 1, or 0 with ErrorText().
@@ -45,7 +46,6 @@ private:
     int Fail(const QString& strWhat, const QString& strDetail);
 
     CKVPCDoc& m_doc;
-    CUiServices& m_ui;
     CSetReader m_reader;
     CReplaceFile* m_pOut = nullptr;
     int m_bFile[SET_FILES] = {};

@@ -1,0 +1,78 @@
+// A data set made from the fuzz input: the first 18 bytes give the lengths of
+// the time file and the eight channel files (16 bits each, a length of 0
+// leaves the member out), the rest is cut into those files in order. The set
+// is opened, paged through, its texts formed, exported and copied.
+#include "export/text_export.h"
+#include "platform/ui_services.h"
+#include "store/data_files.h"
+#include "store/document.h"
+#include "store/measurement_info.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Page(CKVPCDoc& doc, uint32_t nStart)
+{
+    doc.m_nWindowStart = nStart & ~0xFFu;
+    doc.m_nTopRecord = nStart;
+    for (int i = 0; i < SET_FILES; ++i)
+        doc.LoadWindow(i);
+    for (int nRow = 1; nRow <= 40; ++nRow) {
+        doc.PointText(nRow);
+        doc.TimeText(nRow);
+        for (int ch = 1; ch <= 8; ++ch)
+            doc.ValueText(ch, nRow);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    static QTemporaryDir* pDir = new QTemporaryDir;  // one folder for the whole run
+    if (nSize < 2 * SET_FILES)
+        return 0;
+    const QString strSet = pDir->filePath(QStringLiteral("F.cvt"));
+    size_t nPos = 2 * SET_FILES;
+    for (int i = 0; i < SET_FILES; ++i) {
+        const size_t nField = size_t(pData[2 * i] | pData[2 * i + 1] << 8);
+        const size_t nLen = std::min(nField, nSize - nPos);
+        const QString strPath = MemberPath(strSet, i);
+        QFile::remove(strPath);
+        if (nField == 0)
+            continue;
+        QFile f(strPath);
+        if (!f.open(QIODevice::WriteOnly))
+            abort();
+        f.write(reinterpret_cast<const char*>(pData + nPos), qint64(nLen));
+        nPos += nLen;
+    }
+
+    CKVPCDoc doc;
+    if (!doc.OnOpenDocument(strSet) || doc.m_nDataState < 0)
+        return 0;
+    const uint32_t nCount = doc.m_nRecordCount;
+    Page(doc, 0);
+    Page(doc, nCount / 2);
+    Page(doc, nCount - 1);
+    for (int nItem = 0; nItem <= 8; ++nItem)
+        doc.ConditionText(nItem);
+    for (int ch = 1; ch <= 8; ++ch)
+        doc.ChannelConditionLine(ch);
+    CMeasurementInfo info;
+    BuildMeasurementInfo(doc, info);
+
+    CRecordingUi ui;
+    CTextExport job(doc);
+    CExportColumns cols;
+    if (job.Run(cols, 0, std::min<uint32_t>(nCount - 1, 4000), pDir->filePath(QStringLiteral("OUT.txt")), ui) != 1)
+        abort();  // the set was read whole a moment ago
+    if (doc.CopySetTo(pDir->filePath(QStringLiteral("COPY.cvt")), &ui) != 1)
+        abort();
+    return 0;
+}

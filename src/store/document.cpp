@@ -102,6 +102,7 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
     m_nTopRecord = 0;
     for (int i = 0; i < SET_FILES; ++i) {
         m_bChannelEdited[i] = 0;
+        m_nWindowRead[i] = SET_WINDOW;
         LoadWindow(i);
     }
     m_nDataState = nCount > 0 ? DATA_LOADED : DATA_NONE;
@@ -297,6 +298,8 @@ int CKVPCDoc::CreateSetFile(int i)
         return 0;
     if (i > 0 && m_nChannelUsed[i] != 1)
         return 1;
+    // A new file: its window is the acquisition's own from now on.
+    m_nWindowRead[i] = SET_WINDOW;
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 
@@ -308,6 +311,7 @@ int CKVPCDoc::CreateSetFileWithHeader(int i)
         return 1;
     m_nFileKind = i == 0 ? 3 : 1;
     BuildHeader(i == 0 ? 0 : m_nSensorCode[i], i);
+    m_nWindowRead[i] = SET_WINDOW;
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 

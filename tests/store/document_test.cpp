@@ -629,3 +629,26 @@ TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
 }
 
 }  // namespace
+
+// A window cut short by a member that shrank marks its unread slots; a new
+// file made for an acquisition takes the window as its own again.
+TEST_F(DocTest, ShortWindowIsMarkedUntilANewFileTakesIt)
+{
+    SetSpec spec;
+    spec.nRecords = 300;
+    WriteSet(m_strSet, spec);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    ASSERT_EQ(truncate(QFile::encodeName(Member(m_strSet, 2)).constData(), 256 + 2 * 100), 0);
+    EXPECT_EQ(m_doc.LoadWindow(2), FILE_SHORT);
+    EXPECT_TRUE(m_doc.SlotRead(2, 99));
+    EXPECT_FALSE(m_doc.SlotRead(2, 100));
+    EXPECT_TRUE(m_doc.SlotRead(1, 255));
+    EXPECT_EQ(m_doc.WriteWindow(2), FILE_SHORT);
+
+    m_doc.SetPathName(m_dir.filePath("NEW.cvt"), 0);
+    m_doc.m_nWindowStart = 0;
+    m_doc.m_nWindowEnd = 256;
+    ASSERT_EQ(m_doc.CreateSetFileWithHeader(2), FILE_OK);
+    EXPECT_TRUE(m_doc.SlotRead(2, 255));
+    EXPECT_EQ(m_doc.WriteWindow(2), FILE_OK);
+}

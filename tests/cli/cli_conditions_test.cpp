@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 using clitest::CliResult;
+using clitest::RunCli;
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(CliConditions, PrintsWhatTheDialogShows)
         const char* pszExpect;
     };
     const Case cases[] = {
-        {"sim:KV7A,latency=0",
+        {"sim:KV7A,virtual=1",
          "title\tＫＶ－７Ａ　動作条件設定\n"
          "memory\t 300 / 4095\n"
          "mode\t8ch\n"
@@ -32,7 +33,7 @@ TEST(CliConditions, PrintsWhatTheDialogShows)
          "number\t1\n"
          "sync\toff\n"
          "hz\t50\n"},
-        {"sim:KV2,mode=0xAA,channels=1+8,interval=1/2s,device=200,empty=1,latency=0",
+        {"sim:KV2,mode=0xAA,channels=1+8,interval=1/2s,device=200,empty=1,virtual=1",
          "title\tＫＶ－２　動作条件設定\n"
          "memory\t 未使用\n"
          "mode\t２ch限定\n"
@@ -42,7 +43,7 @@ TEST(CliConditions, PrintsWhatTheDialogShows)
          "number\t200\n"
          "sync\tlevel-high\n"
          "trigger\toff\n"},
-        {"sim:KV5B,mode=0x07,channels=1+5+8,large=1,latency=0",
+        {"sim:KV5B,mode=0x07,channels=1+5+8,large=1,virtual=1",
          "title\tＫＶ－５Ｂ　動作条件設定\n"
          "memory\t 150 / 32767\n"
          "mode\t7ch\n"
@@ -54,23 +55,20 @@ TEST(CliConditions, PrintsWhatTheDialogShows)
          "sync\ttrigger-low\n"
          "hz\t60\n"},
     };
-    std::vector<QStringList> runs;
-    for (const Case& c : cases)
-        runs.push_back(ConditionsArgs(QString::fromUtf8(c.pszDevice)));
-    const std::vector<CliResult> results = clitest::RunCliAll(runs);
-    for (size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].nExit, 0) << cases[i].pszDevice << "\n" << results[i].strErr.toStdString();
-        EXPECT_EQ(results[i].strOut, QString::fromUtf8(cases[i].pszExpect)) << cases[i].pszDevice;
+    for (const Case& c : cases) {
+        CliResult r = RunCli(ConditionsArgs(QString::fromUtf8(c.pszDevice)));
+        EXPECT_EQ(r.nExit, 0) << c.pszDevice << "\n" << r.strErr.toStdString();
+        EXPECT_EQ(r.strOut, QString::fromUtf8(c.pszExpect)) << c.pszDevice;
     }
 }
 
 TEST(CliConditions, FailuresAndUsage)
 {
-    const std::vector<CliResult> r = clitest::RunCliAll({
-        ConditionsArgs(QStringLiteral("sim:KV7A,modelbyte=0x01,latency=0")),  // no dialog serves it
-        ConditionsArgs(QStringLiteral("sim:KV7A,silent=5")),                  // no logger answering
-        ConditionsArgs(QStringLiteral("sim:KV7A")) << QStringLiteral("extra"),
-    });
+    const CliResult r[] = {
+        RunCli(ConditionsArgs(QStringLiteral("sim:KV7A,modelbyte=0x01,virtual=1"))),  // no dialog serves it
+        RunCli(ConditionsArgs(QStringLiteral("sim:KV7A,silent=5,virtual=1"))),       // no logger answering
+        RunCli(ConditionsArgs(QStringLiteral("sim:KV7A")) << QStringLiteral("extra")),
+    };
     EXPECT_EQ(r[0].nExit, 1);
     EXPECT_TRUE(r[0].strErr.contains(QStringLiteral("0x01"))) << r[0].strErr.toStdString();
     EXPECT_TRUE(r[0].strOut.isEmpty());
@@ -80,15 +78,27 @@ TEST(CliConditions, FailuresAndUsage)
     EXPECT_EQ(r[2].nExit, 2);
 }
 
-TEST(CliConditions, ThroughAPseudoTerminal)
+TEST(CliConditions, ThroughAPseudoTerminalBeforeAndAfterAWrite)
 {
-    clitest::CSimPty sim({QStringLiteral("--model"), QStringLiteral("KV7C"), QStringLiteral("mode=0x61")});
+    clitest::CSimPty sim({QStringLiteral("--model"), QStringLiteral("KV2"), QStringLiteral("mode=0x62"),
+                 QStringLiteral("empty=1")});
     ASSERT_FALSE(sim.Device().isEmpty());
-    const std::vector<CliResult> runs = clitest::RunCliAll({
-        ConditionsArgs(sim.Device()), ConditionsArgs(QStringLiteral("sim:KV7C,mode=0x61,latency=0"))});
-    const CliResult& r = runs[0];
-    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
-    EXPECT_EQ(r.strOut, runs[1].strOut);
-    EXPECT_TRUE(r.strOut.contains(QStringLiteral("mode\t4ch\n"))) << r.strOut.toStdString();
-    EXPECT_TRUE(r.strOut.contains(QStringLiteral("hz\t60\n")));
+    CliResult before = RunCli(ConditionsArgs(sim.Device()));
+    ASSERT_EQ(before.nExit, 0) << before.strErr.toStdString();
+    EXPECT_EQ(before.strOut, RunCli(ConditionsArgs(QStringLiteral("sim:KV2,mode=0x62,empty=1,virtual=1"))).strOut);
+    EXPECT_TRUE(before.strOut.contains(QStringLiteral("mode\t４ch\n"))) << before.strOut.toStdString();
+    EXPECT_TRUE(before.strOut.contains(QStringLiteral("sync\tlevel-low\n")));
+
+    // The logger keeps what was written: one channel, 1/2 s, a falling
+    // trigger at -28.8 degrees.
+    CliResult w = RunCli({QStringLiteral("write"), QStringLiteral("--device"), sim.Device(), QStringLiteral("--channels"),
+                          QStringLiteral("1"), QStringLiteral("--use"), QStringLiteral("8"), QStringLiteral("--interval"),
+                          QStringLiteral("2"), QStringLiteral("--sync"), QStringLiteral("off"), QStringLiteral("--trigger"),
+                          QStringLiteral("-28.8:fall")});
+    ASSERT_EQ(w.nExit, 0) << w.strErr.toStdString();
+    CliResult after = RunCli(ConditionsArgs(sim.Device()));
+    ASSERT_EQ(after.nExit, 0) << after.strErr.toStdString();
+    for (const char* psz : {"mode\t１ch限定\n", "1ch\toff\t-\n", "8ch\ton\t-\n", "interval\t１／２秒\n", "sync\toff\n",
+                            "trigger\t-28.8:fall\n"})
+        EXPECT_TRUE(after.strOut.contains(QString::fromUtf8(psz))) << psz << "\n" << after.strOut.toStdString();
 }

@@ -78,27 +78,36 @@ TEST(CliConditions, FailuresAndUsage)
     EXPECT_EQ(r[2].nExit, 2);
 }
 
-TEST(CliConditions, ThroughAPseudoTerminalBeforeAndAfterAWrite)
+// The same lines through the tty backend on a pseudo-terminal (real time).
+TEST(CliConditions, ThroughAPseudoTerminal)
 {
     clitest::CSimPty sim({QStringLiteral("--model"), QStringLiteral("KV2"), QStringLiteral("mode=0x62"),
-                 QStringLiteral("empty=1")});
+                          QStringLiteral("empty=1")});
     ASSERT_FALSE(sim.Device().isEmpty());
-    CliResult before = RunCli(ConditionsArgs(sim.Device()));
-    ASSERT_EQ(before.nExit, 0) << before.strErr.toStdString();
-    EXPECT_EQ(before.strOut, RunCli(ConditionsArgs(QStringLiteral("sim:KV2,mode=0x62,empty=1,virtual=1"))).strOut);
-    EXPECT_TRUE(before.strOut.contains(QStringLiteral("mode\t４ch\n"))) << before.strOut.toStdString();
-    EXPECT_TRUE(before.strOut.contains(QStringLiteral("sync\tlevel-low\n")));
+    CliResult r = RunCli(ConditionsArgs(sim.Device()));
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    EXPECT_EQ(r.strOut, RunCli(ConditionsArgs(QStringLiteral("sim:KV2,mode=0x62,empty=1,virtual=1"))).strOut);
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("mode\t４ch\n"))) << r.strOut.toStdString();
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("sync\tlevel-low\n")));
+}
 
-    // The logger keeps what was written: one channel, 1/2 s, a falling
-    // trigger at -28.8 degrees.
-    CliResult w = RunCli({QStringLiteral("write"), QStringLiteral("--device"), sim.Device(), QStringLiteral("--channels"),
+// A write prints the same lines for the block it sent: one channel, 1/2 s,
+// a falling trigger at -28.8 degrees.
+TEST(CliConditions, WriteShowsTheConditionsSent)
+{
+    CliResult w = RunCli({QStringLiteral("write"), QStringLiteral("--device"),
+                          QStringLiteral("sim:KV2,mode=0x62,empty=1,virtual=1"), QStringLiteral("--channels"),
                           QStringLiteral("1"), QStringLiteral("--use"), QStringLiteral("8"), QStringLiteral("--interval"),
                           QStringLiteral("2"), QStringLiteral("--sync"), QStringLiteral("off"), QStringLiteral("--trigger"),
                           QStringLiteral("-28.8:fall")});
     ASSERT_EQ(w.nExit, 0) << w.strErr.toStdString();
-    CliResult after = RunCli(ConditionsArgs(sim.Device()));
-    ASSERT_EQ(after.nExit, 0) << after.strErr.toStdString();
-    for (const char* psz : {"mode\t１ch限定\n", "1ch\toff\t-\n", "8ch\ton\t-\n", "interval\t１／２秒\n", "sync\toff\n",
-                            "trigger\t-28.8:fall\n"})
-        EXPECT_TRUE(after.strOut.contains(QString::fromUtf8(psz))) << psz << "\n" << after.strOut.toStdString();
+    EXPECT_EQ(w.strOut, QStringLiteral("title\tＫＶ－２　動作条件設定\n"
+                                       "memory\t 未使用\n"
+                                       "mode\t１ch限定\n"
+                                       "1ch\toff\t-\n2ch\toff\t-\n3ch\toff\t-\n8ch\ton\t-\n"
+                                       "interval\t１／２秒\n"
+                                       "start\t-\n"
+                                       "number\t1\n"
+                                       "sync\toff\n"
+                                       "trigger\t-28.8:fall\n"));
 }

@@ -470,6 +470,13 @@ struct CGraphPainter {
         Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, "開始日時 %Y年%m月%d日 %H時%M分%S秒"));
     }
 
+    // A record whose sample (or time, on a time axis) could not be read
+    // from the set breaks the trace instead of drawing a stale value.
+    int Readable(int ch, int nSlot, int bTime) const
+    {
+        return doc.SlotRead(ch, nSlot) && (!bTime || doc.SlotRead(0, nSlot));
+    }
+
     void Traces()
     {
         const int U = st.m_nTimeUnit;
@@ -499,16 +506,22 @@ struct CGraphPainter {
                                  PaletteColor(st.m_nLineColor[nTarget][ch])));
             CRecordScale scale(st, g);
             if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
+                int bBroken = 1;  // the next point starts a new line
                 for (int64_t k = nStart; k <= nEnd; ++k) {
                     if (k > int64_t(nWindow) + SET_WINDOW - 1) {
                         nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
                         keeper.MoveTo(nWindow, ch, bTime);
                     }
                     const int nSlot = int(k - nWindow);
+                    if (!Readable(ch, nSlot, bTime)) {
+                        bBroken = 1;
+                        continue;
+                    }
                     const QPoint pt(scale.X(k, doc.m_timeWindow[nSlot]),
                                     GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot)));
-                    if (k == nStart) {
+                    if (bBroken) {
                         dc.MoveTo(pt.x(), pt.y());
+                        bBroken = 0;
                     } else {
                         dc.LineTo(pt.x(), pt.y());
                         ++g.nLineCalls;
@@ -522,6 +535,10 @@ struct CGraphPainter {
                         keeper.MoveTo(nWindow, ch, bTime);
                     }
                     const int nSlot = int(k - nWindow);
+                    if (!Readable(ch, nSlot, bTime)) {
+                        reducer.Break();
+                        continue;
+                    }
                     reducer.Add(QPoint(scale.X(k, doc.m_timeWindow[nSlot]),
                                        GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot))));
                 }

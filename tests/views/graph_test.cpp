@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +247,20 @@ TEST(GraphTraceTest, MarksAndOutOfRangeSamplesLieOnTheEdges)
     ASSERT_EQ(pts.size(), 40u);
     for (int r = 0; r < 40; ++r)
         EXPECT_EQ(pts[r].y(), (r < 10 || (r >= 20 && r < 30)) ? -g.nBottom : -g.nTop) << r;
+}
+
+// A channel file cut while the set is open: the trace stops where its
+// records end instead of drawing the window's stale samples.
+TEST(GraphTraceTest, TraceBreaksAtRecordsThatCannotBeRead)
+{
+    fixture::SetSpec spec = Records(40);
+    GraphOnSet t(spec);
+    ASSERT_EQ(truncate(QFile::encodeName(fixture::Member(t.strPath, 1)).constData(), 256 + 2 * 25), 0);
+    t.Draw();
+    const std::vector<QPoint> pts = TracePoints(t.dc, qRgb(255, 255, 255));
+    ASSERT_EQ(pts.size(), 25u);
+    const std::vector<QPoint> other = TracePoints(t.dc, PaletteColor(t.View().State().m_nLineColor[TARGET_SCREEN][2]));
+    EXPECT_EQ(other.size(), 40u);
 }
 
 // ---- per-column drawing ----

@@ -64,6 +64,8 @@ QString CConditionForm::NowText() const { return m_clock.Now().toString(QLatin1S
 void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
 {
     const CConditionModel& m = m_model;
+    // A form opened again starts from the values of a new one.
+    ResetFields();
     for (int i = 0; i < CONDITION_BLOCK_COPY; ++i)
         m_block[i] = pbyBlock[i];
     m_nAction = ACTION_WRITE;
@@ -144,6 +146,22 @@ void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
         LoadStoredSet();
     if (m_nAutoSetMode == AUTOSET_AUTOMATIC && m_nUsedCount != 0)
         m_nAction = m_ui.Question(QStringLiteral("計測データがあります。消去しますか？")) ? ACTION_ERASE : ACTION_NONE;
+}
+
+void CConditionForm::ResetFields()
+{
+    m_nStartYear = m_nStartMonth = m_nStartDay = 0;
+    m_nStartHour = m_nStartMinute = m_nStartSecond = 0;
+    for (int k = 0; k < 8; ++k) {
+        m_bChannel[k] = 0;
+        m_nSensor[k] = -1;
+    }
+    m_bIntervalTick = m_bStartTick = m_bSync = m_bTrigger = 0;
+    m_nInterval = m_nChannelMode = m_nFrequency = m_nSyncKind = m_nSignal = -1;
+    m_nTriggerDirection = -1;
+    m_strStart.clear();
+    m_strTrigger.clear();
+    m_nDevice = 0;
 }
 
 void CConditionForm::AutoSetTimerRefused()

@@ -163,6 +163,7 @@ private:
     // The mode byte of the fields; bSyncKindAlone: bits 2 and 3 also
     // without the sync tick (as a stored set keeps them).
     int ComposeModeByte(int bSyncKindAlone) const;
+    void ResetFields();
     int ExpectedChannels() const;
     int IntervalTooFast() const;
     int CheckAndEncode(const QDateTime& now);

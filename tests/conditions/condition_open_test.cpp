@@ -141,3 +141,24 @@ TEST_F(ConditionFormTest, StartTimeShownOnlyWhenItIsADate)
         EXPECT_EQ(f.m_bStartTick, *c.pszText ? 1 : 0) << c.pszText;
     }
 }
+
+TEST_F(ConditionFormTest, OpeningAgainForgetsTheFirstBlock)
+{
+    CConditionForm f(Row(MODEL_KV2), m_ui, m_clock);
+    CTestBlock b(0x1D);
+    b.Set(CB_MODE, {MODE_SYNC | MODE_START_TIME | 0x80});
+    b.Set(CB_TRIGGER_LOW, {0xE8, 0x83, 0x00, 0x00, 0x10, 0x01, 0x10, 0x30});
+    f.Open(b.by);
+    ASSERT_EQ(f.m_bSync, 1);
+    ASSERT_EQ(f.m_bStartTick, 1);
+    ASSERT_EQ(f.m_bTrigger, 1);
+    f.Open(CTestBlock(0x1D).Set(CB_CHANNEL, {0x88}).by);
+    EXPECT_EQ(f.m_bSync, 0);
+    EXPECT_EQ(f.m_nSyncKind, -1);
+    EXPECT_EQ(f.m_bStartTick, 0);
+    EXPECT_EQ(f.m_strStart, QString());
+    EXPECT_EQ(f.m_bTrigger, 0);
+    EXPECT_EQ(f.m_strTrigger, QString());
+    EXPECT_EQ(f.m_nChannelMode, 0);
+    EXPECT_EQ(f.m_bChannel[0], 0);
+}

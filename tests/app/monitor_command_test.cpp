@@ -8,6 +8,8 @@
 #include "views/command_ids.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,62 @@ TEST(MonitorCommand, CancelledDialogStartsNothing)
     EXPECT_EQ(run.View().State().m_nMonitorState, 0);
     EXPECT_TRUE(Enabled(run, ID_MONITOR));
     EXPECT_FALSE(QFileInfo::exists(run.dir.filePath(QStringLiteral("NONE.cvt"))));
+}
+
+}  // namespace
+
+namespace {
+
+// Real time: the settling pause lets the window run; a click on the stop
+// button (posted as the window system would deliver it) ends the run there,
+// before any file exists, while a click elsewhere is dropped.
+TEST(MonitorCommandRealTime, StopButtonClickedDuringTheSettlingPause)
+{
+    RegisterSimBackend();
+    QTemporaryDir dir;
+    CProbeUi ui;
+    CKVPCApp app;
+    CAppOptions opt;
+    opt.strDevice = QStringLiteral("sim:KV7A");
+    opt.pUi = &ui;
+    opt.bShow = 1;
+    ASSERT_EQ(app.InitInstance(opt), 1);
+    const QString strSet = dir.filePath(QStringLiteral("REAL.cvt"));
+    ui.m_savePaths.push_back(strSet);
+    int bClicked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // The dialog comes after the connection check (its waits run the loop).
+        if (auto* pDlg = dynamic_cast<CMonitorConditionDlg*>(QApplication::activeModalWidget())) {
+            pDlg->ClickDlgItem(IDOK);
+            return;
+        }
+        CMonitorStopDlg* pStop = app.View()->StopWindow();
+        if (bClicked || !pStop || !pStop->isVisible())
+            return;
+        bClicked = 1;
+        auto click = [](QWidget* pWidget) {
+            const QPointF pt(pWidget->width() / 2.0, pWidget->height() / 2.0);
+            const QPointF ptGlobal = pWidget->mapToGlobal(pt);
+            QCoreApplication::postEvent(pWidget, new QMouseEvent(QEvent::MouseButtonPress, pt, ptGlobal, Qt::LeftButton,
+                                                                 Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(pWidget, new QMouseEvent(QEvent::MouseButtonRelease, pt, ptGlobal,
+                                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        };
+        click(app.View()->viewport());  // dropped
+        click(pStop->GetDlgItem(IDOK));
+    });
+    poll.start(200);
+    QElapsedTimer t;
+    t.start();
+    app.MainFrame()->OnCommand(ID_MONITOR);
+    poll.stop();
+    EXPECT_TRUE(bClicked);
+    EXPECT_LT(t.elapsed(), 14000);  // before the first sample was due
+    EXPECT_EQ(app.View()->State().m_nMonitorState, 0);
+    EXPECT_FALSE(app.View()->StopWindow()->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(strSet));
+    EXPECT_TRUE(ui.m_messages.empty());
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ int CConditionForm::IntervalTooFast() const
 {
     // An interval tick without a chosen entry has no code to write: too
     // fast in every mode.
-    if (m_nInterval < 0)
+    if (m_nInterval < 0 || m_nInterval >= INTERVAL_ENTRIES)
         return 1;
     if (m_model.model == MODEL_KV2)
         return m_nInterval == 0 || (m_nChannelMode == 0 && m_nInterval < 3) ||

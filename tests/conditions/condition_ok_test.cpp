@@ -44,6 +44,7 @@ TEST_F(ConditionFormTest, Kv7aChecksInTheirOrder)
         {"1ch 1/8 s", [](CConditionForm& f) { f.SetChannelMode(3); TickFirst(f, 1); f.SetInterval(0); }, ""},
         {"no interval tick, any choice", [](CConditionForm& f) { f.SetInterval(0); f.m_bIntervalTick = 0; }, ""},
         {"interval tick without an entry", [](CConditionForm& f) { f.SetChannelMode(3); TickFirst(f, 1); f.m_nInterval = -1; }, kFast},
+        {"interval beyond the list", [](CConditionForm& f) { f.SetChannelMode(3); TickFirst(f, 1); f.SetInterval(19); }, kFast},
         {"count before speed", [](CConditionForm& f) { f.SetInterval(0); f.SetChannelTick(1, 0); }, kCount},
         {"sync in 4ch", [](CConditionForm& f) { f.SetChannelMode(1); TickFirst(f, 4); f.SetSync(1); }, kSync8},
         {"sync in 8ch", [](CConditionForm& f) { f.SetSync(1); }, ""},

@@ -14,6 +14,7 @@
 #include "sim/sim_driver.h"
 #include "store/document.h"
 #include "store/value_format.h"
+#include "support/small_fs.h"
 
 #include <QDir>
 #include <QFile>
@@ -437,6 +438,28 @@ TEST(Monitor, FilesThatVanishEndTheRunWithAMessageAndKeepWhatIsWritten)
             EXPECT_EQ(run.doc.m_nRecordCount, c.nOpenedWith);
         }
     }
+}
+
+TEST(Monitor, AFullDiskEndsTheRunWithTheSetsFilesEqual)
+{
+    CSmallFs fs;
+    if (!fs.Mount(64))
+        GTEST_SKIP() << "no tmpfs of our own here";
+    MonitorRun run("KV7A");
+    run.ui.m_savePaths.push_back(fs.Path("FULL.cvt"));
+    run.pMon = std::make_unique<CLiveMonitor>(run.ctx);
+    ASSERT_EQ(run.pMon->Start(), 1);
+    run.RunToEnd(10000000);
+    ASSERT_EQ(run.ui.m_messages.size(), 1u);
+    EXPECT_TRUE(run.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
+    EXPECT_TRUE(run.ui.m_messages[0].contains(QStringLiteral("No space left on device")))
+        << run.ui.m_messages[0].toStdString();
+    const uint32_t n = run.Mon().m_nMonitorPoints;
+    EXPECT_GT(n, 100u);
+    EXPECT_EQ(run.doc.m_nRecordCount, n);
+    EXPECT_EQ(QFileInfo(fs.Path("FULL.cvt")).size(), 256 + 4 * qint64(n));
+    EXPECT_EQ(QFileInfo(fs.Path("FULL.cv8")).size(), 256 + 2 * qint64(n));
+    EXPECT_EQ(run.Sample(3, n - 1), Raw(run.Logger().SampleValue(3, int(n - 1))));
 }
 
 TEST(Monitor, StopDuringTheSettlingPauseOrARefusedTimerCreatesNoFile)

@@ -188,10 +188,21 @@ int RunPlot(const QStringList& argList)
                         view.SetRangeEnd(0, nEnd) == 0 && view.SetRangeStart(0, nStart) == 0;
         if (!bOk) {
             PrintErr(QStringLiteral("横軸の設定に矛盾があります。"));
-            PrintErr(QStringLiteral("kvpc-cli: plot: the range %1..%2 does not fit the set's records 0..%3")
-                         .arg(nStart)
-                         .arg(nEnd)
-                         .arg(v.doc.m_nRecordCount - 1));
+            // Say which of the two bounds is wrong, as the user typed them.
+            const int64_t nLastRecord = int64_t(v.doc.m_nRecordCount) - 1;
+            if (nStart > nLastRecord)
+                PrintErr(QStringLiteral("kvpc-cli: plot: the first record %1 is beyond the last record of the set (%2)")
+                             .arg(nStart)
+                             .arg(nLastRecord));
+            else if (nStart >= nEnd)
+                PrintErr(QStringLiteral("kvpc-cli: plot: the last record %1 must lie after the first record %2")
+                             .arg(nEnd)
+                             .arg(nStart));
+            else
+                PrintErr(QStringLiteral("kvpc-cli: plot: the range %1..%2 does not fit the set's records 0..%3")
+                             .arg(nStart)
+                             .arg(nEnd)
+                             .arg(nLastRecord));
             return EXIT_FAILED;
         }
         view.OnCommand(ID_GRAPH_REDRAW);

@@ -146,7 +146,9 @@ TEST_F(CliPrint, UsageAndFailuresLeaveTheSetAsItWas)
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.jpg")}, 2, "OUT.png"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("-1")}, 2, "record number"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("10"), QStringLiteral("--last"), QStringLiteral("5")}, 1, "横軸の設定に矛盾があります。"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("10"), QStringLiteral("--last"), QStringLiteral("10")}, 1, "the last record 10 must lie after the first record 10"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("50")}, 1, "横軸の設定に矛盾があります。"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("50"), QStringLiteral("--last"), QStringLiteral("60")}, 1, "the first record 50 is beyond the last record"},
         {{QStringLiteral("plot"), strEmpty, QStringLiteral("-o"), QStringLiteral("O.png")}, 1, "holds no records"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("no/such/folder/O.png")}, 1, "cannot be written"},
     };

@@ -236,6 +236,32 @@ int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, 
     return nDone == nBytes ? FILE_OK : FILE_SHORT;
 }
 
+int CFileReader::Open(const QString& strPath)
+{
+    Close();
+    m_fd = OpenRegular(strPath, O_RDONLY, nullptr);
+    return m_fd >= 0 ? FILE_OK : FILE_CANNOT_OPEN;
+}
+
+void CFileReader::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+int CFileReader::ReadAt(int64_t nOffset, void* pBuf, int nBytes, int* pnRead)
+{
+    if (pnRead)
+        *pnRead = 0;
+    if (m_fd < 0)
+        return FILE_CANNOT_OPEN;
+    const int nDone = ReadAll(m_fd, nOffset, pBuf, nBytes);
+    if (pnRead)
+        *pnRead = nDone;
+    return nDone == nBytes ? FILE_OK : FILE_SHORT;
+}
+
 int WriteFileAt(const QString& strPath, int64_t nOffset, const void* pBuf, int nBytes)
 {
     int fd = OpenRegular(strPath, O_WRONLY, nullptr);

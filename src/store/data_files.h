@@ -151,6 +151,26 @@ int IsDataSetHeader(const uint8_t* pbyHeader);
 // folder, no permission), -2 short or failed transfer.
 enum { FILE_OK = 1, FILE_CANNOT_OPEN = -1, FILE_SHORT = -2 };
 
+// A file kept open for a run of reads, so that paging through a whole set
+// (a graph trace) does not open the file for every window. Reads report as
+// ReadFileAt does.
+class CFileReader {
+public:
+    CFileReader() = default;
+    ~CFileReader() { Close(); }
+    CFileReader(const CFileReader&) = delete;
+    CFileReader& operator=(const CFileReader&) = delete;
+
+    // FILE_OK or FILE_CANNOT_OPEN (then every read fails the same way).
+    int Open(const QString& strPath);
+    void Close();
+    int IsOpen() const { return m_fd >= 0; }
+    int ReadAt(int64_t nOffset, void* pBuf, int nBytes, int* pnRead);
+
+private:
+    int m_fd = -1;
+};
+
 // Reads up to nBytes at nOffset; *pnRead = bytes read, *pnSize = file size.
 int ReadFileAt(const QString& strPath, int64_t nOffset, void* pBuf, int nBytes, int* pnRead,
                int64_t* pnSize);

@@ -218,6 +218,16 @@ int CKVPCDoc::WindowCount() const
 
 int CKVPCDoc::LoadWindow(int i)
 {
+    return LoadWindowThrough(i, nullptr);
+}
+
+int CKVPCDoc::LoadWindow(int i, CFileReader& reader)
+{
+    return LoadWindowThrough(i, &reader);
+}
+
+int CKVPCDoc::LoadWindowThrough(int i, CFileReader* pReader)
+{
     if (i < 0 || i >= SET_FILES)
         return 0;
     if (i > 0 && m_nChannelUsed[i] != 1)
@@ -229,8 +239,9 @@ int CKVPCDoc::LoadWindow(int i)
     const int s = RecordSize(i);
     uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
     int nRead = 0;
-    int nResult = ReadFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s,
-                             &nRead, nullptr);
+    int nResult = pReader ? pReader->ReadAt(WindowOffset(m_nWindowStart, i), byBuf, n * s, &nRead)
+                          : ReadFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s,
+                                       &nRead, nullptr);
     if (nResult == FILE_CANNOT_OPEN) {
         m_nWindowRead[i] = 0;
         return nResult;

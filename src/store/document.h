@@ -106,6 +106,8 @@ public:
     // 0 when the file holds no records (a time file sets the count to 0).
     int LoadHeader(int i);
     int LoadWindow(int i);
+    // The same through a reader already open on member i (a run of loads).
+    int LoadWindow(int i, CFileReader& reader);
     int WriteWindow(int i);
     int WriteHeader(int i);
     int CreateSetFile(int i);
@@ -183,6 +185,7 @@ public:
     QString UnitOf(int i) const;
 
 private:
+    int LoadWindowThrough(int i, CFileReader* pReader);
     void ApplyHeader(int i, int64_t nFileSize);
     void ResetChannelFields(int ch);
     int RecordOfRow(int nRow, uint32_t* pnRecord, int* pnSlot) const;

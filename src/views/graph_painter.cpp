@@ -56,6 +56,16 @@ public:
             m_doc.LoadWindow(ch);
     }
 
+    // The same through readers kept open for the trace.
+    void MoveTo(uint32_t nStart, int ch, CFileReader& channel, CFileReader* pTime)
+    {
+        m_bMoved = 1;
+        m_doc.m_nWindowStart = nStart;
+        if (pTime)
+            m_doc.LoadWindow(0, *pTime);
+        m_doc.LoadWindow(ch, channel);
+    }
+
 private:
     CKVPCDoc& m_doc;
     uint32_t m_nStart;
@@ -67,7 +77,9 @@ private:
 // sparse trace is every segment. Points go out as polylines in chunks.
 class CColumnReducer {
 public:
-    CColumnReducer(CDrawContext& dc, int64_t& nLineCalls) : m_dc(dc), m_nLineCalls(nLineCalls)
+    // columns[x - nLeft]: the device column of plot x.
+    CColumnReducer(CDrawContext& dc, const std::vector<int>& columns, int nLeft, int64_t& nLineCalls)
+        : m_dc(dc), m_columns(columns), m_nLeft(nLeft), m_nLineCalls(nLineCalls)
     {
         m_points.reserve(CHUNK + 8);
     }
@@ -75,7 +87,7 @@ public:
 
     void Add(QPoint pt)
     {
-        const int nColumn = m_dc.LPtoDP(pt).x();
+        const int nColumn = m_columns[size_t(pt.x() - m_nLeft)];
         if (m_nCount > 0 && nColumn != m_nColumn)
             FlushColumn();
         if (m_nCount == 0) {
@@ -164,6 +176,8 @@ private:
     }
 
     CDrawContext& m_dc;
+    const std::vector<int>& m_columns;
+    int m_nLeft;
     int64_t& m_nLineCalls;
     std::vector<QPoint> m_points;
     int m_nColumn = 0;
@@ -183,37 +197,17 @@ int AxisOf(const CKVPCDoc& doc, int ch)
 
 // ---- scaling ----
 
-CRecordScale::CRecordScale(const CViewState& st, const CGraphLayout& g)
-    : m_nUnit(st.m_nTimeUnit), m_nLeft(g.nLeft), m_nRight(g.nRight), m_s(st.m_nDisplaySize),
-      m_nPeriodMs(st.m_nPeriodMs), m_timeFirst(st.m_timeFirst)
-{
-    const int U = m_nUnit;
-    if (U == UNIT_POINTS) {
-        m_nStart = st.m_nRangeStart[0];
-        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[0] - st.m_nRangeStart[0], 1);
-    } else if (U == UNIT_DATE || U == UNIT_CLOCK) {
-        m_nStart = st.m_nRangeStart[2];
-        // Start and end on one time stamp: one second wide.
-        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[2] - st.m_nRangeStart[2], 1);
-    } else {
-        static const int64_t kUnitSeconds[TIME_UNITS] = {0, 0, 0, 86400, 3600, 60, 1};
-        const int64_t nUnit = kUnitSeconds[U];
-        m_nStart = st.m_nRangeStart[U] * nUnit / 10;  // seconds
-        m_nSpan = std::max<int64_t>((st.m_nRangeEnd[U] - st.m_nRangeStart[U]) * nUnit, 1);  // tenths
-    }
-}
-
-int CRecordScale::X(int64_t k, int64_t t)
+int CRecordScale::XByTime(int64_t k, int64_t t)
 {
     const double s = m_s;
     double dx;
     if (m_nUnit == UNIT_POINTS) {
-        dx = double(k - m_nStart) * s * 50 / double(m_nSpan);
+        dx = double(k - m_nStart) * m_dFactor;
     } else if (m_nPeriodMs >= 1000) {
         if (m_nUnit <= UNIT_CLOCK)
-            dx = double(t - m_nStart) * s * 50 / double(m_nSpan);
+            dx = double(t - m_nStart) * m_dFactor;
         else
-            dx = double(t - m_timeFirst - m_nStart) * s * 500 / double(m_nSpan);
+            dx = double(t - m_timeFirst - m_nStart) * m_dFactor;
     } else {
         // Time stamps of one second: records between them are spaced by the period.
         int64_t nMs, nSpanMs;
@@ -234,14 +228,37 @@ int CRecordScale::X(int64_t k, int64_t t)
     return std::clamp(Rnd(x), m_nLeft, m_nRight);
 }
 
+
+CRecordScale::CRecordScale(const CViewState& st, const CGraphLayout& g)
+    : m_nUnit(st.m_nTimeUnit), m_nLeft(g.nLeft), m_nRight(g.nRight), m_s(st.m_nDisplaySize),
+      m_nPeriodMs(st.m_nPeriodMs), m_timeFirst(st.m_timeFirst)
+{
+    const int U = m_nUnit;
+    if (U == UNIT_POINTS) {
+        m_nStart = st.m_nRangeStart[0];
+        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[0] - st.m_nRangeStart[0], 1);
+    } else if (U == UNIT_DATE || U == UNIT_CLOCK) {
+        m_nStart = st.m_nRangeStart[2];
+        // Start and end on one time stamp: one second wide.
+        m_nSpan = std::max<int64_t>(st.m_nRangeEnd[2] - st.m_nRangeStart[2], 1);
+    } else {
+        static const int64_t kUnitSeconds[TIME_UNITS] = {0, 0, 0, 86400, 3600, 60, 1};
+        const int64_t nUnit = kUnitSeconds[U];
+        m_nStart = st.m_nRangeStart[U] * nUnit / 10;  // seconds
+        m_nSpan = std::max<int64_t>((st.m_nRangeEnd[U] - st.m_nRangeStart[U]) * nUnit, 1);  // tenths
+    }
+    m_dFactor = double(m_s) * (IsElapsed() ? 500 : 50) / double(m_nSpan);
+}
+
+CSampleScale::CSampleScale(const CGraphLayout& g, int nTop, int nBottom)
+    : m_nTop(g.nTop), m_nBottom(g.nBottom), m_nAxisBottom(nBottom),
+      m_dFactor(double(g.nDisplaySize) * 30 / double(std::max<int64_t>(int64_t(nTop) - nBottom, 1)))
+{
+}
+
 int GraphSampleY(const CGraphLayout& g, int nTop, int nBottom, int nRaw)
 {
-    const double dRange = double(std::max<int64_t>(int64_t(nTop) - nBottom, 1));
-    const double v = double(int64_t(nRaw) - nBottom);
-    // Below the bottom (the open mark included) on the bottom edge, above the
-    // top (the short mark) on the top edge.
-    const double dOffset = std::clamp(v * g.nDisplaySize * 30 / dRange, -1e6, 1e6);
-    return -std::clamp(g.nBottom - Rnd(dOffset), g.nTop, g.nBottom);
+    return CSampleScale(g, nTop, nBottom).Y(nRaw);
 }
 
 int GraphCursorX(const CViewState& st, const CGraphLayout& g)
@@ -491,6 +508,10 @@ struct CGraphPainter {
         if (N == 0 || nEnd < nStart)
             return;
         const int bTime = U != UNIT_POINTS;
+        // The device column of every plot x, for the per-column drawing.
+        std::vector<int> columns(size_t(R - L + 1));
+        for (int x = L; x <= R; ++x)
+            columns[size_t(x - L)] = dc.LPtoDP(QPoint(x, 0)).x();
         CWindowKeeper keeper(doc);
         const int nTarget = opt.nTarget;
         for (int ch = 1; ch <= 8; ++ch) {
@@ -500,47 +521,52 @@ struct CGraphPainter {
             const int nTop = g.axis[nAxis].nTop;
             const int nBottom = g.axis[nAxis].nBottom;
             uint32_t nWindow = uint32_t(nStart) & ~uint32_t(SET_WINDOW - 1);
-            keeper.MoveTo(nWindow, ch, bTime);
+            // One open of each file for the whole trace.
+            CFileReader channelReader, timeReader;
+            channelReader.Open(doc.MemberPath(ch));
+            if (bTime)
+                timeReader.Open(doc.MemberPath(0));
+            CFileReader* pTime = bTime ? &timeReader : nullptr;
+            keeper.MoveTo(nWindow, ch, channelReader, pTime);
             const int nSaved = dc.SaveDC();
             dc.SelectPen(opt.Pen(PEN_SOLID, LineKindWidth(st.m_nLineKind[nTarget][ch]),
                                  PaletteColor(st.m_nLineColor[nTarget][ch])));
             CRecordScale scale(st, g);
+            const CSampleScale yScale(g, nTop, nBottom);
             if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
-                int bBroken = 1;  // the next point starts a new line
+                int bPen = 0;  // a point to draw from
                 for (int64_t k = nStart; k <= nEnd; ++k) {
                     if (k > int64_t(nWindow) + SET_WINDOW - 1) {
                         nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
-                        keeper.MoveTo(nWindow, ch, bTime);
+                        keeper.MoveTo(nWindow, ch, channelReader, pTime);
                     }
                     const int nSlot = int(k - nWindow);
                     if (!Readable(ch, nSlot, bTime)) {
-                        bBroken = 1;
+                        bPen = 0;
                         continue;
                     }
-                    const QPoint pt(scale.X(k, doc.m_timeWindow[nSlot]),
-                                    GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot)));
-                    if (bBroken) {
+                    const QPoint pt(scale.X(k, doc.m_timeWindow[nSlot]), yScale.Y(doc.m_sampleWindow[ch][nSlot]));
+                    if (!bPen) {
                         dc.MoveTo(pt.x(), pt.y());
-                        bBroken = 0;
+                        bPen = 1;
                     } else {
                         dc.LineTo(pt.x(), pt.y());
                         ++g.nLineCalls;
                     }
                 }
             } else {
-                CColumnReducer reducer(dc, g.nLineCalls);
+                CColumnReducer reducer(dc, columns, L, g.nLineCalls);
                 for (int64_t k = nStart; k <= nEnd; ++k) {
                     if (k > int64_t(nWindow) + SET_WINDOW - 1) {
                         nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
-                        keeper.MoveTo(nWindow, ch, bTime);
+                        keeper.MoveTo(nWindow, ch, channelReader, pTime);
                     }
                     const int nSlot = int(k - nWindow);
                     if (!Readable(ch, nSlot, bTime)) {
                         reducer.Break();
                         continue;
                     }
-                    reducer.Add(QPoint(scale.X(k, doc.m_timeWindow[nSlot]),
-                                       GraphSampleY(g, nTop, nBottom, doc.SampleAt(ch, nSlot))));
+                    reducer.Add(QPoint(scale.X(k, doc.m_timeWindow[nSlot]), yScale.Y(doc.m_sampleWindow[ch][nSlot])));
                 }
             }
             dc.RestoreDC(nSaved);

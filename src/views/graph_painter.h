@@ -86,7 +86,13 @@ CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
 class CRecordScale {
 public:
     CRecordScale(const CViewState& st, const CGraphLayout& g);
-    int X(int64_t k, int64_t t);
+    int X(int64_t k, int64_t t)
+    {
+        if (m_nUnit != UNIT_POINTS)
+            return XByTime(k, t);
+        const double x = m_nLeft + double(k - m_nStart) * m_dFactor;
+        return x >= m_nRight ? m_nRight : x <= m_nLeft ? m_nLeft : int(x + 0.5);
+    }
 
 private:
     int m_nUnit;
@@ -98,6 +104,31 @@ private:
     int64_t m_nStart = 0;  // records, seconds (absolute, or since record 0)
     int64_t m_nSpan = 1;   // records, seconds, or tenths of seconds (units 3..6)
     int64_t m_nRunningMs = 0;
+    double m_dFactor = 0;  // logical units per record, second or tenth
+
+    int IsElapsed() const { return m_nUnit >= UNIT_DAYS; }
+    int XByTime(int64_t k, int64_t t);
+};
+
+// Raw sample to plot y on an axis from nBottom to nTop, limited to the plot
+// (open and short marks on the bottom and top edges).
+class CSampleScale {
+public:
+    CSampleScale(const CGraphLayout& g, int nTop, int nBottom);
+    int Y(int nRaw) const
+    {
+        const double dOffset = double(nRaw - m_nAxisBottom) * m_dFactor;
+        // Samples far outside the axis land on an edge without overflowing.
+        const int nOffset = dOffset > 1e7 ? 10000000 : dOffset < -1e7 ? -10000000 : int(dOffset + 0.5);
+        const int nDistance = m_nBottom - nOffset;
+        return -(nDistance < m_nTop ? m_nTop : nDistance > m_nBottom ? m_nBottom : nDistance);
+    }
+
+private:
+    int m_nTop;
+    int m_nBottom;
+    int m_nAxisBottom;
+    double m_dFactor;
 };
 
 // Logical y of a raw sample on an axis from nBottom to nTop, limited to the

@@ -263,6 +263,31 @@ TEST(GraphTraceTest, TraceBreaksAtRecordsThatCannotBeRead)
     EXPECT_EQ(other.size(), 40u);
 }
 
+TEST(GraphTraceTest, RecordsThatCannotBeReadBreakTheTrace)
+{
+    fixture::SetSpec spec = Records(600);
+    GraphOnSet t(spec);
+    // Channel 1 cut after record 299 while the set is open.
+    QByteArray by = fixture::ReadBytes(fixture::Member(t.strPath, 1));
+    by.truncate(256 + 2 * 300);
+    fixture::WriteBytes(fixture::Member(t.strPath, 1), by);
+    t.Draw();
+    const CGraphLayout& g = t.View().GraphLayout();
+    const int x299 = g.nLeft + Rnd(299.0 * 5000 / 599);
+    for (int nDrawing : {TRACES_AUTO, TRACES_EVERY_SEGMENT}) {
+        SCOPED_TRACE(nDrawing);
+        CRecordingDC dc;
+        CPaintOptions opt;
+        opt.nTraceDrawing = nDrawing;
+        DrawGraph(t.doc, t.View().State(), dc, opt);
+        const std::vector<QPoint> pts = TracePoints(dc, qRgb(255, 255, 255));
+        ASSERT_FALSE(pts.empty());
+        EXPECT_EQ(pts.back().x(), x299);
+        // Channel 2 runs on to the end.
+        EXPECT_EQ(TracePoints(dc, qRgb(255, 0, 0)).back().x(), g.nRight);
+    }
+}
+
 // ---- per-column drawing ----
 
 TEST(GraphDecimationTest, DenseTracesKeepEveryExtremeWithFourPointsPerColumn)

@@ -84,6 +84,40 @@ TEST(GraphRangeTest, RectangleSetsRangeAndAxesAndNeedsTwoCorners)
     EXPECT_EQ(st.m_nRangeEnd[0], st.m_nRangeStart[0] + 1);
 }
 
+TEST(GraphRangeTest, RectangleAndCursorDragInSeconds)
+{
+    GraphView t(Records(1000));
+    CViewState& st = t.St();
+    st.m_nTimeUnit = UNIT_SECONDS;
+    t.Draw();
+    ASSERT_EQ(st.m_nRangeEnd[6], 9990);
+    t.View().OnCommand(ID_GRAPH_RANGE);
+    t.View().OnLButtonDown(Px(GraphView::L + 2000, GraphView::T + 100));
+    t.View().OnLButtonUp(Px(GraphView::L + 3000, GraphView::B - 100));
+    // 399.6 s to 599.5 s: the records from the whole seconds 399 and 599.
+    EXPECT_EQ(st.m_nRangeStart[6], 3996);
+    EXPECT_EQ(st.m_nRangeEnd[6], 5995);
+    EXPECT_EQ(st.m_nRangeStart[0], 399);
+    EXPECT_EQ(st.m_nRangeEnd[0], 599);
+    t.Draw();
+    EXPECT_EQ(t.View().GraphLayout().nFirstRecord, 399);
+
+    // The cursor dragged to the middle: 399 s + 99.9 s, truncated to 498 s.
+    t.View().OnCommand(ID_VALUE_CURSOR);
+    EXPECT_EQ(st.m_nCursorPos[0], 399);
+    t.Draw();
+    t.View().OnLButtonDown(Px(GraphView::L, 550));
+    ASSERT_EQ(st.m_bCursorDrag, 1);
+    t.View().OnMouseMove(Px(GraphView::L + 2500, 550), 1);
+    EXPECT_EQ(st.m_nCursorPos[0], 498);
+    EXPECT_EQ(t.ui.m_statuses.back(), QStringLiteral("カーソル位置：　498.0"));
+    // Not while another button is held too.
+    t.View().OnMouseMove(Px(GraphView::L + 4000, 550), 0);
+    EXPECT_EQ(st.m_nCursorPos[0], 498);
+    t.View().OnLButtonUp(Px(GraphView::L + 2500, 550));
+    EXPECT_EQ(st.m_bCursorDrag, 0);
+}
+
 TEST(GraphRangeTest, TypedRangeEndsAndAxisLimits)
 {
     GraphView t(Records(3000));

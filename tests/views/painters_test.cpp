@@ -76,3 +76,30 @@ TEST(PaintersTest, TitleLineCarriesModelNameAndPageInTableMode)
     dc.Clear();
     EXPECT_EQ(DrawTitleLine(t.doc, st, dc, 1, 1).strText, QStringLiteral("ＫＶー７、  RUN.cv"));
 }
+
+TEST(PaintersTest, GraphForPaperIsWhiteInPrintColoursWithTracesAndNoZeroWidthPens)
+{
+    ViewOnSet t(Records(120));
+    CKVPCView& v = t.View();
+    v.OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    // Traces suspended on screen; the page draws them anyway.
+    CViewState paper = v.State();
+    paper.m_nTraceState = TRACE_SUSPENDED;
+    paper.m_bPrinting = 1;
+    ReadLineSettings(paper);
+    CRecordingDC printer(1200, 1200, 1);
+    const CGraphLayout g = DrawGraph(t.doc, paper, printer, CPaintOptions::Print());
+    EXPECT_EQ(g.bTraces, 1);
+    EXPECT_EQ(ZeroWidthPens(printer), 0);
+    const std::vector<const CRecordingDC::CItem*> rects = printer.Items(CRecordingDC::ITEM_RECTANGLE);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects[0]->rgbFill, qRgb(255, 255, 255));
+    int nBlackTrace = 0;
+    for (const CRecordingDC::CItem* p : printer.Items(CRecordingDC::ITEM_POLYLINE))
+        nBlackTrace += p->pen.rgb == qRgb(0, 0, 0);
+    EXPECT_GT(nBlackTrace, 0);  // channel 1 in its print colour
+    // The window's own drawing is untouched by the page.
+    EXPECT_EQ(v.GraphLayout().nDpiX, 100);
+    EXPECT_EQ(v.State().m_bPrinting, 0);
+}

@@ -282,6 +282,18 @@ int CKVPCDoc::WriteWindow(int i)
     return nResult;
 }
 
+int CKVPCDoc::WriteSampleAt(int ch, uint32_t nRecord, int16_t nRaw)
+{
+    if (ch < 1 || ch > 8 || m_nChannelUsed[ch] != 1 || nRecord >= m_nRecordCount)
+        return 0;
+    uint8_t by[SAMPLE_SIZE];
+    PutLe16(by, uint16_t(nRaw));
+    const int nResult = WriteFileAt(MemberPath(ch), WindowOffset(nRecord, ch), by, SAMPLE_SIZE);
+    if (nResult == FILE_OK && nRecord >= m_nWindowStart && nRecord - m_nWindowStart < uint32_t(WindowCount()))
+        m_sampleWindow[ch][nRecord - m_nWindowStart] = nRaw;
+    return nResult;
+}
+
 int CKVPCDoc::WriteHeader(int i)
 {
     if (i < 0 || i >= SET_FILES)

@@ -109,6 +109,10 @@ public:
     // The same through a reader already open on member i (a run of loads).
     int LoadWindow(int i, CFileReader& reader);
     int WriteWindow(int i);
+    // One sample of channel ch written into its file at record nRecord (and
+    // into the window when it holds that record). FILE_OK, 0 for a channel
+    // not stored or a record past the set, or the failure of the write.
+    int WriteSampleAt(int ch, uint32_t nRecord, int16_t nRaw);
     int WriteHeader(int i);
     int CreateSetFile(int i);
     // CreateSetFile with the header built from the document's fields as they

@@ -322,6 +322,8 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             SetCursorPos(0, 0);
     };
     if (doc.m_nDataState == DATA_LOADED) {
+        // Edits of what was shown before are not this set's to take back.
+        m_undo.Clear();
         // All windows from record 0, so that whatever is drawn next matches.
         doc.m_nWindowStart = 0;
         doc.LoadWindow(0);
@@ -674,6 +676,11 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
         }
         break;
     default: break;
+    }
+    if (pEvent->matches(QKeySequence::Undo) && m_state.m_nViewMode == VIEW_TABLE) {
+        OnTableUndo();
+        pEvent->accept();
+        return;
     }
     int bHandled = 0;
     if (nKey)

@@ -19,6 +19,7 @@
 #include "views/command_ids.h"
 #include "views/graph_painter.h"
 #include "views/table_painter.h"
+#include "views/table_undo.h"
 #include "views/view_state.h"
 
 #include <QAbstractScrollArea>
@@ -153,6 +154,11 @@ public:
     int OnChar(QChar ch);
     // 1 when the key was handled.
     int OnKeyDown(int nKey);
+    // Ctrl+Z in the table: the last edit of this session (of the last
+    // CTableUndo::MAX_EDITS) taken back, the replaced sample written to the
+    // channel file again and shown. 1 done, 0 nothing to take back.
+    int OnTableUndo();
+    int UndoCount() const { return m_undo.Count(); }
     void OnVScroll(int nCode, int nPos);
     void OnHScroll(int nCode);
 
@@ -273,6 +279,7 @@ private:
     QBasicTimer m_monitorTimer;
     int m_nMonitorPrevX = 0;       // logical x of the point before the newest
     int m_bCloseAfterMonitor = 0;  // the window closes once the run has ended
+    CTableUndo m_undo;
     CTableLayout m_tableLayout;
     CGraphLayout m_graphLayout;
     CDrawContext* m_pMeasureDc = nullptr;

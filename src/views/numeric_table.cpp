@@ -10,6 +10,7 @@
 #include "views/table_painter.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QScrollBar>
 
 
@@ -107,6 +108,42 @@ int CKVPCView::WriteBackEditedChannels()
         ReportWriteFailure(ch);
     }
     return nResult;
+}
+
+int CKVPCView::OnTableUndo()
+{
+    if (m_state.m_nViewMode != VIEW_TABLE || !IsIdle())
+        return 0;
+    CKVPCDoc& doc = *m_pDoc;
+    CTableEdit edit;
+    if (!m_undo.Pop(&edit))
+        return 0;
+    if (edit.strSet != doc.m_strFileName || edit.nRecord >= doc.m_nRecordCount ||
+        doc.m_nChannelUsed[edit.nChannel] != 1) {
+        m_undo.Clear();
+        return 0;
+    }
+    if (doc.WriteSampleAt(edit.nChannel, edit.nRecord, edit.nBefore) != FILE_OK) {
+        // The file keeps the edited sample; the edit can be taken back later.
+        m_undo.Restore(edit);
+        ReportWriteFailure(edit.nChannel);
+        return 0;
+    }
+    // Show the sample taken back: its record among the rows, its column
+    // among the shown ones.
+    const uint32_t N = doc.m_nRecordCount;
+    if (edit.nRecord < doc.m_nTopRecord || edit.nRecord >= doc.m_nTopRecord + 16) {
+        DropSelection();
+        doc.m_strEdit.clear();
+        MoveTopRecord(N > 10 ? std::min(edit.nRecord, N - 10) : 0);
+    }
+    if (edit.nChannel < m_state.m_nFirstColumn || edit.nChannel > m_state.m_nLastColumn) {
+        DropSelection();
+        m_state.m_nFirstColumn = std::min(m_state.m_nFirstColumn, edit.nChannel);
+        m_state.m_nLastColumn = std::max(m_state.m_nLastColumn, edit.nChannel);
+    }
+    doc.UpdateAllViews();
+    return 1;
 }
 
 void CKVPCView::ReportWriteFailure(int ch)
@@ -291,6 +328,9 @@ int CKVPCView::OnKeyDown(int nKey)
                     // Not stored: the cell goes back to what the file holds.
                     doc.m_sampleWindow[ch][nSlot] = nBefore;
                     ReportWriteFailure(ch);
+                } else {
+                    m_undo.Push(CTableEdit{doc.m_strFileName, ch, doc.m_nWindowStart + uint32_t(nSlot), nBefore,
+                                           doc.m_sampleWindow[ch][nSlot]});
                 }
             }
         }

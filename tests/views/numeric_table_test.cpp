@@ -428,3 +428,56 @@ TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
     press(Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(v.State().m_bCellSelected);
 }
+
+// Ctrl+Z takes the edits back one by one, newest first, writing the bytes
+// they replaced into the channel file again and bringing each into view;
+// edits in windows the table has paged away from included.
+TEST(NumericTableTest, UndoWritesTheReplacedBytesBackOneByOne)
+{
+    ViewOnSet t(Records(300));
+    CKVPCView& v = t.View();
+    const QString strMember = fixture::Member(t.strPath, 2);
+    const QByteArray byOriginal = fixture::ReadBytes(strMember);
+    const char* const typed[] = {"12.5", "", "o", "s", "-3"};
+    const int nEdits = 250;  // the table pages its window on the way down
+    t.ClickCell(2, 1);
+    for (int i = 0; i < nEdits; ++i) {
+        t.Type(typed[i % 5]);
+        v.OnKeyDown(VK_RETURN);
+    }
+    ASSERT_EQ(v.UndoCount(), nEdits);
+    ASSERT_GT(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.StoredSample(2, 249), -300);
+
+    const auto undo = [&] {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        QCoreApplication::sendEvent(&v, &ev);
+    };
+    // The newest first: record 249 has its own sample again, 248 not yet.
+    undo();
+    EXPECT_EQ(t.StoredSample(2, 249), fixture::SampleOf(2, 249));
+    EXPECT_EQ(t.StoredSample(2, 248), 0x7F00);
+    for (int i = 1; i < nEdits; ++i)
+        undo();
+    EXPECT_EQ(fixture::ReadBytes(strMember), byOriginal);
+    // The last one taken back (record 0) is in view, and so is its value.
+    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    t.Draw();
+    EXPECT_EQ(t.TextAt(1930 + 490, -350), QStringLiteral(" 17.00"));
+    EXPECT_EQ(v.OnTableUndo(), 0);
+    EXPECT_EQ(fixture::ReadBytes(strMember), byOriginal);
+    EXPECT_TRUE(t.ui.m_messages.empty());
+
+    // Another set opened: nothing of the first is taken back into it.
+    t.ClickCell(2, 1);
+    t.Type("1");
+    v.OnKeyDown(VK_RETURN);
+    EXPECT_EQ(v.UndoCount(), 1);
+    const QString strOther = t.dir.filePath(QStringLiteral("OTHER.cvt"));
+    fixture::WriteSet(strOther, Records(20));
+    const QByteArray byOther = fixture::ReadBytes(fixture::Member(strOther, 2));
+    ASSERT_EQ(t.doc.OpenDocumentFile(strOther), 1);
+    t.Draw();
+    EXPECT_EQ(v.OnTableUndo(), 0);
+    EXPECT_EQ(fixture::ReadBytes(fixture::Member(strOther, 2)), byOther);
+}

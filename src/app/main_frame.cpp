@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/lock_indicators.h"
 
 #include "app/command_table.h"
 #include "app/kvpc_app.h"
@@ -26,24 +27,6 @@
 namespace {
 
 const char* const kIndicatorText[4] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
-const char* const kIndicatorLed[4] = {"::kana", "::capslock", "::numlock", "::scrolllock"};
-
-// The keyboard's lock state as the kernel shows it on the keyboard's LEDs;
-// 0 where nothing says so.
-int LockIndicatorOn(int nIndex)
-{
-    QDir dir(QStringLiteral("/sys/class/leds"));
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString& strName : names) {
-        if (!strName.endsWith(QLatin1String(kIndicatorLed[nIndex])))
-            continue;
-        QFile f(dir.filePath(strName + QStringLiteral("/brightness")));
-        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toInt() > 0)
-            return 1;
-    }
-    return 0;
-}
-
 // The first local file of a drag, or an empty string.
 QString DroppedFile(const QMimeData* pData)
 {
@@ -200,8 +183,10 @@ int CMainFrame::OnCreate(CKVPCView* pView)
 
 void CMainFrame::UpdateIndicators()
 {
+    int bOn[4];
+    ReadLockIndicators(bOn);
     for (int i = 0; i < 4; ++i) {
-        const QString str = LockIndicatorOn(i) ? IndicatorText(i) : QString();
+        const QString str = bOn[i] ? IndicatorText(i) : QString();
         if (m_pIndicator[i] && m_pIndicator[i]->text() != str)
             m_pIndicator[i]->setText(str);
     }

@@ -61,6 +61,8 @@ public:
     QMenu* Menu(int nIndex) const;
     // Texts of the status-bar indicators (in order).
     QString IndicatorText(int nIndex) const;
+    // The lock indicators read again (a timer does it twice a second).
+    void UpdateIndicators();
 
     void OnDocumentUpdate(CKVPCDoc* pDoc) override;
 
@@ -73,7 +75,6 @@ protected:
 
 private:
     QAction* AddCommand(int nId, const QString& strText);
-    void UpdateIndicators();
 
     CKVPCApp* m_pApp;
     CKVPCDoc* m_pDoc;

@@ -4,6 +4,7 @@
 #include "app/about_dlg.h"
 #include "app/command_table.h"
 #include "app/help_window.h"
+#include "app/lock_indicators.h"
 #include "app_fixture.h"
 #include "platform/settings.h"
 
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrl>
@@ -137,6 +139,20 @@ TEST(MainWindowTest, OpensLargeEnoughForTheTable)
         }
     }
     CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("On_Off"), 100);
+}
+
+// Where the platform cannot tell the keyboard's lock state (here: the
+// offscreen platform), the indicator panes stay blank rather than guess.
+TEST(MainWindowTest, LockIndicatorsBlankWithoutAnXServer)
+{
+    int bOn[4] = {1, 1, 1, 1};
+    EXPECT_EQ(ReadLockIndicators(bOn), 0);
+    EXPECT_EQ(bOn[0] + bOn[1] + bOn[2] + bOn[3], 0);
+    AppRun run;
+    run.Frame().UpdateIndicators();
+    for (QLabel* p : run.Frame().statusBar()->findChildren<QLabel*>())
+        for (const char* psz : {"ｶﾅ", "CAP", "NUM", "SCRL"})
+            EXPECT_NE(p->text(), QString::fromUtf8(psz));
 }
 
 TEST(MainWindowTest, CaptionAndStatusBar)

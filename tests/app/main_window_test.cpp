@@ -209,6 +209,26 @@ TEST(MainWindowTest, ASetOnTheCommandLineOpensAndABadOneEndsTheStart)
     }
 }
 
+// A file that is no data set (random bytes renamed .cvt) is refused with a
+// message saying so, and the set that was open stays open.
+TEST(MainWindowTest, AFileThatIsNoDataSetIsRefused)
+{
+    AppRun run;
+    const QString strSet = run.MakeSet("GOOD.cvt");
+    ASSERT_EQ(run.App().OpenDocumentFile(strSet), 1);
+    const QString strNoise = run.dir.filePath(QStringLiteral("NOISE.cvt"));
+    QByteArray by(2000, 0);
+    for (int i = 0; i < by.size(); ++i)
+        by[i] = char((i * 2654435761u) >> 24);
+    fixture::WriteBytes(strNoise, by);
+    EXPECT_EQ(run.App().OpenDocumentFile(strNoise), 0);
+    ASSERT_EQ(run.ui.m_messages.size(), 1u);
+    EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strNoise) +
+                                        QStringLiteral("\nＫＶ シリーズのデータファイルではありません。"));
+    EXPECT_EQ(run.Doc().m_strFileName, strSet);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("GOOD.cvt - RI-RIZ"));
+}
+
 TEST(MainWindowTest, RecentFilesKeepFourNewestFirstAndDropWhatNoLongerOpens)
 {
     AppRun run;

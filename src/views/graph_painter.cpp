@@ -622,14 +622,15 @@ struct CGraphPainter {
                 nRaw = doc.SampleAt(ch, nSlot);
             else
                 continue;
-            char sz[20];
-            const int nWidth = FormatSampleInto(sz, sizeof sz, nRaw, st.m_nAxisDecimals[AxisOf(doc, ch)]);
+            // The 6-character field (" short" for the short mark); a value
+            // that needs seven places ("-1234.5") is shown whole, half a
+            // digit to the left.
+            const QString strField = SampleField(nRaw, st.m_nAxisDecimals[AxisOf(doc, ch)]);
             const int x = L + Rnd((1 + 7 * (ch - 1)) * u);
-            // Seven places ("  short", "-1234.5") are shown whole, half a digit to the left.
-            if (nWidth > 6)
-                Text(int(x - u / 2), Rnd(0.6 * h), FromCp932(sz, 7));
+            if (strField.size() > 6)
+                Text(int(x - u / 2), Rnd(0.6 * h), strField);
             else
-                Text(x, Rnd(0.6 * h), FromCp932(sz, 6));
+                Text(x, Rnd(0.6 * h), strField);
         }
     }
 

@@ -316,3 +316,23 @@ TEST(GraphFaultTest, PeriodZeroAndSetsOfMarksDrawInEveryUnit)
         EXPECT_EQ(t.View().SetCursorPos(U, 50), 0);
     }
 }
+
+// The current values row shows the sensor marks in its 6-character fields:
+// the short mark as " short", not cut to "  shor".
+TEST(GraphCursorTest, CurrentValuesShowTheMarksWhole)
+{
+    GraphView t(Records(100));
+    for (const auto& [ch, nRaw] : {std::pair{1, 0x7F00}, {2, 0x8000}}) {
+        QByteArray by = fixture::ReadBytes(fixture::Member(t.strPath, ch));
+        fixture::Put16(by, 256, nRaw);
+        fixture::WriteBytes(fixture::Member(t.strPath, ch), by);
+    }
+    ASSERT_EQ(t.doc.OpenDocumentFile(t.strPath), 1);
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.View().OnCommand(ID_VALUE_CURSOR);
+    t.Draw();
+    ASSERT_EQ(t.St().m_nCursorPos[0], 0);
+    EXPECT_NE(t.dc.FindText(QStringLiteral(" short")), nullptr);
+    EXPECT_NE(t.dc.FindText(QStringLiteral("  open")), nullptr);
+    EXPECT_EQ(t.dc.FindText(QStringLiteral("  shor")), nullptr);
+}

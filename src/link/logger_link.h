@@ -54,7 +54,9 @@ public:
 
     // USB port.
     void CheckDriverLibrary();
-    int OpenLoggerPort();
+    // bSilent: a failed open shows no message (the live monitor's samples,
+    // whose failures are counted and end the run with a message of their own).
+    int OpenLoggerPort(int bSilent = 0);
     void CloseLoggerPort(int nWaitSeconds, int bWaitCursor);
     int WaitTransmitIdle();
     void QueryReceiveQueue();

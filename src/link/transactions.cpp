@@ -201,7 +201,9 @@ LinkResult CLoggerLink::ReadDataWord()
 MonitorResult CLoggerLink::ReadMonitorSample(int nModelByte)
 {
     const uint32_t dwEntry = m_pClock->GetTickCount();
-    if (!OpenLoggerPort())
+    // A converter pulled during a run would otherwise stack one modal box per
+    // failed sample; the monitor counts the failures and ends with its message.
+    if (!OpenLoggerPort(1))
         return MonitorNotOpened;
     std::memset(m_nMonitorValue, 0, sizeof m_nMonitorValue);
     m_pClock->WaitUntil(dwEntry, kOpenSettleMs);

@@ -47,7 +47,7 @@ void CLoggerLink::ReleaseDriver()
     }
 }
 
-int CLoggerLink::OpenLoggerPort()
+int CLoggerLink::OpenLoggerPort(int bSilent)
 {
     if (m_nLinkState == LinkOpen)
         return 1;
@@ -72,6 +72,8 @@ int CLoggerLink::OpenLoggerPort()
     }
     if (!bOpened && m_pDriver->OpenByIndex(0) == DRV_OK)
         bOpened = 1;
+    if (!bOpened && bSilent)
+        return 0;
     if (!bOpened) {
         CDriverList list;
         m_pDriver->ListDevices(list);

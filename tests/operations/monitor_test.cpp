@@ -1,9 +1,10 @@
 // The live monitor against the emulator on the virtual clock: a run stopped
 // after 300 points with every point on disk as it is taken, the 32768-point
 // end, the first-point range retry, busy and failure retries with their
-// counts and the 50-failure end, the KV2 layout, negative readings, the axis
-// move, a process killed in mid-run, files that vanish, a stop during the
-// settling pause, a refused timer and the automatic export.
+// counts and the 50-failure end, a converter pulled in mid-run, the KV2
+// layout, negative readings, the axis move, a process killed in mid-run,
+// files that vanish, a stop during the settling pause, a refused timer and
+// the automatic export.
 #include "conditions/monitor_conditions.h"
 #include "export/text_export.h"
 #include "link/logger_link.h"
@@ -294,6 +295,37 @@ TEST(Monitor, FiftyFailedFirstAttemptsThenAFailedRetryEndTheRun)
         EXPECT_EQ(run.doc.m_nRecordCount, c.nPoints);
         EXPECT_EQ(run.doc.m_nDataState, c.nPoints ? DATA_LOADED : DATA_NONE);
     }
+}
+
+TEST(Monitor, AConverterPulledInMidRunShowsOnlyTheEndMessage)
+{
+    // The bytes written by the start and the first three points; one more so
+    // that the third point's replies still come in.
+    uint64_t nBytes = 1;
+    {
+        MonitorRun run("KV7A");
+        ASSERT_EQ(run.Start(), 1);
+        run.RunPoints(3);
+        nBytes += run.pDrv->BytesWritten();
+    }
+    const QByteArray options = "KV7A,unplug=" + QByteArray::number(qulonglong(nBytes));
+    MonitorRun run(options.constData());
+    ASSERT_EQ(run.Start(), 1);
+    run.RunToEnd();
+    // No port message per sample: 51 failed samples, one message at the end.
+    ASSERT_EQ(run.ui.m_messages.size(), 1u);
+    EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("ロガーからデータを取り出せません。：51: 0"));
+    EXPECT_EQ(run.Mon().m_nMonitorPoints, 53u);
+    EXPECT_EQ(run.doc.m_nRecordCount, 53u);
+    for (uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(run.Sample(1, k), Raw(run.Logger().SampleValue(1, int(k)))) << k;
+
+    // The start's status read still says why the converter did not open.
+    MonitorRun gone("KV7A,unplug=0");
+    EXPECT_NE(gone.Start(), 1);
+    ASSERT_FALSE(gone.ui.m_messages.empty());
+    EXPECT_TRUE(gone.ui.m_messages[0].startsWith(QStringLiteral("ＵＳＢポートがオープンできません")))
+        << gone.ui.m_messages[0].toStdString();
 }
 
 TEST(Monitor, Kv2StoresChannelsOneToThreeAndEightOnly)

@@ -55,7 +55,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "kvpc developers <kvpc@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "host program for the KV series of temperature data loggers")
 set(CPACK_PACKAGE_DESCRIPTION
-    "kvpc reads the recordings of KV2, KV5A/B/C and KV7A/B/C loggers on a USB serial converter into data sets, shows them as a numeric table and exports them as text. kvpc-cli does the same without a window; a logger emulator is built in.")
+    "kvpc sets the operating conditions of KV2, KV5A/B/C and KV7A/B/C loggers on a USB serial converter, reads their recordings into data sets, erases them and runs them as live recorders. Data sets are shown as an editable numeric table or a multi-channel graph with a value cursor, printed with their measurement conditions and exported as text or CSV. kvpc-cli does the same without a window; a logger emulator is built in.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${KV_PKG_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

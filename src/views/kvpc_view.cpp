@@ -175,7 +175,8 @@ void CKVPCView::ConfigureScrollBars()
     m_bSettingScrollBars = 1;
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
-    if (m_state.m_nViewMode == VIEW_GRAPH) {
+    // A live run draws the graph while no set is open (the mode reads none).
+    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1) {
         // The platform's scrolling over the scroll extent.
         const int nDpiX = std::max(1, viewport()->logicalDpiX());
         const int nDpiY = std::max(1, viewport()->logicalDpiY());
@@ -248,7 +249,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_state.m_nViewMode == VIEW_GRAPH)
+    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1)
         viewport()->update();
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,35 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_TRUE(run.ui.m_messages.empty());
     EXPECT_FALSE(Enabled(run, ID_MONITOR));  // a set is open now
     EXPECT_TRUE(Enabled(run, ID_TEXT_EXPORT));
+}
+
+// The run draws at the graph's scroll offset: a resize or a scroll during the
+// run keeps the bars the graph's own (not the table's, whose thumb stands in
+// the middle and pushed the live plot off the window's left edge).
+TEST(MonitorCommand, ResizeDuringARunKeepsTheGraphsScrollBars)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("SIZE.cvt")));
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    CKVPCView& view = run.View();
+    TickUntil(run, 3);
+    Repaint(run);
+    QScrollBar* pH = view.horizontalScrollBar();
+    QScrollBar* pV = view.verticalScrollBar();
+    for (const QSize& grow : {QSize(40, 30), QSize(-60, -20), QSize(200, 0)}) {
+        view.resize(view.size() + grow);
+        Repaint(run);
+        TickUntil(run, view.State().m_nMonitorPoints + 1);
+        EXPECT_EQ(pH->value(), 0) << grow.width();
+        EXPECT_EQ(pV->value(), 0) << grow.width();
+        EXPECT_EQ(pH->pageStep(), view.viewport()->width()) << grow.width();
+        EXPECT_TRUE(view.GraphLayout().bTraces);
+    }
+    view.Monitor()->RequestStop();
+    TickUntil(run, 1000);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
 }
 
 TEST(MonitorCommand, AxisMoveRedrawsTheNewScreen)

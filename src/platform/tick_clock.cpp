@@ -10,6 +10,8 @@ namespace {
 // reply: the kernel's default timer slack (50 µs) on each of those sleeps
 // adds up to several percent of a read-out. The waiting thread asks for a
 // slack of 1 µs once.
+constexpr int kSpinUs = 200;
+
 void LowerTimerSlack()
 {
     static thread_local int t_bDone = 0;
@@ -64,15 +66,24 @@ void CRealClock::Pause(uint32_t ms)
     // Sleep against the steady clock so that a pause is never shorter than
     // asked, whatever the tick counter's rounding; wake every 50 ms for the
     // idle hook during long pauses.
+    // A sleep wakes up to a hundred microseconds late, which on the pause
+    // before every byte of a read-out adds a few percent: the last kSpinUs
+    // of a pause are waited out on the clock instead.
     LowerTimerSlack();
-    auto end = steady_clock::now() + milliseconds(ms);
+    const auto end = steady_clock::now() + milliseconds(ms);
     for (;;) {
         Breathe();
-        auto now = steady_clock::now();
+        const auto now = steady_clock::now();
         if (now >= end)
             return;
-        auto left = end - now;
-        std::this_thread::sleep_for(m_idleHook && left > milliseconds(50) ? milliseconds(50) : left);
+        const auto left = end - now;
+        if (left <= microseconds(kSpinUs)) {
+            while (steady_clock::now() < end)
+                std::this_thread::yield();
+            return;
+        }
+        const auto sleep = left - microseconds(kSpinUs);
+        std::this_thread::sleep_for(m_idleHook && sleep > milliseconds(50) ? milliseconds(50) : sleep);
     }
 }
 

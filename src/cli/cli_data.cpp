@@ -94,6 +94,13 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
         PrintErr(QStringLiteral("kvpc-cli: %1 is a folder, not a data set").arg(strPath));
         return 0;
     }
+    // A text file or a channel file left on its own: the set it would name
+    // has no time file, so it is no set at all (rather than one without records).
+    const QString strTimeFile = MemberPath(strPath, 0);
+    if (!QFileInfo(strTimeFile).isFile()) {
+        PrintErr(QStringLiteral("kvpc-cli: %1: no data set: its time file %2 does not exist").arg(strPath, strTimeFile));
+        return 0;
+    }
     if (!doc.OpenDocumentFile(strPath)) {
         if (doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
             PrintErr(QStringLiteral("kvpc-cli: %1: not a KV data set (its header is not one a logger's "

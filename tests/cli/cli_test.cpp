@@ -160,6 +160,38 @@ TEST(Cli, RefusesAFileThatIsNoDataSetAndCountsOneRecord)
     EXPECT_TRUE(one.strErr.contains(QLatin1String(": 1 record\n"))) << one.strErr.toStdString();
 }
 
+// A file whose set has no time file (a text file, a channel file left on its
+// own) is named as no data set, not as a set without records.
+TEST(Cli, APathWithoutItsTimeFileIsNoDataSet)
+{
+    QTemporaryDir dir;
+    CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                            QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("RUN.cv3")), dir.filePath(QStringLiteral("ORPHAN.cv3"))));
+    QFile notes(dir.filePath(QStringLiteral("NOTES.csv")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("a,b\r\n1,2\r\n");
+    notes.close();
+    struct Case {
+        const char* pszPath;
+        const char* pszTimeFile;
+    } cases[] = {{"NOTES.csv", "NOTES.cst"}, {"ORPHAN.cv3", "ORPHAN.cvt"}};
+    for (const Case& c : cases) {
+        const QString strPath = QLatin1String(c.pszPath);
+        for (const QStringList& args : {QStringList{QStringLiteral("info"), strPath},
+                                        QStringList{QStringLiteral("export"), strPath, QStringLiteral("-o"), QStringLiteral("OUT.txt")},
+                                        QStringList{QStringLiteral("copy"), strPath, QStringLiteral("NEW.cvt")}}) {
+            CliResult r = RunCli(args, dir.path());
+            EXPECT_EQ(r.nExit, 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.strErr.contains(QStringLiteral("no data set: its time file %1 does not exist").arg(QLatin1String(c.pszTimeFile))))
+                << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("OUT.txt"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("NEW.cvt"))));
+}
+
 TEST(Cli, ReadOutFailureExitsOne)
 {
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +82,44 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
     return n == 1 ? EXIT_OK : EXIT_FAILED;
 }
 
+// A set opens as far as its files can be read: a channel whose file is gone
+// or holds no records is left out, and the set ends with its shortest file.
+// Both are said on standard error, so that a script does not take a missing
+// column or a shorter set for the measurement.
+void WarnOfDamagedMembers(const CKVPCDoc& doc)
+{
+    if (doc.m_nDataState < 0)
+        return;  // no records at all: said by the command
+    uint8_t byHeader[SET_HEADER_SIZE];
+    int nRead = 0;
+    if (ReadFileAt(doc.MemberPath(0), 0, byHeader, SET_HEADER_SIZE, &nRead, nullptr) != FILE_OK ||
+        nRead != SET_HEADER_SIZE)
+        return;
+    for (int ch = 1; ch <= 8; ++ch)
+        if (byHeader[HD_FLAGS + ch - 1] == 1 && doc.m_nChannelUsed[ch] != 1)
+            PrintErr(QStringLiteral("kvpc-cli: warning: %1 is missing or holds no records; channel %2 is left out")
+                         .arg(doc.MemberPath(ch))
+                         .arg(ch));
+    int iShortest = -1, iLongest = -1;
+    int64_t nShortest = 0, nLongest = 0;
+    for (int i = 0; i < SET_FILES; ++i) {
+        int64_t nSize = 0;
+        if ((i > 0 && doc.m_nChannelUsed[i] != 1) ||
+            ReadFileAt(doc.MemberPath(i), 0, nullptr, 0, nullptr, &nSize) != FILE_OK)
+            continue;
+        const int64_t n = std::max<int64_t>(0, nSize - SET_HEADER_SIZE) / RecordSize(i);
+        if (iShortest < 0 || n < nShortest)
+            iShortest = i, nShortest = n;
+        if (iLongest < 0 || n > nLongest)
+            iLongest = i, nLongest = n;
+    }
+    if (iShortest >= 0 && nShortest < nLongest)
+        PrintErr(QStringLiteral("kvpc-cli: warning: %1 holds only %2 of the %3 of %4; the set is read as %2")
+                     .arg(doc.MemberPath(iShortest), RecordsText(nShortest))
+                     .arg(nLongest)
+                     .arg(doc.MemberPath(iLongest)));
+}
+
 }  // namespace
 
 int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
@@ -109,6 +148,7 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
             PrintErr(QStringLiteral("kvpc-cli: %1: cannot be opened as a data set").arg(strPath));
         return 0;
     }
+    WarnOfDamagedMembers(doc);
     if (bNeedRecords && doc.m_nDataState < 0) {
         PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(strPath));
         return 0;

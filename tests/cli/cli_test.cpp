@@ -192,6 +192,49 @@ TEST(Cli, APathWithoutItsTimeFileIsNoDataSet)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("NEW.cvt"))));
 }
 
+// A damaged set opens as far as it can be read, and says on standard error
+// what is left out: a channel whose file is gone or empty, the records
+// beyond its shortest file.
+TEST(Cli, DamagedMembersAreNamedOnStandardError)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* pszName;
+        const char* pszFile;  // the member damaged
+        qint64 nSize;         // its new size, -1 removed
+        const char* pszWarning;
+    } cases[] = {
+        {"intact", nullptr, 0, nullptr},
+        {"channel removed", "RUN.cv3", -1, "RUN.cv3 is missing or holds no records; channel 3 is left out"},
+        {"channel empty", "RUN.cv3", 0, "RUN.cv3 is missing or holds no records; channel 3 is left out"},
+        {"channel header only", "RUN.cv8", 256, "RUN.cv8 is missing or holds no records; channel 8 is left out"},
+        {"channel cut", "RUN.cv5", 256 + 2 * 20, "RUN.cv5 holds only 20 records of the 30 of RUN.cv"},
+        {"time file cut", "RUN.cvt", 256 + 4 * 12 + 3, "RUN.cvt holds only 12 records of the 30 of RUN.cv"},
+    };
+    int nCase = 0;
+    for (const Case& c : cases) {
+        const QString d = dir.filePath(QString::number(nCase++));
+        ASSERT_TRUE(QDir().mkpath(d));
+        CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                                QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, d);
+        ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+        if (c.pszFile) {
+            QFile f(d + QLatin1Char('/') + QLatin1String(c.pszFile));
+            ASSERT_TRUE(c.nSize < 0 ? f.remove() : f.resize(c.nSize)) << c.pszName;
+        }
+        for (const QStringList& args : {QStringList{QStringLiteral("info"), QStringLiteral("RUN.cvt")},
+                                        QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv")}}) {
+            CliResult r = RunCli(args, d);
+            EXPECT_EQ(r.nExit, 0) << c.pszName << " " << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+            if (c.pszWarning)
+                EXPECT_TRUE(r.strErr.contains(QStringLiteral("kvpc-cli: warning: ") + QString::fromUtf8(c.pszWarning)))
+                    << c.pszName << " " << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+            else
+                EXPECT_FALSE(r.strErr.contains(QLatin1String("warning"))) << c.pszName << "\n" << r.strErr.toStdString();
+        }
+    }
+}
+
 TEST(Cli, ReadOutFailureExitsOne)
 {
     QTemporaryDir dir;

@@ -178,13 +178,15 @@ void CKVPCView::UpdateNewSegment()
         viewport()->update();
         return;
     }
-    const int nPx = std::max(1, g.nPixelX);
-    const int nPy = std::max(1, g.nPixelY);
+    // Logical units to pixels at the resolution drawn with (a pixel is not
+    // a whole number of logical units: 1000 / 96 is 10.4).
+    const auto pxX = [&g](int n) { return int(int64_t(n) * std::max(1, g.nDpiX) / 1000); };
+    const auto pxY = [&g](int n) { return int(int64_t(n) * std::max(1, g.nDpiY) / 1000); };
     const int dx = horizontalScrollBar()->value();
     const int dy = verticalScrollBar()->value();
-    const int nPlotBottom = g.nBottom / nPy + 4 - dy;
-    viewport()->update(QRect(0, 0, viewport()->width(), g.nTop / nPy + 2 - dy));
-    const int x1 = xPrev / nPx - 4 - dx;
-    const int x2 = x / nPx + 4 - dx;
+    const int nPlotBottom = pxY(g.nBottom) + 4 - dy;
+    viewport()->update(QRect(0, 0, viewport()->width(), pxY(g.nTop) + 2 - dy));
+    const int x1 = pxX(xPrev) - 4 - dx;
+    const int x2 = pxX(x) + 4 - dx;
     viewport()->update(QRect(x1, 0, x2 - x1 + 1, nPlotBottom));
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -131,6 +132,51 @@ TEST(MonitorCommand, ResizeDuringARunKeepsTheGraphsScrollBars)
     view.Monitor()->RequestStop();
     TickUntil(run, 1000);
     EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
+}
+
+// Each new point repaints the stretch it is drawn in: the part of the window
+// that is painted again holds the new point's pixel column and the previous
+// point's, however far along the screen the run has come.
+TEST(MonitorCommand, NewPointRepaintsWhereItIsDrawn)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("SEG.cvt")));
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    CKVPCView& view = run.View();
+    QRegion painted;
+    struct CPaintSpy : QObject {
+        QRegion* pRegion;
+        explicit CPaintSpy(QRegion* p) : pRegion(p) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::Paint)
+                *pRegion += static_cast<QPaintEvent*>(pEvent)->region();
+            return false;
+        }
+    } spy(&painted);
+    view.viewport()->installEventFilter(&spy);
+    TickUntil(run, 2);
+    Repaint(run);
+    QApplication::processEvents();
+    const int nDpi = view.GraphLayout().nDpiX;
+    const int yMid = (view.GraphLayout().nTop + view.GraphLayout().nBottom) / 2 * view.GraphLayout().nDpiY / 1000;
+    int xPrev = view.Monitor()->m_nLastX;
+    for (int nPoints = 3; nPoints <= 200; ++nPoints) {
+        painted = QRegion();
+        TickUntil(run, nPoints);
+        QApplication::processEvents();
+        const int x = view.Monitor()->m_nLastX;
+        for (int xl : {xPrev, x})
+            EXPECT_TRUE(painted.contains(QPoint(int(int64_t(xl) * nDpi / 1000), yMid))) << nPoints << " " << xl;
+        xPrev = x;
+        if (HasFailure())
+            break;
+    }
+    view.viewport()->removeEventFilter(&spy);
+    view.Monitor()->RequestStop();
+    TickUntil(run, 1000);
 }
 
 TEST(MonitorCommand, AxisMoveRedrawsTheNewScreen)

@@ -124,8 +124,15 @@ void WarnOfDamagedMembers(const CKVPCDoc& doc)
 
 int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
 {
+    // The name a set was read out or copied under need not be one of its
+    // files (RUN.abc is the set RUN.abt, RUN.ab1 ...): it opens through its
+    // time file.
+    const QString strTimeFile = MemberPath(strPath, 0);
+    QString strOpen = strPath;
     QFileInfo info(strPath);
-    if (!info.exists()) {
+    if (!info.exists() && QFileInfo(strTimeFile).isFile())
+        strOpen = strTimeFile;
+    else if (!info.exists()) {
         PrintErr(QStringLiteral("kvpc-cli: %1: no such file").arg(strPath));
         return 0;
     }
@@ -135,12 +142,11 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
     }
     // A text file or a channel file left on its own: the set it would name
     // has no time file, so it is no set at all (rather than one without records).
-    const QString strTimeFile = MemberPath(strPath, 0);
     if (!QFileInfo(strTimeFile).isFile()) {
         PrintErr(QStringLiteral("kvpc-cli: %1: no data set: its time file %2 does not exist").arg(strPath, strTimeFile));
         return 0;
     }
-    if (!doc.OpenDocumentFile(strPath)) {
+    if (!doc.OpenDocumentFile(strOpen)) {
         if (doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
             PrintErr(QStringLiteral("kvpc-cli: %1: not a KV data set (its header is not one a logger's "
                                     "read-out or kvpc writes)").arg(strPath));

@@ -160,6 +160,35 @@ TEST(Cli, RefusesAFileThatIsNoDataSetAndCountsOneRecord)
     EXPECT_TRUE(one.strErr.contains(QLatin1String(": 1 record\n"))) << one.strErr.toStdString();
 }
 
+// A set is named by the path given to readout, whatever its last character:
+// the same name then opens it, through its time file.
+TEST(Cli, ASetOpensByTheNameItWasReadOutUnder)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* pszName;
+        const char* pszTimeFile;
+    } cases[] = {{"RUN.abc", "RUN.abt"}, {"DATA", "DATt"}, {"RUN.cvt", "RUN.cvt"}};
+    for (const Case& c : cases) {
+        const QString strName = QLatin1String(c.pszName);
+        CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                                QStringLiteral("-o"), strName}, dir.path());
+        ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+        ASSERT_TRUE(QFile::exists(dir.filePath(QLatin1String(c.pszTimeFile)))) << c.pszName;
+        for (const QStringList& args : {QStringList{QStringLiteral("info"), strName},
+                                        QStringList{QStringLiteral("export"), strName, QStringLiteral("-o"), QStringLiteral("OUT.txt")},
+                                        QStringList{QStringLiteral("copy"), strName, QStringLiteral("COPY.cvt")}}) {
+            CliResult r = RunCli(args, dir.path());
+            EXPECT_EQ(r.nExit, 0) << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+        }
+        QFile out(dir.filePath(QStringLiteral("OUT.txt")));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.pszName;
+        EXPECT_EQ(out.readAll().count("\r\n"), 30) << c.pszName;
+        out.remove();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("COPY.cv8")))) << c.pszName;
+    }
+}
+
 // A file whose set has no time file (a text file, a channel file left on its
 // own) is named as no data set, not as a set without records.
 TEST(Cli, APathWithoutItsTimeFileIsNoDataSet)

@@ -110,6 +110,8 @@ public:
         fault.listReasons += ftdi.listReasons;
         if (fault.strDeniedNode.isEmpty())
             fault.strDeniedNode = ftdi.strDeniedNode;
+        if (fault.strBusyNode.isEmpty())
+            fault.strBusyNode = ftdi.strBusyNode;
         return fault;
     }
 

@@ -134,6 +134,13 @@ QString OpenFaultText(const COpenFault& fault)
         return QString();
     QString str = fault.listReasons.join(QLatin1Char('\n'));
     str += QLatin1Char('\n');
-    str += fault.strDeniedNode.isEmpty() ? FoundConvertersText(ListConverters()) : AccessAdvice(fault.strDeniedNode);
+    if (!fault.strDeniedNode.isEmpty())
+        str += AccessAdvice(fault.strDeniedNode);
+    else if (!fault.strBusyNode.isEmpty())
+        str += QStringLiteral("%1 is in use by another program (kvpc, kvpc-cli or a terminal program on the "
+                              "same converter); try again when it has finished.")
+                   .arg(fault.strBusyNode);
+    else
+        str += FoundConvertersText(ListConverters());
     return str;
 }

@@ -36,10 +36,12 @@ struct CDriverList {
 };
 
 // Why the last open of a driver failed: one "device: reason" line per device
-// tried, and the node that was refused for lack of permission, if any.
+// tried, the node that was refused for lack of permission, if any, and the
+// one another program holds open exclusively, if any.
 struct COpenFault {
     QStringList listReasons;
     QString strDeniedNode;
+    QString strBusyNode;
 };
 
 class CDriver {

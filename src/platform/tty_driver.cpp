@@ -444,6 +444,8 @@ COpenFault CTtyDriver::LastOpenFault() const
         fault.listReasons << QStringLiteral("tty:%1: %2").arg(strPath, ReasonText(strPath, it.value()));
         if (IsAccessDenied(it.value()) && fault.strDeniedNode.isEmpty())
             fault.strDeniedNode = strPath;
+        if (it.value() == EBUSY && fault.strBusyNode.isEmpty())
+            fault.strBusyNode = strPath;
     }
     return fault;
 }

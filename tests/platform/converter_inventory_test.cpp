@@ -1,6 +1,7 @@
 // The converters "auto" can see, read from a fake sysfs tree, and the texts
 // built from them.
 #include "platform/converter_inventory.h"
+#include "platform/tty_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,42 @@ TEST(ConverterInventory, FaultTextNeedsAReasonAndPrefersTheAccessAdvice)
     EXPECT_EQ(lines[0], fault.listReasons[0]);
     EXPECT_EQ(lines[1], fault.listReasons[1]);
     EXPECT_TRUE(lines[2].contains(QLatin1String("60-kvpc.rules")));
+}
+
+int OpenBusy(const char*, int)
+{
+    errno = EBUSY;
+    return -1;
+}
+
+int OpenDenied(const char*, int)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// A port another program holds (it opened it exclusively) is said to be in
+// use, not missing: the advice names the port, not the cable.
+TEST(ConverterInventory, FaultTextOfAPortInUseSaysSo)
+{
+    struct Case {
+        CTtyDriver::OpenFunc pfnOpen;
+        const char* pszReason;
+        const char* pszAdvice;
+    } cases[] = {
+        {OpenBusy, "tty:/dev/ttyUSB0: Device or resource busy", "/dev/ttyUSB0 is in use by another program"},
+        {OpenDenied, "tty:/dev/ttyUSB0: Permission denied", "60-kvpc.rules"},
+    };
+    for (const Case& c : cases) {
+        CTtyDriver driver(QStringLiteral("/dev/ttyUSB0"), nullptr);
+        driver.SetFileFunctions(c.pfnOpen, nullptr);
+        EXPECT_EQ(driver.OpenByIndex(0), DRV_DEVICE_NOT_OPENED) << c.pszReason;
+        const QStringList lines = OpenFaultText(driver.LastOpenFault()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << c.pszReason;
+        EXPECT_EQ(lines[0].toStdString(), c.pszReason);
+        EXPECT_TRUE(lines[1].contains(QLatin1String(c.pszAdvice))) << lines[1].toStdString();
+        EXPECT_FALSE(lines[1].contains(QLatin1String("No converter found"))) << lines[1].toStdString();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -111,6 +112,14 @@ int CTtyDriver::OpenPath(const QString& strPath, const QString& strPortDir)
         // Not a terminal: nothing this backend can drive.
         ::close(nFd);
         m_mapOpenErrno.insert(strPath, ENOTTY);
+        return DRV_DEVICE_NOT_OPENED;
+    }
+    // While it is open the port is this program's alone: another kvpc or
+    // kvpc-cli (root's included, whom the exclusive mode below lets through)
+    // is refused as busy instead of mixing its bytes into a transaction.
+    if (::flock(nFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(nFd);
+        m_mapOpenErrno.insert(strPath, EBUSY);
         return DRV_DEVICE_NOT_OPENED;
     }
     m_mapOpenErrno.insert(strPath, 0);

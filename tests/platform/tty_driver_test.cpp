@@ -194,6 +194,20 @@ TEST_F(TtyOnPty, PeerClosedWhileIdleShowsInTheQueueQuery)
     EXPECT_EQ(dwRx, 0u);
 }
 
+// A second program on a port in use (root included) is refused as busy
+// rather than mixing its bytes into the first one's transactions; the port
+// is free again once the first has closed it.
+TEST_F(TtyOnPty, ASecondOpenOfAPortInUseIsRefusedAsBusy)
+{
+    CTtyDriver second(m_peer.SlavePath(), nullptr);
+    EXPECT_EQ(second.OpenBySerial("KVUSB100"), DRV_DEVICE_NOT_OPENED);
+    EXPECT_EQ(second.IsOpen(), 0);
+    EXPECT_EQ(second.LastOpenFault().strBusyNode, m_peer.SlavePath());
+    EXPECT_EQ(m_pDriver->Close(), DRV_OK);
+    EXPECT_EQ(second.OpenBySerial("KVUSB100"), DRV_OK);
+    EXPECT_EQ(m_pDriver->OpenBySerial("KVUSB100"), DRV_DEVICE_NOT_OPENED);
+}
+
 TEST(TtyDriver, RefusesWhatIsNotATerminal)
 {
     QTemporaryDir dir;

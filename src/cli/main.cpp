@@ -2,8 +2,11 @@
 #include "cli/cli_common.h"
 #include "sim/sim_driver.h"
 
+#include "store/set_files.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -92,8 +95,24 @@ static void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, 
     fprintf(stderr, "%s\n", qFormatLogMessage(type, context, strMessage).toLocal8Bit().constData());
 }
 
+// A signal that ends the program takes the temporary file of an unfinished
+// export or copy with it; the program then ends by the signal as before.
+// (A read-out and a monitor run take SIGINT and SIGTERM as their stop
+// button meanwhile.)
+static void OnEndingSignal(int nSignal)
+{
+    RemovePendingReplaceFiles();
+    std::signal(nSignal, SIG_DFL);
+    std::raise(nSignal);
+}
+
 int main(int argc, char** argv)
 {
+    struct sigaction sa = {};
+    sa.sa_handler = OnEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(nSignal, &sa, nullptr);
     std::unique_ptr<QCoreApplication> pApp;
     if (NeedsWidgets(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

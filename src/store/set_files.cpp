@@ -1,12 +1,44 @@
 #include "store/set_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// The temporary files of the CReplaceFiles that are open, for a signal
+// handler to remove: a slot holds the path while the file exists.
+std::atomic<const char*> g_pendingTemp[2 * SET_FILES];
+
+void AddPendingTemp(const char* psz)
+{
+    for (auto& slot : g_pendingTemp) {
+        const char* pszFree = nullptr;
+        if (slot.compare_exchange_strong(pszFree, psz))
+            return;
+    }
+}
+
+void DropPendingTemp(const char* psz)
+{
+    for (auto& slot : g_pendingTemp) {
+        const char* pszHeld = psz;
+        if (slot.compare_exchange_strong(pszHeld, nullptr))
+            return;
+    }
+}
+}  // namespace
+
+void RemovePendingReplaceFiles()
+{
+    for (auto& slot : g_pendingTemp)
+        if (const char* psz = slot.load())
+            ::unlink(psz);
+}
 
 int CSetReader::Open(const QString& strSet, const int* pbWanted)
 {
@@ -108,6 +140,7 @@ int CReplaceFile::Open(const QString& strTarget)
         m_byTemp.clear();
         return Failed(FILE_CANNOT_OPEN);
     }
+    AddPendingTemp(m_byTemp.constData());
     if (fchmod(m_fd, nMode) != 0) {
         SetLastFileError(errno);
         return Failed(FILE_CANNOT_OPEN);
@@ -162,6 +195,7 @@ int CReplaceFile::Commit()
         SetLastFileError(errno);
         return Failed(FILE_CANNOT_OPEN);
     }
+    DropPendingTemp(m_byTemp.constData());
     m_byTemp.clear();
     return FILE_OK;
 }
@@ -171,8 +205,10 @@ void CReplaceFile::Abort()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_byTemp.isEmpty())
+    if (!m_byTemp.isEmpty()) {
+        DropPendingTemp(m_byTemp.constData());
         ::unlink(m_byTemp.constData());
+    }
     m_byTemp.clear();
 }
 

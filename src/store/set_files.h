@@ -69,6 +69,11 @@ private:
     QString m_strError;
 };
 
+// Removes the temporary files of every CReplaceFile not yet committed or
+// aborted: for a handler of a signal that ends the program (only unlink
+// is called, which may run inside a signal handler).
+void RemovePendingReplaceFiles();
+
 // Before an acquisition addresses the logger: 1 when the set strSetPath can
 // be created (its folder takes a new file and the room for a header, and
 // no existing member is read-only or not a regular file), else 0 and

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QThread>
 #include <unistd.h>
+#include <csignal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -261,6 +262,46 @@ TEST(Cli, DamagedMembersAreNamedOnStandardError)
             else
                 EXPECT_FALSE(r.strErr.contains(QLatin1String("warning"))) << c.pszName << "\n" << r.strErr.toStdString();
         }
+    }
+}
+
+// An export or a copy stopped by a signal leaves no temporary file beside
+// its target (the set is sparse and long, so the command is still writing).
+TEST(Cli, ExportAndCopyStoppedBySignalLeaveNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                            QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    const qint64 nRecords = qint64(1) << 30;
+    for (int i = 0; i <= 8; ++i) {
+        QFile f(dir.filePath(i == 0 ? QStringLiteral("RUN.cvt") : QStringLiteral("RUN.cv%1").arg(i)));
+        ASSERT_TRUE(f.resize(256 + nRecords * (i == 0 ? 4 : 2)));
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    struct Case {
+        QStringList args;
+        int nSignal;
+        const char* pszTempPrefix;
+    } cases[] = {
+        {{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("out/E.txt")}, SIGINT, ".E.txt."},
+        {{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv"), QStringLiteral("-o"), QStringLiteral("out/C.csv")},
+         SIGTERM, ".C.csv."},
+        {{QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("out/N.cvt")}, SIGTERM, ".N.cv"},
+    };
+    const QDir out(dir.filePath(QStringLiteral("out")));
+    for (const Case& c : cases) {
+        QProcess p;
+        StartCli(p, c.args, dir.path());
+        ASSERT_TRUE(p.waitForStarted());
+        const QStringList filter{QLatin1String(c.pszTempPrefix) + QLatin1Char('*')};
+        for (int i = 0; i < 1000 && out.entryList(filter, QDir::Files | QDir::Hidden).isEmpty(); ++i)
+            QThread::msleep(5);
+        ASSERT_FALSE(out.entryList(filter, QDir::Files | QDir::Hidden).isEmpty()) << c.args.join(' ').toStdString();
+        ::kill(pid_t(p.processId()), c.nSignal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << c.args.join(' ').toStdString();
+        EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "") << c.args.join(' ').toStdString();
     }
 }
 

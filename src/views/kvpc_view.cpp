@@ -290,9 +290,12 @@ void CKVPCView::SettleDisplay()
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
     const int nModeBefore = m_state.m_nViewMode;
+    const int nUnitBefore = m_state.m_nTimeUnit;
     DispatchDraw(dc);
-    // What is offered depends on the mode (range selection needs the graph).
-    if (m_state.m_nViewMode != nModeBefore && m_onCommandStateChanged) {
+    // What is offered depends on the mode and the time unit (range selection
+    // needs the graph on a unit other than date or clock time); a new display
+    // sets both.
+    if ((m_state.m_nViewMode != nModeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged) {
         if (m_bInPaint)
             QTimer::singleShot(0, this, [this] {
                 if (m_onCommandStateChanged)

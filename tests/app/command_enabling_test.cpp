@@ -6,6 +6,7 @@
 #include "platform/gui_draw_context.h"
 
 #include <QAction>
+#include <QApplication>
 #include <set>
 
 namespace {
@@ -162,4 +163,37 @@ TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
     // next start.
     run.Frame().OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(run.View().State().m_bValueCursor, 0);
+}
+
+// The whole-range graph puts the time axis back to points when it is drawn:
+// range selection is offered again from a date or clock axis, and follows the
+// time unit the drawing leaves whichever way the graph is reached.
+TEST(CommandEnablingTest, RangeSelectionFollowsTheTimeUnitTheGraphIsDrawnIn)
+{
+    AppRun run;
+    ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("UNIT.cvt", 40)), 1);
+    CRecordingDC dc;
+    const struct {
+        int nUnitBefore;
+        int nCommand;
+        int bOffered;
+    } kCases[] = {
+        {UNIT_DATE, ID_GRAPH_ALL, 1},
+        {UNIT_CLOCK, ID_GRAPH_ALL, 1},
+        {UNIT_HOURS, ID_GRAPH_ALL, 1},
+        {UNIT_DATE, ID_GRAPH_REDRAW, 0},
+        {UNIT_MINUTES, ID_GRAPH_REDRAW, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nUnitBefore * 100 + c.nCommand);
+        run.Frame().OnCommand(ID_GRAPH_ALL);
+        run.View().OnDraw(dc);
+        run.View().State().m_nTimeUnit = c.nUnitBefore;
+        run.Frame().UpdateCommandUI();
+        run.Frame().OnCommand(c.nCommand);
+        run.View().OnDraw(dc);
+        QApplication::processEvents();
+        EXPECT_EQ(run.Frame().CommandState(ID_GRAPH_RANGE).bEnabled, c.bOffered);
+        EXPECT_EQ(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled(), bool(c.bOffered));
+    }
 }

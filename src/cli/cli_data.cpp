@@ -130,7 +130,7 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
     const QString strTimeFile = MemberPath(strPath, 0);
     QString strOpen = strPath;
     QFileInfo info(strPath);
-    if (!info.exists() && QFileInfo(strTimeFile).isFile())
+    if (!info.exists() && QFileInfo::exists(strTimeFile))
         strOpen = strTimeFile;
     else if (!info.exists()) {
         PrintErr(QStringLiteral("kvpc-cli: %1: no such file").arg(strPath));
@@ -142,7 +142,7 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
     }
     // A text file or a channel file left on its own: the set it would name
     // has no time file, so it is no set at all (rather than one without records).
-    if (!QFileInfo(strTimeFile).isFile()) {
+    if (!QFileInfo::exists(strTimeFile)) {
         PrintErr(QStringLiteral("kvpc-cli: %1: no data set: its time file %2 does not exist").arg(strPath, strTimeFile));
         return 0;
     }

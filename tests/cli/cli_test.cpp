@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 #include <QTemporaryDir>
@@ -220,6 +221,12 @@ TEST(Cli, APathWithoutItsTimeFileIsNoDataSet)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("OUT.txt"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("NEW.cvt"))));
+
+    // A time file that exists but is no regular file is not called missing.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("PIPE.cvt"))).constData(), 0600), 0);
+    CliResult pipe = RunCli({QStringLiteral("info"), QStringLiteral("PIPE.cvt")}, dir.path());
+    EXPECT_EQ(pipe.nExit, 1);
+    EXPECT_TRUE(pipe.strErr.contains(QLatin1String("PIPE.cvt: cannot be opened as a data set"))) << pipe.strErr.toStdString();
 }
 
 // A damaged set opens as far as it can be read, and says on standard error

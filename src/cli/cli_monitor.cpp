@@ -108,8 +108,22 @@ int RunMonitor(const QStringList& argList)
     };
     ctx.nAutoExport = o.bExport ? 1 : 0;
     ctx.runAutoExport = [&] {
-        if (RunAutomaticTextExport(doc, ui) < 1)
-            bExportFailed = 1;
+        if (RunAutomaticTextExport(doc, ui) >= 1)
+            return;
+        bExportFailed = 1;
+        // Its columns are the export dialog's stored choice, which a fresh
+        // profile does not have: say so, and how to export the set instead.
+        int bPresent[9] = {};
+        for (int ch = 1; ch <= 8; ++ch)
+            bPresent[ch] = doc.m_nChannelUsed[ch] == 1;
+        const CExportColumns cols = ReadStoredColumns(bPresent);
+        int bAny = cols.bPoint || cols.bTime;
+        for (int ch = 1; ch <= 8; ++ch)
+            bAny = bAny || cols.bChannel[ch];
+        if (!bAny)
+            PrintErr(QStringLiteral("kvpc-cli: monitor --export writes the columns of the stored choice of the text "
+                                    "export dialog, and none is stored; the set is kept: kvpc-cli export %1")
+                         .arg(doc.MemberPath(0)));
     };
     CLiveMonitor* pMon = nullptr;
     ctx.onEvent = [&](EMonitorEvent ev) {

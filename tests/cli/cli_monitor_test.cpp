@@ -68,6 +68,28 @@ TEST(CliMonitor, PointsEndTheRunAndTheNextRunStartsFromTheLast)
     EXPECT_EQ(doc.m_nPeriodMs, 10000u);
 }
 
+// The automatic export takes its columns from the export dialog's stored
+// choice; with none stored it fails, and says where the columns come from.
+TEST(CliMonitor, ExportWithoutStoredColumnsSaysWhereTheyComeFrom)
+{
+    QTemporaryDir dir;
+    CExportColumns none;
+    none.bPoint = none.bTime = 0;
+    for (int ch = 1; ch <= 8; ++ch)
+        none.bChannel[ch] = 0;
+    WriteStoredColumns(none);
+    CliResult r = RunCli(Args(QStringLiteral("monitor --device sim:KV7A,virtual=1 -o RUN.cvt --points 2 --export")), dir.path());
+    WriteStoredColumns(CExportColumns());
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("変換するデータの指定がありません。"))) << r.strErr.toStdString();
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("stored choice of the text export dialog"))) << r.strErr.toStdString();
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("kvpc-cli export RUN.cvt"))) << r.strErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("RUN.txt"))));
+    CKVPCDoc doc;
+    ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.cvt"))), 1);
+    EXPECT_EQ(doc.m_nRecordCount, 2u);
+}
+
 // Real time: a run through the pseudo-terminal stopped by SIGTERM after a few
 // points, and one stopped during its settling pause.
 TEST(CliMonitor, SigtermStopsARunThroughAPseudoTerminal)

@@ -5,6 +5,7 @@
 #include "operations/readout.h"
 #include "store/document.h"
 #include "store/measurement_info.h"
+#include "store/set_files.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -76,7 +77,14 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
         n = job.Run(cols, nFirst, nLast, strOutPath, ui);
     }
     if (n == 0) {
-        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be created").arg(strOutPath));
+        // The export tells only that its output did not open; the same open
+        // again gives the system's reason (its temporary file goes at once).
+        CReplaceFile probe;
+        QString strWhy;
+        if (probe.Open(strOutPath) != FILE_OK)
+            strWhy = probe.ErrorText().mid(strOutPath.size() + 2);
+        PrintErr(QStringLiteral("kvpc-cli: %1: cannot be created").arg(strOutPath) +
+                 (strWhy.isEmpty() ? QString() : QStringLiteral(": ") + strWhy));
         return EXIT_FAILED;
     }
     return n == 1 ? EXIT_OK : EXIT_FAILED;

@@ -312,6 +312,31 @@ TEST(Cli, ExportAndCopyStoppedBySignalLeaveNoTemporaryFile)
     }
 }
 
+// An output that cannot be created is named with the system's reason.
+TEST(Cli, ExportThatCannotCreateItsOutputSaysWhy)
+{
+    QTemporaryDir dir;
+    CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                            QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("DIR.txt"))));
+    struct Case {
+        const char* pszOut;
+        const char* pszReason;
+    } cases[] = {{"NODIR/OUT.txt", "No such file or directory"}, {"DIR.txt", "Is a directory"}};
+    for (const Case& c : cases) {
+        for (const QStringList& extra : {QStringList(), QStringList{QStringLiteral("--csv")}}) {
+            const QStringList args = QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"),
+                                                 QLatin1String(c.pszOut)} + extra;
+            CliResult r = RunCli(args, dir.path());
+            EXPECT_EQ(r.nExit, 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.strErr.contains(QStringLiteral("kvpc-cli: %1: cannot be created: %2").arg(QLatin1String(c.pszOut),
+                                                                                                  QLatin1String(c.pszReason))))
+                << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
+        }
+    }
+}
+
 TEST(Cli, ReadOutFailureExitsOne)
 {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "store/set_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -125,6 +126,18 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
     for (int i = 0; i < SET_FILES; ++i)
         if (bCopy[i] && target[i].Commit() != FILE_OK)
             return fail(target[i].ErrorText());
+    // A channel file of the set replaced under the new name, for a channel
+    // the copy does not hold, would be read as the copy's own.
+    for (int i = 1; i < SET_FILES; ++i) {
+        const QString strStale = ::MemberPath(strNewPath, i);
+        if (!bCopy[i] && QFileInfo::exists(strStale) && !QFile::remove(strStale)) {
+            if (pUi) {
+                pUi->ShowProgress(0, 0);
+                pUi->MessageBox(QString::fromUtf8(g_pszNotSaved) + QLatin1Char('\n') + FileErrorText(strStale));
+            }
+            return -1;
+        }
+    }
     if (pUi) {
         pUi->ShowProgress(0, 0);
         pUi->ShowStatus(QStringLiteral("処理終了"));

@@ -167,6 +167,30 @@ TEST_F(SaveAsTest, FailedCopyLeavesNoHalfSet)
     }
 }
 
+// A set opened with a channel file missing is copied without it; a file of
+// that channel left under the new name by an earlier set must not become
+// the copy's channel.
+TEST_F(SaveAsTest, ChannelMissingFromTheSetLeavesNoEarlierFileInTheCopy)
+{
+    const QString strCopy = m_dir.filePath("COPY.cvt");
+    SetSpec earlier = m_spec;
+    earlier.nFirstTime += 100000;
+    WriteSet(strCopy, earlier);
+    QFile::remove(Member(m_strSet, 2));
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    ASSERT_NE(m_doc.m_nChannelUsed[2], 1);
+
+    ASSERT_EQ(m_doc.CopySetTo(strCopy, &m_ui), 1);
+    EXPECT_TRUE(m_ui.m_messages.empty());
+    EXPECT_EQ(ReadBytes(Member(strCopy, 0)), ReadBytes(Member(m_strSet, 0)));
+    EXPECT_EQ(ReadBytes(Member(strCopy, 1)), ReadBytes(Member(m_strSet, 1)));
+    EXPECT_FALSE(QFile::exists(Member(strCopy, 2)));
+    CKVPCDoc copy;
+    ASSERT_EQ(copy.OnOpenDocument(strCopy), 1);
+    EXPECT_EQ(copy.m_nChannelUsed[1], 1);
+    EXPECT_NE(copy.m_nChannelUsed[2], 1);
+}
+
 TEST_F(SaveAsTest, DestinationThatCannotBeCreated)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("BUSY.cvt"));  // the time file would be a folder

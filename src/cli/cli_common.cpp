@@ -64,6 +64,14 @@ int Usage(const QString& strMessage)
     return EXIT_USAGE;
 }
 
+int UsageForRest(const QString& strCommand, const QStringList& rest, const QString& strExpected)
+{
+    for (const QString& str : rest)
+        if (str.startsWith(QLatin1String("--")))
+            return Usage(strCommand + QStringLiteral(": unknown option \"%1\"").arg(str));
+    return Usage(strCommand + QStringLiteral(": ") + strExpected);
+}
+
 int ParseCount(const QString& str, int64_t nMax, int64_t* pn)
 {
     if (str.isEmpty() || str.size() > 10)

@@ -46,6 +46,10 @@ private:
 
 int Usage(const QString& strMessage);
 
+// The usage error for what is left of a command's arguments after its
+// options were taken: an unknown option is named, else strExpected is said.
+int UsageForRest(const QString& strCommand, const QStringList& rest, const QString& strExpected);
+
 // A number on the command line (a record index, a percentage): decimal
 // digits only, at most nMax. 1 and the value, or 0: anything else is a usage
 // error, never read as 0.

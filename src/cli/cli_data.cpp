@@ -228,7 +228,7 @@ int RunExport(const QStringList& argList)
     const int bCsv = args.TakeFlag(QStringLiteral("--csv"));
     rest = args.Rest();
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("export: give one data set (e.g. RUN.cvt)"));
+        return UsageForRest(QStringLiteral("export"), rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     CCliUi ui;
     CKVPCDoc doc;
     if (!OpenSet(doc, rest[0]))
@@ -239,7 +239,7 @@ int RunExport(const QStringList& argList)
 int RunInfo(const QStringList& argList)
 {
     if (argList.size() != 1 || argList[0].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("info: give one data set (e.g. RUN.cvt)"));
+        return UsageForRest(QStringLiteral("info"), argList, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     CKVPCDoc doc;
     if (!OpenSet(doc, argList[0], 1))
         return EXIT_FAILED;
@@ -260,7 +260,8 @@ int RunInfo(const QStringList& argList)
 int RunCopy(const QStringList& argList)
 {
     if (argList.size() != 2 || argList[0].startsWith(QLatin1String("--")) || argList[1].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("copy: give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
+        return UsageForRest(QStringLiteral("copy"), argList,
+                            QStringLiteral("give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
     CCliUi ui;
     CKVPCDoc doc;
     if (!OpenSet(doc, argList[0], 1))

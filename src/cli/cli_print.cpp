@@ -75,7 +75,7 @@ int CheckSetAndOutput(const QStringList& rest, const QString& strOut, const char
 {
     const QString strCommand = QLatin1String(pszCommand);
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
-        return Usage(QStringLiteral("%1: give one data set (e.g. RUN.cvt)").arg(strCommand));
+        return UsageForRest(strCommand, rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     int bKnown = 0;
     for (const char* psz : extensions)
         bKnown = bKnown || strOut.endsWith(QLatin1String(psz), Qt::CaseInsensitive);

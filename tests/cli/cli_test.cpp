@@ -44,6 +44,29 @@ TEST(Cli, UsageErrorsExitTwo)
         EXPECT_TRUE(h.strOut.contains(QString::fromLatin1(psz))) << psz;
 }
 
+// An option a data-set command does not know is named, not taken for a
+// missing set.
+TEST(Cli, UnknownOptionOfADataSetCommandIsNamed)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--bogus")},
+        {QStringLiteral("info"), QStringLiteral("--bogus"), QStringLiteral("RUN.cvt")},
+        {QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("COPY.cvt"), QStringLiteral("--bogus")},
+        {QStringLiteral("plot"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("G.png"),
+         QStringLiteral("--bogus")},
+        {QStringLiteral("print"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("P.pdf"),
+         QStringLiteral("--bogus")},
+    };
+    for (const QStringList& a : cases) {
+        CliResult r = RunCli(a);
+        EXPECT_EQ(r.nExit, 2) << a.join(' ').toStdString();
+        EXPECT_TRUE(r.strErr.startsWith(QStringLiteral("kvpc-cli: ") + a[0] + QStringLiteral(": unknown option \"--bogus\"")))
+            << r.strErr.toStdString();
+    }
+    CliResult none = RunCli({QStringLiteral("info")});
+    EXPECT_TRUE(none.strErr.startsWith(QStringLiteral("kvpc-cli: info: give one data set"))) << none.strErr.toStdString();
+}
+
 TEST(Cli, StatusPrintsTheDecodedBlock)
 {
     CliResult r = RunCli({QStringLiteral("status"), QStringLiteral("--device"),

@@ -125,60 +125,30 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
     ui.BeginWaitCursor();
     CExportStream stream(doc, ui);
     CLocalTimeCache localTime;
-    int nResult = stream.Open(cols.bTime, bChannel, out);
-    char* pBase = stream.Buffer();
-    std::memcpy(pBase, byHeader.constData(), size_t(byHeader.size()));
-    char* p = pBase + byHeader.size();
-    const uint64_t nTotal = uint64_t(nLast) - nFirst + 1;
-    for (uint64_t w = nFirst; nResult == 1 && w <= nLast; w = (w & ~uint64_t(0xFF)) + 256) {
-        const uint32_t nEnd = uint32_t(std::min<uint64_t>((w & ~uint64_t(0xFF)) + 255, nLast));
-        nResult = stream.LoadRecords(uint32_t(w), int(nEnd - w + 1));
-        for (uint32_t j = uint32_t(w); nResult == 1; ++j) {
-            const int k = int(j - w);
-            int nFields = 0;
-            if (cols.bPoint) {
-                p += AppendDecimal(p, j);
-                ++nFields;
-            }
-            if (cols.bTime) {
-                if (nFields++)
-                    *p++ = ',';
-                const int64_t t = stream.m_timeWindow[k];
-                if (localTime.At(t))
-                    p += AppendIsoTime(p, localTime, t);
-            }
-            for (int ch = 1; ch <= 8; ++ch) {
-                if (!bChannel[ch])
-                    continue;
-                if (nFields++)
-                    *p++ = ',';
-                const int nRaw = stream.m_sampleWindow[ch][k];
-                if (!IsMarkCode(nRaw))
-                    p += FormatFixedInto(p, 32, RawValue(nRaw), FixedDecimals(doc.m_nDecimals[ch]));
-            }
-            *p++ = '\r';
-            *p++ = '\n';
-            if ((j & 0xFF) == 2) {
-                doc.ProgressText(int64_t(j));
-                ui.ShowProgress(int64_t(j - nFirst), int64_t(nTotal));
-                ui.ShowStatus(QStringLiteral("データ変換中  ") + doc.m_strText);
-            }
-            if (p - pBase >= CExportStream::FLUSH_AT) {
-                nResult = stream.Flush(int(p - pBase));
-                p = pBase;
-            }
-            if (j == nEnd)
-                break;
+    const int nOpened = stream.Open(cols.bTime, bChannel, out);
+    std::memcpy(stream.Buffer(), byHeader.constData(), size_t(byHeader.size()));
+    return stream.Run(ui, nOpened, nFirst, nLast, int(byHeader.size()), [&](char* p, uint32_t j, int k) {
+        int nFields = 0;
+        if (cols.bPoint) {
+            p += AppendDecimal(p, j);
+            ++nFields;
         }
-    }
-    if (nResult == 1)
-        nResult = stream.Finish(int(p - pBase));
-    ui.ShowProgress(0, 0);
-    ui.EndWaitCursor();
-    if (nResult != 1) {
-        ui.MessageBox(stream.ErrorText());
-        return -1;
-    }
-    ui.ShowStatus(QStringLiteral("変換終了"));
-    return 1;
+        if (cols.bTime) {
+            if (nFields++)
+                *p++ = ',';
+            const int64_t t = stream.m_timeWindow[k];
+            if (localTime.At(t))
+                p += AppendIsoTime(p, localTime, t);
+        }
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (!bChannel[ch])
+                continue;
+            if (nFields++)
+                *p++ = ',';
+            const int nRaw = stream.m_sampleWindow[ch][k];
+            if (!IsMarkCode(nRaw))
+                p += FormatFixedInto(p, 32, RawValue(nRaw), FixedDecimals(doc.m_nDecimals[ch]));
+        }
+        return p;
+    });
 }

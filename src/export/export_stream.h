@@ -8,11 +8,12 @@
 #include "store/data_files.h"
 #include "store/set_files.h"
 
-#include <QString>
-#include <cstdint>
+#include "platform/ui_services.h"
+#include "store/document.h"
 
-class CKVPCDoc;
-class CUiServices;
+#include <QString>
+#include <algorithm>
+#include <cstdint>
 
 class CExportStream {
 public:
@@ -39,6 +40,15 @@ public:
     // could not do, the next "PATH: reason".
     QString ErrorText() const { return m_strError; }
 
+    // The export of records nFirst..nLast after Open (nOpened: its result):
+    // the windows loaded in turn, one line a record formed by
+    // formLine(p, j, k) (record j in window slot k; it returns the end of the
+    // line), the progress every 256 records, the output put in place at the
+    // end. nPending: bytes already in the buffer (a header row). Ends the
+    // wait cursor the caller began; 1, or -1 after the failure's message.
+    template <class FormLine>
+    int Run(CUiServices& ui, int nOpened, uint32_t nFirst, uint32_t nLast, int nPending, FormLine formLine);
+
     int32_t m_timeWindow[SET_WINDOW] = {};
     int16_t m_sampleWindow[SET_FILES][SET_WINDOW] = {};
 
@@ -52,3 +62,43 @@ private:
     QString m_strError;
     char m_byBuffer[BUFFER_SIZE];
 };
+
+template <class FormLine>
+int CExportStream::Run(CUiServices& ui, int nOpened, uint32_t nFirst, uint32_t nLast, int nPending,
+                       FormLine formLine)
+{
+    int nResult = nOpened;
+    char* pBase = m_byBuffer;
+    char* p = pBase + nPending;
+    const uint64_t nTotal = uint64_t(nLast) - nFirst + 1;
+    for (uint64_t w = nFirst; nResult == 1 && w <= nLast; w = (w & ~uint64_t(0xFF)) + 256) {
+        const uint32_t nEnd = uint32_t(std::min<uint64_t>((w & ~uint64_t(0xFF)) + 255, nLast));
+        nResult = LoadRecords(uint32_t(w), int(nEnd - w + 1));
+        for (uint32_t j = uint32_t(w); nResult == 1; ++j) {
+            p = formLine(p, j, int(j - w));
+            *p++ = '\r';
+            *p++ = '\n';
+            if ((j & 0xFF) == 2) {
+                m_doc.ProgressText(int64_t(j));
+                ui.ShowProgress(int64_t(j - nFirst), int64_t(nTotal));
+                ui.ShowStatus(QStringLiteral("データ変換中  ") + m_doc.m_strText);
+            }
+            if (p - pBase >= FLUSH_AT) {
+                nResult = Flush(int(p - pBase));
+                p = pBase;
+            }
+            if (j == nEnd)
+                break;
+        }
+    }
+    if (nResult == 1)
+        nResult = Finish(int(p - pBase));
+    ui.ShowProgress(0, 0);
+    ui.EndWaitCursor();
+    if (nResult != 1) {
+        ui.MessageBox(ErrorText());
+        return -1;
+    }
+    ui.ShowStatus(QStringLiteral("変換終了"));
+    return 1;
+}

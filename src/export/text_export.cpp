@@ -190,56 +190,26 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
     m_doc.FormatCountText(int64_t(m_doc.m_nRecordCount) - 1);
     ui.BeginWaitCursor();
     CExportStream stream(m_doc, ui);
-    int nResult = stream.Open(m_bExportTime, m_bExportChannel, out);
-    char* pBase = stream.Buffer();
-    char* p = pBase;
-    const uint64_t nTotal = uint64_t(nLast) - nFirst + 1;
-    for (uint64_t w = nFirst; nResult == 1 && w <= nLast; w = (w & ~uint64_t(0xFF)) + 256) {
-        const uint32_t nEnd = uint32_t(std::min<uint64_t>((w & ~uint64_t(0xFF)) + 255, nLast));
-        nResult = stream.LoadRecords(uint32_t(w), int(nEnd - w + 1));
-        for (uint32_t j = uint32_t(w); nResult == 1; ++j) {
-            const int k = int(j - w);
-            char* pLine = p;
-            if (m_bExportPoint)
-                p += AppendDecimal(p, j);
-            if (m_bExportTime) {
-                if (p != pLine)
-                    *p++ = '\t';
-                if (m_timeText.At(stream.m_timeWindow[k]))
-                    p += m_timeText.AppendExportText(p);
-            }
-            for (int ch = 1; ch <= 8; ++ch) {
-                if (!m_bExportChannel[ch])
-                    continue;
-                if (p != pLine)
-                    *p++ = '\t';
-                p += AppendSampleText(p, stream.m_sampleWindow[ch][k], m_doc.m_nDecimals[ch]);
-            }
-            *p++ = '\r';
-            *p++ = '\n';
-            if ((j & 0xFF) == 2) {
-                m_doc.ProgressText(int64_t(j));
-                ui.ShowProgress(int64_t(j - nFirst), int64_t(nTotal));
-                ui.ShowStatus(QStringLiteral("データ変換中  ") + m_doc.m_strText);
-            }
-            if (p - pBase >= CExportStream::FLUSH_AT) {
-                nResult = stream.Flush(int(p - pBase));
-                p = pBase;
-            }
-            if (j == nEnd)
-                break;
+    const int nOpened = stream.Open(m_bExportTime, m_bExportChannel, out);
+    return stream.Run(ui, nOpened, nFirst, nLast, 0, [&](char* p, uint32_t j, int k) {
+        char* const pLine = p;
+        if (m_bExportPoint)
+            p += AppendDecimal(p, j);
+        if (m_bExportTime) {
+            if (p != pLine)
+                *p++ = '\t';
+            if (m_timeText.At(stream.m_timeWindow[k]))
+                p += m_timeText.AppendExportText(p);
         }
-    }
-    if (nResult == 1)
-        nResult = stream.Finish(int(p - pBase));
-    ui.ShowProgress(0, 0);
-    ui.EndWaitCursor();
-    if (nResult != 1) {
-        ui.MessageBox(stream.ErrorText());
-        return -1;
-    }
-    ui.ShowStatus(QStringLiteral("変換終了"));
-    return 1;
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (!m_bExportChannel[ch])
+                continue;
+            if (p != pLine)
+                *p++ = '\t';
+            p += AppendSampleText(p, stream.m_sampleWindow[ch][k], m_doc.m_nDecimals[ch]);
+        }
+        return p;
+    });
 }
 
 int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)

@@ -110,12 +110,17 @@ const char* const kUsage =
     "  --print       print FILE on the default printer as File -> Print does\n"
     "                (the table, or the page with the value cursor) and end\n"
     "  --print-to PRINTER  the same on the printer named PRINTER\n"
-    "  -h, --help    this text\n";
+    "  -h, --help    this text\n"
+    "  --version     the program's version\n";
 
 int main(int argc, char** argv)
 {
     if (ArgumentsAskFor(argc, argv, "--help") || ArgumentsAskFor(argc, argv, "-h")) {
         fputs(kUsage, stdout);
+        return 0;
+    }
+    if (ArgumentsAskFor(argc, argv, "--version")) {
+        fputs("kvpc " KVPC_VERSION "\n", stdout);
         return 0;
     }
     if (!HasDisplay()) {

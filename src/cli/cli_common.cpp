@@ -4,6 +4,7 @@
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "sim/sim_options.h"
+#include "store/set_files.h"
 
 #include <cstdio>
 
@@ -55,6 +56,24 @@ CStopSignals::~CStopSignals()
 {
     sigaction(SIGINT, &m_oldInt, nullptr);
     sigaction(SIGTERM, &m_oldTerm, nullptr);
+}
+
+namespace {
+void OnEndingSignal(int nSignal)
+{
+    RemovePendingReplaceFiles();
+    std::signal(nSignal, SIG_DFL);
+    std::raise(nSignal);
+}
+}  // namespace
+
+void InstallEndingSignals()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = OnEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(nSignal, &sa, nullptr);
 }
 
 int Usage(const QString& strMessage)

@@ -44,6 +44,11 @@ private:
     struct sigaction m_oldInt = {}, m_oldTerm = {};
 };
 
+// SIGINT, SIGTERM and SIGHUP outside a command's stop handling: the
+// temporary files of an unfinished export or copy go, then the program ends
+// by the signal as before.
+void InstallEndingSignals();
+
 int Usage(const QString& strMessage);
 
 // The usage error for what is left of a command's arguments after its
@@ -84,7 +89,8 @@ int RunReadOut(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunCopy(const QStringList& args);
-// print and plot need Qt's widgets (on the offscreen platform).
+// print and plot need Qt's widgets (on the offscreen platform): they live in
+// the drawing helper kvpc-cli-draw, which kvpc-cli runs in its place.
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
 int RunWrite(const QStringList& args);

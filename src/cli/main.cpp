@@ -2,13 +2,11 @@
 #include "cli/cli_common.h"
 #include "sim/sim_driver.h"
 
-#include "store/set_files.h"
-
-#include <QApplication>
 #include <QCoreApplication>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +64,7 @@ const char kHelp[] =
     "                                 prints the terminal's path, serves until stopped\n"
     "                                 ('kvpc-cli sim --help' lists the KEYs)\n"
     "  --help                         this text\n"
+    "  --version                      the program's version\n"
     "\n"
     "Devices (--device, else $KVPC_DEVICE, else the profile, else auto):\n"
     "  auto                     the converter by serial number on tty, then on ftdi\n"
@@ -77,50 +76,62 @@ const char kHelp[] =
 
 }  // namespace
 
-// print and plot draw with Qt's widgets on the offscreen platform; every
-// other command runs on QtCore alone and needs no display.
-static int NeedsWidgets(int argc, char** argv)
+// The commands that draw (print, plot) run in the drawing helper, which
+// links Qt's widgets and print support; kvpc-cli itself links only QtCore,
+// so every other command starts without loading them.
+static const char* const kDrawingCommands[] = {"print", "plot"};
+
+static int IsDrawingCommand(const char* pszCommand)
 {
-    return argc > 1 && (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "plot") == 0);
+    for (const char* psz : kDrawingCommands)
+        if (std::strcmp(pszCommand, psz) == 0)
+            return 1;
+    return 0;
 }
 
-// Qt's notes that say nothing to a user of the command line (a missing
-// runtime folder, a painter that could not begin: the command says why
-// itself) are dropped; everything else goes to standard error as usual.
-static void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+// The drawing helper: installed under the library-executable folder, or in
+// the build tree beside kvpc-cli.
+static std::string FindDrawingHelper()
 {
-    if (strMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
-        strMessage.startsWith(QLatin1String("QPainter::begin")))
-        return;
-    fprintf(stderr, "%s\n", qFormatLogMessage(type, context, strMessage).toLocal8Bit().constData());
+    char szSelf[4096];
+    const ssize_t n = readlink("/proc/self/exe", szSelf, sizeof szSelf - 1);
+    if (n <= 0)
+        return std::string();
+    szSelf[n] = '\0';
+    std::string strDir(szSelf);
+    strDir.erase(strDir.rfind('/') + 1);
+    for (const std::string& str : {strDir + KVPC_DRAW_HELPER_FROM_BIN, strDir + "kvpc-cli-draw"})
+        if (::access(str.c_str(), X_OK) == 0)
+            return str;
+    return std::string();
 }
 
-// A signal that ends the program takes the temporary file of an unfinished
-// export or copy with it; the program then ends by the signal as before.
-// (A read-out and a monitor run take SIGINT and SIGTERM as their stop
-// button meanwhile.)
-static void OnEndingSignal(int nSignal)
+// Replaces this process by the drawing helper with the same arguments;
+// returns only when that fails (message said).
+static int RunDrawingHelper(char** argv)
 {
-    RemovePendingReplaceFiles();
-    std::signal(nSignal, SIG_DFL);
-    std::raise(nSignal);
+    const std::string strHelper = FindDrawingHelper();
+    if (!strHelper.empty()) {
+        execv(strHelper.c_str(), argv);
+        fprintf(stderr, "kvpc-cli: %s: the drawing helper %s cannot be started: %s\n", argv[1], strHelper.c_str(),
+                std::strerror(errno));
+    } else {
+        fprintf(stderr, "kvpc-cli: %s: the drawing helper kvpc-cli-draw is not installed beside kvpc-cli\n",
+                argv[1]);
+    }
+    return EXIT_FAILED;
 }
 
 int main(int argc, char** argv)
 {
-    struct sigaction sa = {};
-    sa.sa_handler = OnEndingSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(nSignal, &sa, nullptr);
-    std::unique_ptr<QCoreApplication> pApp;
-    if (NeedsWidgets(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(FilterQtMessages);
-        pApp = std::make_unique<QApplication>(argc, argv);
-    } else {
-        pApp = std::make_unique<QCoreApplication>(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        fputs("kvpc-cli " KVPC_VERSION "\n", stdout);
+        return EXIT_OK;
     }
+    if (argc > 1 && IsDrawingCommand(argv[1]))
+        return RunDrawingHelper(argv);
+    InstallEndingSignals();
+    QCoreApplication app(argc, argv);
     RegisterSimBackend();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
@@ -147,10 +158,6 @@ int main(int argc, char** argv)
         return RunInfo(args);
     if (strCommand == QLatin1String("copy"))
         return RunCopy(args);
-    if (strCommand == QLatin1String("print"))
-        return RunPrint(args);
-    if (strCommand == QLatin1String("plot"))
-        return RunPlot(args);
     if (strCommand == QLatin1String("write"))
         return RunWrite(args);
     if (strCommand == QLatin1String("erase"))

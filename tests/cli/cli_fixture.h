@@ -85,6 +85,7 @@ public:
         }
     }
     QString Device() const { return m_strPath.isEmpty() ? QString() : QStringLiteral("tty:") + m_strPath; }
+    qint64 Pid() const { return m_proc.processId(); }
 
 private:
     QProcess m_proc;

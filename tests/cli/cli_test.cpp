@@ -44,6 +44,43 @@ TEST(Cli, UsageErrorsExitTwo)
         EXPECT_TRUE(h.strOut.contains(QString::fromLatin1(psz))) << psz;
 }
 
+// Both programs say their version without a display and without a logger.
+TEST(Cli, VersionWithoutADisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* psz : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(psz));
+    const QString strBuild = QString::fromLocal8Bit(qgetenv("KVPC_BUILD_DIR"));
+    const struct {
+        QString strProgram, strExpected;
+    } cases[] = {
+        {clitest::CliPath(), QStringLiteral("kvpc-cli " KVPC_VERSION "\n")},
+        {strBuild + QStringLiteral("/kvpc"), QStringLiteral("kvpc " KVPC_VERSION "\n")},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(c.strProgram, {QStringLiteral("--version")});
+        CliResult r = FinishCli(p);
+        EXPECT_EQ(r.nExit, 0) << c.strProgram.toStdString() << r.strErr.toStdString();
+        EXPECT_EQ(r.strOut, c.strExpected);
+    }
+}
+
+// A command that draws nothing runs on QtCore alone: the emulator on a
+// terminal has no widget, GUI or print library mapped.
+TEST(Cli, CommandsThatDrawNothingLoadOnlyQtCore)
+{
+    clitest::CSimPty sim({QStringLiteral("--model"), QStringLiteral("KV2")});
+    ASSERT_FALSE(sim.Device().isEmpty());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(sim.Pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray by = maps.readAll();
+    EXPECT_TRUE(by.contains("libQt6Core.so")) << by.constData();
+    for (const char* psz : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libfontconfig", "libQt6DBus"})
+        EXPECT_FALSE(by.contains(psz)) << psz;
+}
+
 // An option a data-set command does not know is named, not taken for a
 // missing set.
 TEST(Cli, UnknownOptionOfADataSetCommandIsNamed)

@@ -58,6 +58,7 @@ QString ReadText(const QString& strPath)
 const QStringList kInstalled = {
     "usr/bin/kvpc",
     "usr/bin/kvpc-cli",
+    "usr/libexec/kvpc/kvpc-cli-draw",
     "usr/share/applications/kvpc.desktop",
     "usr/share/mime/packages/kvpc-dataset.xml",
     "usr/share/icons/hicolor/scalable/apps/kvpc.svg",
@@ -256,6 +257,11 @@ TEST(Install, HonoursPrefixAndDestdir)
         strPath.replace(0, 3, QStringLiteral("opt/kv"));
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(strPath))) << strPath.toStdString();
     }
+    // The installed kvpc-cli finds its drawing helper: print answers for
+    // itself (a usage error about the missing set), not about the helper.
+    CRun print = RunTool(dir.filePath(QStringLiteral("opt/kv/bin/kvpc-cli")), {QStringLiteral("print")});
+    EXPECT_EQ(print.nExit, 2) << print.strErr.toStdString();
+    EXPECT_TRUE(print.strErr.startsWith(QStringLiteral("kvpc-cli: print: give one data set"))) << print.strErr.toStdString();
 }
 
 // The user-only install: no rule, everything under the user's home.

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 inline // Writes a set of nRecords records with all eight channels, in chunks.
 QString MakeSet(const QTemporaryDir& dir, int64_t nRecords)
@@ -57,3 +59,12 @@ inline long PeakRssKb()
     return ru.ru_maxrss;
 }
 
+
+// The resident memory now (not the peak), in KiB.
+inline long CurrentRssKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long nPages = 0, nResident = 0;
+    statm >> nPages >> nResident;
+    return nResident * (sysconf(_SC_PAGESIZE) / 1024);
+}

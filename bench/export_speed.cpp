@@ -12,14 +12,6 @@
 
 namespace {
 
-long CurrentRssKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long nPages = 0, nResident = 0;
-    statm >> nPages >> nResident;
-    return nResident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void BM_ExportWholeSet(benchmark::State& state)
 {
     QTemporaryDir dir;

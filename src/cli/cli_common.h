@@ -97,6 +97,17 @@ int RunWrite(const QStringList& args);
 int RunErase(const QStringList& args);
 int RunConditions(const QStringList& args);
 int RunMonitor(const QStringList& args);
+int RunStats(const QStringList& args);
+
+// The range, limits and activation energy of stats and report: taken as
+// texts first, checked against the open set (usage errors name what makes no
+// sense; EXIT_OK or EXIT_USAGE after the message).
+struct CStatsOptionTexts {
+    QString strFirst, strLast, strLimits, strDh;
+};
+struct CStatsRequest;
+int TakeStatsOptions(CArgs& args, CStatsOptionTexts& opt);
+int ApplyStatsOptions(const CStatsOptionTexts& opt, const CKVPCDoc& doc, const QString& strCommand, CStatsRequest& req);
 
 class CConditionForm;
 // The lines of "kvpc-cli conditions" for a form: label<TAB>value, what the

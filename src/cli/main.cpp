@@ -59,6 +59,9 @@ const char kHelp[] =
     "  plot SET -o OUT.png|OUT.pdf [--size PERCENT] [--first N] [--last M]\n"
     "                                 draw the graph as the window shows it (96 dpi);\n"
     "                                 records N..M (M may pass the last record)\n"
+    "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
+    "                                 statistics per channel: min, max, mean, SD, MKT,\n"
+    "                                 excursions outside the limits ('stats --help')\n"
     "  sim [--model M] [KEY=VALUE...] --pty\n"
     "                                 serve the logger emulator on a pseudo-terminal;\n"
     "                                 prints the terminal's path, serves until stopped\n"
@@ -164,5 +167,7 @@ int main(int argc, char** argv)
         return RunErase(args);
     if (strCommand == QLatin1String("monitor"))
         return RunMonitor(args);
+    if (strCommand == QLatin1String("stats"))
+        return RunStats(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

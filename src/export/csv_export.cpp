@@ -86,6 +86,14 @@ QString CsvChannelName(const CKVPCDoc& doc, int ch)
     return strUnit.isEmpty() ? strName : strName + QStringLiteral(" [") + strUnit + QLatin1Char(']');
 }
 
+QString CsvTimeText(int64_t t)
+{
+    CLocalTimeCache lt;
+    char sz[40];
+    const int n = lt.At(t) ? AppendIsoTime(sz, lt, t) : 0;
+    return QString::fromLatin1(sz, n);
+}
+
 int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
                  const QString& strOutPath, CUiServices& ui)
 {

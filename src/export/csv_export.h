@@ -23,5 +23,9 @@ QString CsvChannelName(const CKVPCDoc& doc, int ch);
 // member could not be read or a write failed (message shown, the target
 // left as it was); -2 refused (the output is a member of the set, or the
 // range is not inside it).
+// The time column's text of time value t (2009-12-23T14:05:00+09:00); empty
+// when the C library cannot convert it.
+QString CsvTimeText(int64_t t);
+
 int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
                  const QString& strOutPath, CUiServices& ui);

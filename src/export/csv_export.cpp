@@ -133,6 +133,9 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
     ui.BeginWaitCursor();
     CExportStream stream(doc, ui);
     CLocalTimeCache localTime;
+    int nDecimals[9] = {};
+    for (int ch = 1; ch <= 8; ++ch)
+        nDecimals[ch] = FixedDecimals(doc.m_nDecimals[ch]);
     const int nOpened = stream.Open(cols.bTime, bChannel, out);
     std::memcpy(stream.Buffer(), byHeader.constData(), size_t(byHeader.size()));
     return stream.Run(ui, nOpened, nFirst, nLast, int(byHeader.size()), [&](char* p, uint32_t j, int k) {
@@ -155,7 +158,7 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
                 *p++ = ',';
             const int nRaw = stream.m_sampleWindow[ch][k];
             if (!IsMarkCode(nRaw))
-                p += FormatFixedInto(p, 32, RawValue(nRaw), FixedDecimals(doc.m_nDecimals[ch]));
+                p += AppendFixed(p, RawValue(nRaw), nDecimals[ch]);
         }
         return p;
     });

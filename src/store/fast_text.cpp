@@ -11,6 +11,25 @@ inline void Put2(char* p, int n)
     p[1] = char('0' + n % 10);
 }
 
+// The fixed-point text of v with d decimals (0..9), built backwards so that
+// it ends just before pEnd; returns its first character.
+inline char* FixedBackwards(char* pEnd, int v, int d)
+{
+    unsigned m = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    char* q = pEnd;
+    int nDigits = 0;
+    do {
+        if (d > 0 && nDigits == d)
+            *--q = '.';
+        *--q = char('0' + m % 10);
+        m /= 10;
+        ++nDigits;
+    } while (m || nDigits <= d);
+    if (v < 0)
+        *--q = '-';
+    return q;
+}
+
 }  // namespace
 
 int AppendDecimal(char* p, uint64_t n)
@@ -26,6 +45,16 @@ int AppendDecimal(char* p, uint64_t n)
     return k;
 }
 
+int AppendFixed(char* p, int v, int d)
+{
+    d = d < 0 ? 0 : (d > 9 ? 9 : d);
+    char sz[24];
+    const char* q = FixedBackwards(sz + sizeof sz, v, d);
+    const int nLen = int(sz + sizeof sz - q);
+    memcpy(p, q, size_t(nLen));
+    return nLen;
+}
+
 int AppendSampleText(char* p, int nRaw, int d)
 {
     const unsigned nCode = uint16_t(nRaw);
@@ -38,29 +67,16 @@ int AppendSampleText(char* p, int nRaw, int d)
         return 7;
     }
     d = d < 0 ? 0 : (d > 9 ? 9 : d);
-    const int v = int16_t(uint16_t(nCode));
-    unsigned m = v < 0 ? unsigned(-v) : unsigned(v);
-    // The value text, built from its end.
     char sz[24];
-    int k = sizeof sz;
-    int nDigits = 0;
-    do {
-        if (d > 0 && nDigits == d)
-            sz[--k] = '.';
-        sz[--k] = char('0' + m % 10);
-        m /= 10;
-        ++nDigits;
-    } while (m || nDigits <= d);
-    if (v < 0)
-        sz[--k] = '-';
-    const int nLen = int(sizeof sz) - k;
+    const char* q = FixedBackwards(sz + sizeof sz, int16_t(uint16_t(nCode)), d);
+    const int nLen = int(sz + sizeof sz - q);
     if (nLen <= 6) {
         memset(p, ' ', size_t(6 - nLen));
-        memcpy(p + 6 - nLen, sz + k, size_t(nLen));
+        memcpy(p + 6 - nLen, q, size_t(nLen));
         p[6] = ' ';
         return 7;
     }
-    memcpy(p, sz + k, size_t(nLen));
+    memcpy(p, q, size_t(nLen));
     return nLen;
 }
 

@@ -8,6 +8,10 @@
 // The 7-character sample text of FormatSampleInto (no terminator); returns the
 // number of characters written (7).
 int AppendSampleText(char* p, int nRaw, int d);
+// The unpadded fixed-point text of FormatFixedInto for a sample value v with
+// d decimals ("12.34", "0.05", "-0.5", "-12"; at most 13 characters, no
+// terminator); returns its length.
+int AppendFixed(char* p, int v, int d);
 // Unsigned decimal without fill; returns its length.
 int AppendDecimal(char* p, uint64_t n);
 

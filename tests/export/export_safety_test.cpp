@@ -124,13 +124,19 @@ TEST_F(ExportSet, ReplacedFileKeepsItsMode)
     EXPECT_TRUE(ReadBytes(Out()).startsWith("0\t2009/12/23 14:05:00\t"));
 }
 
-TEST(FastText, SampleTextIsFormatSampleForEveryCode)
+// The text export's sample field and the CSV's plain value against the
+// formatters, for every 16-bit code and every decimal count (out of range
+// ones included, which both clamp).
+TEST(FastText, SampleAndValueTextsAreTheFormattersForEveryCode)
 {
-    char szFast[16], szRef[16];
-    for (int d = 0; d <= 2; ++d) {
+    char szFast[24], szRef[24];
+    for (int d = -1; d <= 10; ++d) {
         for (int nRaw = 0; nRaw < 65536; ++nRaw) {
-            const int n = AppendSampleText(szFast, nRaw, d);
+            int n = AppendSampleText(szFast, nRaw, d);
             FormatSampleInto(szRef, sizeof szRef, nRaw, d);
+            ASSERT_EQ(std::string(szFast, size_t(n)), std::string(szRef)) << nRaw << " d=" << d;
+            n = AppendFixed(szFast, RawValue(nRaw), d);
+            FormatFixedInto(szRef, sizeof szRef, RawValue(nRaw), d);
             ASSERT_EQ(std::string(szFast, size_t(n)), std::string(szRef)) << nRaw << " d=" << d;
         }
     }

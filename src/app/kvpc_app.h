@@ -5,6 +5,7 @@
 // and shows the About box and the help.
 #pragma once
 
+#include "app/frame_owner.h"
 #include "app/recent_files.h"
 #include "store/document.h"
 
@@ -45,10 +46,10 @@ struct CAppOptions {
     QString strPrinter;
 };
 
-class CKVPCApp {
+class CKVPCApp : public CFrameOwner {
 public:
     CKVPCApp();
-    ~CKVPCApp();
+    ~CKVPCApp() override;
     CKVPCApp(const CKVPCApp&) = delete;
     CKVPCApp& operator=(const CKVPCApp&) = delete;
 
@@ -59,25 +60,25 @@ public:
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     CKVPCView* View() const;
     CUiServices* Ui() const { return m_pUi; }
-    CRecentFileList& RecentFiles() { return m_recentFiles; }
+    CRecentFileList& RecentFiles() override { return m_recentFiles; }
 
     // Opens a set as Open does (refused while a logger operation runs);
     // nRecentIndex: the recent-file entry it came from, dropped from the list
     // when the set cannot be opened. 1 opened.
-    int OpenDocumentFile(const QString& strPath, int nRecentIndex = -1);
+    int OpenDocumentFile(const QString& strPath, int nRecentIndex = -1) override;
     // The file chooser, then OpenDocumentFile.
-    void OnFileOpen();
-    void OnFileSaveAs();
-    void OnAppAbout();
+    void OnFileOpen() override;
+    void OnFileSaveAs() override;
+    void OnAppAbout() override;
     // Help topics: the help window.
-    void OnHelp();
+    void OnHelp() override;
     // Shift+F1: click on a button or menu item to have it explained.
-    void OnContextHelp();
+    void OnContextHelp() override;
     // Commands of later work: a short note instead of nothing.
     void NotYetAvailable(int nId);
     // Leaving: edited cells written back, the view's settings kept. Called by
     // the frame when it closes.
-    void OnFrameClosing();
+    void OnFrameClosing() override;
 
     QWidget* HelpWindow() const { return m_pHelp; }
     // After InitInstance with bPrint: the PRINT_* result of the print.

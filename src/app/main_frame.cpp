@@ -2,7 +2,8 @@
 #include "app/lock_indicators.h"
 
 #include "app/command_table.h"
-#include "app/kvpc_app.h"
+#include "app/frame_owner.h"
+#include "app/recent_files.h"
 #include "app/tool_icons.h"
 #include "views/kvpc_view.h"
 
@@ -40,7 +41,7 @@ QString DroppedFile(const QMimeData* pData)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CKVPCApp* pApp, CKVPCDoc* pDoc) : m_pApp(pApp), m_pDoc(pDoc)
+CMainFrame::CMainFrame(CFrameOwner* pApp, CKVPCDoc* pDoc) : m_pApp(pApp), m_pDoc(pDoc)
 {
     m_strTitle = QString::fromUtf8(DOCUMENT_NAME);
     setWindowIcon(AppIcon());

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class CKVPCApp;
+class CFrameOwner;
 class CKVPCView;
 class QAction;
 class QLabel;
@@ -23,7 +23,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow, public CDocObserver {
     Q_OBJECT
 public:
-    CMainFrame(CKVPCApp* pApp, CKVPCDoc* pDoc);
+    CMainFrame(CFrameOwner* pApp, CKVPCDoc* pDoc);
     ~CMainFrame() override;
 
     // Menus, toolbar and status bar, the view as the central window. 1 done.
@@ -76,7 +76,7 @@ protected:
 private:
     QAction* AddCommand(int nId, const QString& strText);
 
-    CKVPCApp* m_pApp;
+    CFrameOwner* m_pApp;
     CKVPCDoc* m_pDoc;
     CKVPCView* m_pView = nullptr;
     QToolBar* m_pToolBar = nullptr;

@@ -138,7 +138,7 @@ int RunPrint(const QStringList& argList)
     printer.setOutputFileName(strOut);
     printer.setPageLayout(LoadPageLayout());
     printer.setDocName(QFileInfo(rest[0]).fileName());
-    CPrintJob job(view);
+    CPrintJob job(v.doc, view.State());
     const int nResult = RunPrintJob(job, printer, job.Pages().nMinPage, job.Pages().nMaxPage);
     if (nResult != PRINT_DONE) {
         PrintErr(PrintFailureText(nResult, printer));

@@ -221,6 +221,15 @@ int CKVPCDoc::LoadWindow(int i)
     return LoadWindowThrough(i, nullptr);
 }
 
+void CKVPCDoc::LoadWindowsAt(uint32_t nStart)
+{
+    m_nWindowStart = nStart;
+    LoadWindow(0);
+    for (int ch = 1; ch <= 8; ++ch)
+        if (m_nChannelUsed[ch] == 1)
+            LoadWindow(ch);
+}
+
 int CKVPCDoc::LoadWindow(int i, CFileReader& reader)
 {
     return LoadWindowThrough(i, &reader);

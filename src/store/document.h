@@ -109,6 +109,9 @@ public:
     // The same through a reader already open on member i (a run of loads).
     int LoadWindow(int i, CFileReader& reader);
     int WriteWindow(int i);
+    // The windows of the time file and of every used channel moved to start
+    // at record nStart and loaded there.
+    void LoadWindowsAt(uint32_t nStart);
     // One sample of channel ch written into its file at record nRecord (and
     // into the window when it holds that record). FILE_OK, 0 for a channel
     // not stored or a record past the set, or the failure of the write.

@@ -1,13 +1,16 @@
-// The graph's mouse and keys: channel labels, typed axis limits, the time
-// unit, the value cursor and its drag, range selection with the rubber band.
-// Positions come from the layout of the graph as last drawn; all input is
-// ignored while the live monitor runs, the keys also during a read-out.
+// The graph controller's mouse and keys: channel labels, typed axis limits,
+// the time unit, the value cursor and its drag, range selection with the
+// rubber band.
 #include "platform/gui_draw_context.h"
 #include "platform/ui_services.h"
+#include "store/document.h"
 #include "store/value_format.h"
-#include "views/kvpc_view.h"
+#include "views/graph_controller.h"
 #include "views/numeric_table.h"
+#include "views/view_host.h"
+#include "views/view_keys.h"
 #include "views/view_range.h"
+#include "views/view_state.h"
 
 #include <QRegularExpression>
 
@@ -34,20 +37,20 @@ int ParseTimeText(QString str, int U, int64_t* pnValue)
 
 }  // namespace
 
-QPoint CKVPCView::GraphPoint(QPoint ptPixel) const
+QPoint CGraphController::GraphPoint(QPoint ptPixel) const
 {
-    const CGraphLayout& g = m_graphLayout;
+    const CGraphLayout& g = m_layout;
     const QPoint d = ptPixel - g.ptViewportOrg;
     return QPoint(int(double(d.x()) * 1000.0 / g.nDpiX), -int(double(d.y()) * 1000.0 / g.nDpiY));
 }
 
-void CKVPCView::OnGraphLButtonDown(QPoint ptPixel)
+void CGraphController::OnLButtonDown(QPoint ptPixel)
 {
-    if (!m_graphLayout.bValid)
+    if (!m_layout.bValid)
         return;
     CViewState& st = m_state;
-    CKVPCDoc& doc = *m_pDoc;
-    const CGraphLayout& g = m_graphLayout;
+    CKVPCDoc& doc = m_doc;
+    const CGraphLayout& g = m_layout;
     const QPoint pt = GraphPoint(ptPixel);
     const int x = pt.x();
     const int nDist = -pt.y();  // distance below the top edge
@@ -71,7 +74,7 @@ void CKVPCView::OnGraphLButtonDown(QPoint ptPixel)
         if (x > st.m_nCursorX - 40 && x < st.m_nCursorX + 80 && nDist > nBase - 30 && nDist < nApex + 30) {
             if (!st.m_bCursorDrag) {
                 st.m_bCursorDrag = 1;
-                viewport()->setCursor(Qt::SizeHorCursor);
+                m_host.SetDragCursor(true);
             }
             st.m_nCursorX = std::clamp(x, L, R + 40);
             return;
@@ -130,23 +133,23 @@ void CKVPCView::OnGraphLButtonDown(QPoint ptPixel)
     }
     if (bHit) {
         st.m_nTraceState = TRACE_SUSPENDED;
-        Redraw();
-        NotifyCommandState();
+        m_host.Redraw();
+        m_host.NotifyCommandState();
         return;
     }
     // Inside the plot: the traces come back.
     if (!st.m_bCursorDrag && x > L && x < R && nDist > T && nDist < B) {
         st.m_nTraceState = TRACE_DRAW;
-        Redraw();
+        m_host.Redraw();
     }
 }
 
-void CKVPCView::OnRButtonDown(QPoint ptPixel)
+void CGraphController::OnRButtonDown(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_graphLayout.bValid)
+    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
-    const CGraphLayout& g = m_graphLayout;
+    const CGraphLayout& g = m_layout;
     const QPoint pt = GraphPoint(ptPixel);
     const int nDigit = g.nSampleWidth / 6;
     const int nDist = -pt.y();
@@ -155,50 +158,50 @@ void CKVPCView::OnRButtonDown(QPoint ptPixel)
         st.m_nTimeUnit = (st.m_nTimeUnit + TIME_UNITS - 1) % TIME_UNITS;
         st.ClearAxisEdits();
         st.m_bCellSelected = 0;
-        m_pDoc->m_strEdit.clear();
+        m_doc.m_strEdit.clear();
         st.m_nTraceState = TRACE_SUSPENDED;
-        m_pDoc->UpdateAllViews();
-        NotifyCommandState();
+        m_doc.UpdateAllViews();
+        m_host.NotifyCommandState();
     }
 }
 
-void CKVPCView::OnMouseMove(QPoint ptPixel, int bLeftOnly)
+void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_graphLayout.bValid)
+    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {
         st.m_ptDragLast = pt;
-        RedrawOverlay();
+        m_host.RedrawOverlay();
         return;
     }
     const int U = st.m_nTimeUnit;
     if (!st.m_bCursorDrag || !bLeftOnly || st.m_nRangeSelect != 0 || U == UNIT_DATE || U == UNIT_CLOCK)
         return;
-    const CGraphLayout& g = m_graphLayout;
+    const CGraphLayout& g = m_layout;
     const int s = g.nDisplaySize;
     const int nBase = g.nTop - Rnd(1.6 * s);
     const int nApex = g.nTop - Rnd(0.2 * s);
     const int nDist = -pt.y();
     if (!(pt.x() > g.nLeft - 80 && pt.x() < g.nRight + 80 && nDist > nBase && nDist < nApex + 10 * s)) {
         EndCursorDrag();
-        Redraw();
+        m_host.Redraw();
         return;
     }
     const int x = std::clamp(pt.x(), g.nLeft, g.nRight + 40);
     if (x == st.m_nCursorX)
         return;
     st.m_nCursorX = x;
-    CursorSetFromX(*m_pDoc, st, x);
-    m_pUi->ShowStatus(CursorReadoutText(st));
-    RedrawOverlay();
+    CursorSetFromX(m_doc, st, x);
+    m_ui.ShowStatus(CursorReadoutText(st));
+    m_host.RedrawOverlay();
 }
 
-void CKVPCView::OnLButtonUp(QPoint ptPixel)
+void CGraphController::OnLButtonUp(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_graphLayout.bValid)
+    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {
@@ -209,25 +212,25 @@ void CKVPCView::OnLButtonUp(QPoint ptPixel)
     }
     if (st.m_bCursorDrag) {
         if (st.m_bValueCursor) {
-            CursorSetFromX(*m_pDoc, st, std::clamp(pt.x(), m_graphLayout.nLeft, m_graphLayout.nRight + 40));
-            m_pUi->ShowStatus(CursorReadoutText(st));
+            CursorSetFromX(m_doc, st, std::clamp(pt.x(), m_layout.nLeft, m_layout.nRight + 40));
+            m_ui.ShowStatus(CursorReadoutText(st));
         }
         EndCursorDrag();
-        Redraw();
+        m_host.Redraw();
     }
 }
 
-void CKVPCView::EndCursorDrag()
+void CGraphController::EndCursorDrag()
 {
     m_state.m_bCursorDrag = 0;
-    viewport()->unsetCursor();
-    m_pUi->RestoreArrowCursor();
+    m_host.SetDragCursor(false);
+    m_ui.RestoreArrowCursor();
 }
 
-void CKVPCView::ApplyRangeRectangle(QPoint ptEnd)
+void CGraphController::ApplyRangeRectangle(QPoint ptEnd)
 {
     CViewState& st = m_state;
-    const CGraphLayout& g = m_graphLayout;
+    const CGraphLayout& g = m_layout;
     const QPoint a = st.m_ptDragStart;
     const int s = g.nDisplaySize;
     const int64_t H = 30 * s;
@@ -252,47 +255,47 @@ void CKVPCView::ApplyRangeRectangle(QPoint ptEnd)
         const int64_t xr = std::max(a.x(), ptEnd.x()) - int64_t(g.nLeft);
         const int64_t nStart = std::max<int64_t>(S + xl * (E - S) / W, 0);
         const int64_t nEnd = std::max<int64_t>(S + xr * (E - S) / W + 1, nStart + 1);
-        RangeSetStart(*m_pDoc, st, U, nStart);
-        RangeSetEnd(*m_pDoc, st, U, nEnd);
+        RangeSetStart(m_doc, st, U, nStart);
+        RangeSetEnd(m_doc, st, U, nEnd);
     }
     st.m_nRangeSelect = 0;
-    m_pDoc->UpdateAllViews();
-    NotifyCommandState();
+    m_doc.UpdateAllViews();
+    m_host.NotifyCommandState();
 }
 
-int CKVPCView::OnGraphKeyDown(int nKey)
+int CGraphController::OnKeyDown(int nKey)
 {
     CViewState& st = m_state;
-    if (!IsIdle())
+    if (!m_state.IsIdle())
         return 0;
-    CKVPCDoc& doc = *m_pDoc;
+    CKVPCDoc& doc = m_doc;
     switch (nKey) {
     case VK_BACK:
     case VK_DELETE:
         if (!doc.m_strEdit.isEmpty())
             doc.m_strEdit.chop(1);
         if (st.IsTypingAxis())
-            Redraw();
+            m_host.Redraw();
         return 1;
     case VK_RETURN:
         CommitTypedAxes();
-        Redraw();
+        m_host.Redraw();
         return 1;
     case VK_ESCAPE:
         doc.m_strEdit.clear();
         st.m_nTraceState = TRACE_DRAW;
         st.ClearAxisEdits();
-        Redraw();
+        m_host.Redraw();
         return 1;
     default:
         return 0;
     }
 }
 
-void CKVPCView::CommitTypedAxes()
+void CGraphController::CommitTypedAxes()
 {
     CViewState& st = m_state;
-    CKVPCDoc& doc = *m_pDoc;
+    CKVPCDoc& doc = m_doc;
     if (st.m_bEditMax[0] || st.m_bEditMax[1] || st.m_bEditMin[0] || st.m_bEditMin[1]) {
         if (doc.m_strEdit.isEmpty()) {
             st.m_bEditMax[0] = st.m_bEditMax[1] = st.m_bEditMin[0] = st.m_bEditMin[1] = 0;
@@ -334,12 +337,12 @@ void CKVPCView::CommitTypedAxes()
 
 // ---- the overlay ----
 
-void CKVPCView::DrawOverlay(CDrawContext& dc)
+void CGraphController::DrawOverlay(CDrawContext& dc) const
 {
     const CViewState& st = m_state;
-    if (st.m_nViewMode != VIEW_GRAPH || !m_graphLayout.bValid)
+    if (st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
-    const CGraphLayout& g = m_graphLayout;
+    const CGraphLayout& g = m_layout;
     const int nSaved = dc.SaveDC();
     dc.SetViewportOrg(g.ptViewportOrg.x(), g.ptViewportOrg.y());
     if (st.m_bCursorDrag && st.m_bValueCursor) {
@@ -361,10 +364,4 @@ void CKVPCView::DrawOverlay(CDrawContext& dc)
         dc.Rectangle(st.m_ptDragStart.x(), st.m_ptDragStart.y(), st.m_ptDragLast.x(), st.m_ptDragLast.y());
     }
     dc.RestoreDC(nSaved);
-}
-
-void CKVPCView::RedrawOverlay()
-{
-    m_bOverlayOnly = 1;
-    viewport()->update();
 }

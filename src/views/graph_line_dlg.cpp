@@ -1,7 +1,8 @@
 #include "views/graph_line_dlg.h"
 
 #include "platform/settings.h"
-#include "views/kvpc_view.h"
+#include "views/paint_options.h"
+#include "views/view_settings.h"
 
 #include <QPaintEvent>
 #include <QPainter>

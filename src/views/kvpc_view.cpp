@@ -1,6 +1,6 @@
 // CKVPCView: construction and destruction, the scroll extent, the redraw
 // dispatch on the document's data state, the view's commands with their
-// enabling, and the window's events.
+// enabling, and the window's events handed to the controllers.
 #include "views/kvpc_view.h"
 
 #include "link/logger_connection.h"
@@ -10,8 +10,6 @@
 #include "platform/ui_services.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
-#include "views/paint_options.h"
-#include "views/print_commands.h"
 #include "views/view_range.h"
 
 #include <QCoreApplication>
@@ -27,7 +25,10 @@
 
 CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, QWidget* pParent)
     : QAbstractScrollArea(pParent), m_pDoc(pDoc), m_pUi(pUi), m_pLink(&conn.Link()),
-      m_strDriverError(conn.DriverError()), m_pRealClock(conn.RealClock())
+      m_strDriverError(conn.DriverError()), m_pRealClock(conn.RealClock()),
+      m_table(*pDoc, m_state, *pUi, *this),
+      m_graph(*pDoc, m_state, *pUi, conn.Link(), *this, [this] { RunTextExport(1); }),
+      m_print(*pDoc, m_state, *pUi, this, [this] { SettleDisplay(); })
 {
     m_state.m_bValueCursor = GetViewSetting(VS_VALUE_CURSOR, 0, 0);
     m_state.m_nDisplaySize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
@@ -36,8 +37,8 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
         // Waits of the logger link let the window repaint (not take input).
         m_pRealClock->SetIdleHook([this] {
             StateMayHaveChanged();
-            if (m_pMonitor && m_pMonitor->IsActive())
-                ProcessEventsForStopWindow(m_pStopDlg.get());  // the stop button works
+            if (m_graph.MonitorHost().IsActive())
+                ProcessEventsForStopWindow(StopWindow());  // the stop button works
             else
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -80,7 +81,7 @@ void CKVPCView::OnInitialUpdate()
 {
     if (m_bInitialUpdateDone)
         return;
-    m_bInitialUpdateDone = 1;
+    m_bInitialUpdateDone = true;
     UpdateScrollExtent();
     ConfigureScrollBars();
     if (!m_pLink->Driver() && !m_strDriverError.isEmpty())
@@ -92,15 +93,11 @@ void CKVPCView::OnDestroyView()
 {
     if (m_bDestroyed)
         return;
-    m_bDestroyed = 1;
+    m_bDestroyed = true;
     // A run still on is finished with what it has.
-    m_monitorTimer.stop();
-    if (m_pMonitor && m_pMonitor->IsActive()) {
-        m_pMonitor->SetAutoExport(0);  // no dialog while the window goes
-        m_pMonitor->Abort();
-    }
+    m_graph.MonitorHost().AbortForDestroy();
     if (m_state.m_nViewMode == VIEW_TABLE)
-        WriteBackEditedChannels();
+        m_table.WriteBackEditedChannels();
     if (m_state.m_bCursorDrag) {
         m_pUi->RestoreArrowCursor();
         releaseMouse();
@@ -164,15 +161,15 @@ void CKVPCView::ConfigureScrollBars()
     // Inside a paint the bars would not repaint: they follow right after it.
     if (m_bInPaint) {
         if (!m_bScrollQueued) {
-            m_bScrollQueued = 1;
+            m_bScrollQueued = true;
             QTimer::singleShot(0, this, [this] {
-                m_bScrollQueued = 0;
+                m_bScrollQueued = false;
                 ConfigureScrollBars();
             });
         }
         return;
     }
-    m_bSettingScrollBars = 1;
+    m_bSettingScrollBars = true;
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
     // A live run draws the graph while no set is open (the mode reads none).
@@ -189,7 +186,7 @@ void CKVPCView::ConfigureScrollBars()
         pV->setPageStep(std::max(1, viewport()->height()));
         pV->setSingleStep(std::max(1, nHeightPx / 100));
         if (m_bGraphScrollReset) {
-            m_bGraphScrollReset = 0;
+            m_bGraphScrollReset = false;
             pH->setValue(0);
             pV->setValue(0);
         }
@@ -211,7 +208,7 @@ void CKVPCView::ConfigureScrollBars()
         pV->setValue(nPos);
         pH->setValue(50);
     }
-    m_bSettingScrollBars = 0;
+    m_bSettingScrollBars = false;
 }
 
 void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
@@ -237,12 +234,12 @@ void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
         OnHScroll(nCode);
     // The bar shows what the table shows, not where the action left it.
     const uint32_t N = m_pDoc->m_nRecordCount;
-    m_bSettingScrollBars = 1;
+    m_bSettingScrollBars = true;
     if (orientation == Qt::Vertical)
         pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0);
     else
         pBar->setSliderPosition(50);
-    m_bSettingScrollBars = 0;
+    m_bSettingScrollBars = false;
 }
 
 void CKVPCView::scrollContentsBy(int dx, int dy)
@@ -253,11 +250,60 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
         viewport()->update();
 }
 
-// ---- redraw ----
+// ---- what the controllers ask of the window ----
 
 void CKVPCView::Redraw()
 {
     viewport()->update();
+}
+
+void CKVPCView::RedrawOverlay()
+{
+    m_bOverlayOnly = true;
+    viewport()->update();
+}
+
+void CKVPCView::RedrawPixels(const QRect& rcPixels)
+{
+    viewport()->update(rcPixels);
+}
+
+void CKVPCView::ShowTableScrollPositions()
+{
+    if (m_bInPaint) {
+        ConfigureScrollBars();  // right after the paint
+        return;
+    }
+    const uint32_t N = m_pDoc->m_nRecordCount;
+    const int nPos = N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0;
+    m_bSettingScrollBars = true;
+    verticalScrollBar()->setSliderPosition(nPos);
+    horizontalScrollBar()->setSliderPosition(50);
+    m_bSettingScrollBars = false;
+}
+
+QPoint CKVPCView::ScrollOffset() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CKVPCView::ResetScroll()
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+QSize CKVPCView::ViewportSize() const
+{
+    return viewport()->size();
+}
+
+void CKVPCView::SetDragCursor(bool bOn)
+{
+    if (bOn)
+        viewport()->setCursor(Qt::SizeHorCursor);
+    else
+        viewport()->unsetCursor();
 }
 
 void CKVPCView::StateMayHaveChanged()
@@ -327,13 +373,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
     };
     if (doc.m_nDataState == DATA_LOADED) {
         // Edits of what was shown before are not this set's to take back.
-        m_undo.Clear();
+        m_table.ClearUndo();
         // All windows from record 0, so that whatever is drawn next matches.
-        doc.m_nWindowStart = 0;
-        doc.LoadWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (doc.m_nChannelUsed[ch] == 1)
-                doc.LoadWindow(ch);
+        doc.LoadWindowsAt(0);
         m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
         m_state.m_nPeriodMs = doc.m_nPeriodMs;
         m_state.m_nTimeUnit = 0;
@@ -359,7 +401,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
     }
     // 5. The table.
     if (m_state.m_nViewMode == VIEW_TABLE)
-        PaintTable(dc);
+        m_table.Paint(dc);
     // 6. The graph after a new display was asked for.
     if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED) {
         UpdateScrollExtent();
@@ -381,72 +423,18 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         m_state.ClearAxisEdits();
         m_state.ClearAnchors();
         m_state.m_nPeriodMs = doc.m_nPeriodMs;
-        m_bGraphScrollReset = 1;
+        m_bGraphScrollReset = true;
         ConfigureScrollBars();
         dc.SetViewportOrg(0, 0);
-        PaintGraph(dc);
+        m_graph.Paint(dc);
     } else if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1) {
         // 7. The graph as it stands.
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-        PaintGraph(dc);
+        m_graph.Paint(dc);
     }
     // 8.
     if (doc.m_nDataState > DATA_SHOWN)
         doc.m_nDataState = DATA_SHOWN;
-}
-
-void CKVPCView::PaintTable(CDrawContext& dc)
-{
-    // The table always stands at the window's top-left corner.
-    dc.SetViewportOrg(0, 0);
-    m_tableLayout = DrawTable(*m_pDoc, m_state, dc, CPaintOptions::Screen());
-    m_state.m_nSampleWidth = m_tableLayout.nSampleWidth;
-    m_state.m_nSampleHeight = m_tableLayout.nSampleHeight;
-    ShowTableScrollPositions();
-}
-
-void CKVPCView::PaintGraph(CDrawContext& dc)
-{
-    CKVPCDoc& doc = *m_pDoc;
-    RefreshLineSettings();
-    AlignValueAxes(m_state);
-    const int bMonitorAll = m_state.m_nTraceState == TRACE_MONITOR_ALL;
-    if (bMonitorAll && m_state.m_nMonitorPoints > 0) {
-        // Everything acquired so far onto disk, so the traces can page
-        // through it; the windows stay on the newest records.
-        doc.WriteWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (doc.m_nChannelUsed[ch] == 1)
-                doc.WriteWindow(ch);
-        doc.m_nWindowStart = uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1);
-    }
-    m_pUi->BeginWaitCursor();
-    m_graphLayout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
-    m_pUi->EndWaitCursor();
-    m_state.m_nSampleWidth = m_graphLayout.nSampleWidth;
-    m_state.m_nSampleHeight = m_graphLayout.nSampleHeight;
-    m_state.m_nPlotLeft = m_graphLayout.nLeft;
-    m_state.m_nPlotRight = m_graphLayout.nRight;
-    for (int nAxis = 0; nAxis < 2; ++nAxis) {
-        m_state.m_nAxisMax[nAxis] = m_graphLayout.axis[nAxis].bExists ? m_graphLayout.axis[nAxis].nTop
-                                                                      : m_state.m_nAxisMax[nAxis];
-        m_state.m_nAxisMin[nAxis] = m_graphLayout.axis[nAxis].bExists ? m_graphLayout.axis[nAxis].nBottom
-                                                                      : m_state.m_nAxisMin[nAxis];
-    }
-    if (bMonitorAll)
-        m_state.m_nTraceState = TRACE_MONITOR;
-    if (m_pMonitor && m_pMonitor->IsActive()) {
-        // Where the points go decides when the time axis moves on.
-        CMonitorPlot plot;
-        plot.nLeft = m_graphLayout.nLeft;
-        plot.nWidth = m_graphLayout.nRight - m_graphLayout.nLeft;
-        plot.nPixel = m_graphLayout.nPixelX;
-        m_pMonitor->SetPlot(plot);
-    }
-    if (m_graphLayout.bCursor) {
-        m_state.m_nCursorX = m_graphLayout.nCursorX;
-        m_pUi->ShowStatus(CursorReadoutText(m_state));
-    }
 }
 
 // ---- commands ----
@@ -506,10 +494,10 @@ int CKVPCView::OnCommand(int nId)
     if (!ui.bEnabled)
         return 1;
     switch (nId) {
-    case ID_NUMERIC_TABLE: OnNumericTable(); break;
-    case ID_GRAPH_ALL: OnGraphAll(); break;
-    case ID_GRAPH_REDRAW: OnGraphRedraw(); break;
-    case ID_GRAPH_RANGE: OnGraphRange(); break;
+    case ID_NUMERIC_TABLE: m_table.ShowTable(); break;
+    case ID_GRAPH_ALL: m_graph.ShowAll(); break;
+    case ID_GRAPH_REDRAW: m_graph.ShowAgain(); break;
+    case ID_GRAPH_RANGE: m_graph.ToggleRangeSelect(); break;
     case ID_VALUE_CURSOR: OnValueCursor(); break;
     case ID_DISPLAY_SIZE: OnDisplaySize(); break;
     case ID_GRAPH_LINE: OnGraphLine(); break;
@@ -518,7 +506,7 @@ int CKVPCView::OnCommand(int nId)
     case ID_LOGGER_SETUP: OnLoggerSetup(); break;
     case ID_LOGGER_ERASE: OnLoggerErase(); break;
     case ID_AUTO_SET: OnAutoSet(); break;
-    case ID_MONITOR: OnMonitor(); break;
+    case ID_MONITOR: m_graph.MonitorHost().Start(); break;
     case ID_TEXT_EXPORT: OnTextExport(); break;
     case ID_FILE_PRINT: OnFilePrint(); break;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;
@@ -542,61 +530,6 @@ int CKVPCView::OnCommand(int nId)
     return 1;
 }
 
-void CKVPCView::OnNumericTable()
-{
-    CKVPCDoc& doc = *m_pDoc;
-    if (!m_state.m_bValueCursor)
-        doc.m_nTopRecord = 0;
-    doc.m_nWindowStart = doc.m_nTopRecord & ~uint32_t(127);
-    doc.LoadWindow(0);
-    for (int ch = 1; ch <= 8; ++ch)
-        if (doc.m_nChannelUsed[ch] == 1)
-            doc.LoadWindow(ch);
-    doc.m_nDataState = DATA_REDISPLAY;
-    m_state.m_nViewMode = VIEW_TABLE;
-    UpdateScrollExtent();
-    doc.UpdateAllViews();
-}
-
-void CKVPCView::OnGraphAll()
-{
-    if (m_state.m_nMonitorState != 0 || m_state.m_bReading)
-        return;
-    CKVPCDoc& doc = *m_pDoc;
-    if (m_state.m_nViewMode != VIEW_GRAPH)
-        m_state.m_nTimeUnit = 0;
-    if (m_state.m_bValueCursor)
-        SetCursorPos(0, doc.m_nTopRecord);
-    m_state.m_nViewMode = VIEW_GRAPH;
-    doc.m_nDataState = DATA_LOADED;
-    m_state.m_nAxisAnchor[0] = m_state.m_nAxisAnchor[1] = m_state.m_nAxisAnchor[2] = 0;
-    m_state.m_nTraceState = 0;
-    UpdateScrollExtent();
-    doc.UpdateAllViews();
-}
-
-void CKVPCView::OnGraphRedraw()
-{
-    if (m_state.m_nMonitorState != 0 || m_state.m_bReading)
-        return;
-    CKVPCDoc& doc = *m_pDoc;
-    if (m_state.m_bValueCursor)
-        SetCursorPos(0, doc.m_nTopRecord);
-    m_state.m_nViewMode = VIEW_GRAPH;
-    doc.m_nDataState = DATA_REDISPLAY;
-    m_state.m_nTraceState = 0;
-    UpdateScrollExtent();
-    doc.UpdateAllViews();
-}
-
-void CKVPCView::OnGraphRange()
-{
-    if (m_state.m_nViewMode == VIEW_GRAPH && (m_state.m_nTimeUnit == 0 || m_state.m_nTimeUnit >= 3))
-        m_state.m_nRangeSelect = m_state.m_nRangeSelect == 0 ? 1 : 0;
-    else
-        m_state.m_nRangeSelect = 0;
-}
-
 void CKVPCView::OnValueCursor()
 {
     if (m_state.m_bValueCursor) {
@@ -609,9 +542,44 @@ void CKVPCView::OnValueCursor()
     if (m_state.m_nViewMode == VIEW_TABLE) {
         SetCursorPos(0, int64_t(m_pDoc->m_nTopRecord) + 5);
     } else if (m_state.m_nViewMode == VIEW_GRAPH) {
-        SetCursorPos(m_state.m_nTimeUnit, m_state.m_nTimeUnit == 1 ? m_state.m_nRangeStart[2] : m_state.m_nRangeStart[m_state.m_nTimeUnit]);
+        m_graph.PlaceCursorAtRangeStart();
         Redraw();
     }
+}
+
+// ---- input to the table or the graph ----
+
+void CKVPCView::OnLButtonDown(QPoint ptPixel)
+{
+    if (m_state.m_nMonitorState != 0)
+        return;
+    if (m_state.m_nViewMode == VIEW_GRAPH)
+        m_graph.OnLButtonDown(ptPixel);
+    else
+        m_table.OnLButtonDown(ptPixel);
+}
+
+int CKVPCView::OnKeyDown(int nKey)
+{
+    if (m_state.m_nViewMode == VIEW_GRAPH)
+        return m_graph.OnKeyDown(nKey);
+    return m_table.OnKeyDown(nKey);
+}
+
+int CKVPCView::OnChar(QChar c)
+{
+    if (!m_state.IsIdle())
+        return 0;
+    const ushort n = c.unicode();
+    int bAccepted = (n >= '0' && n <= '?') || n == '+' || n == '-' || n == '.';
+    if (m_state.m_nViewMode == VIEW_TABLE && (n == 'O' || n == 'o' || n == 'S' || n == 's'))
+        bAccepted = 1;
+    if (!bAccepted)
+        return 0;
+    m_pDoc->m_strEdit += c;
+    if (m_state.m_bCellSelected || m_state.IsTypingAxis())
+        Redraw();
+    return 1;
 }
 
 // ---- events ----
@@ -632,15 +600,15 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
         QPainter painter(&m_cache);
         CPainterDC dc(painter, nDpiX, nDpiY, 0);
         // The live graph: every repaint draws the whole acquired trace.
-        if (m_pMonitor && m_state.m_nMonitorState == MONITOR_RUNNING) {
-            SyncMonitorState();
+        if (m_graph.MonitorHost().Monitor() && m_state.m_nMonitorState == MONITOR_RUNNING) {
+            m_graph.MonitorHost().SyncState();
             m_state.m_nTraceState = TRACE_MONITOR_ALL;
         }
-        m_bInPaint = 1;
+        m_bInPaint = true;
         OnDraw(dc);
-        m_bInPaint = 0;
+        m_bInPaint = false;
     }
-    m_bOverlayOnly = 0;
+    m_bOverlayOnly = false;
     QPainter painter(viewport());
     painter.drawPixmap(pEvent->rect(), m_cache, QRectF(QPointF(pEvent->rect().topLeft()) * dRatio,
                                                         QSizeF(pEvent->rect().size()) * dRatio));
@@ -682,7 +650,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     default: break;
     }
     if (pEvent->matches(QKeySequence::Undo) && m_state.m_nViewMode == VIEW_TABLE) {
-        OnTableUndo();
+        m_table.OnUndo();
         pEvent->accept();
         return;
     }

@@ -1,12 +1,9 @@
-// The view's print commands: File -> Print, Print Preview, Print Setup, and
-// printing without a dialog (the program's print switches). Each runs one
-// CPrintJob over what the window shows; the page layout comes from the
-// profile, where Print Setup keeps it.
+// The view's print commands and Qt's dialogs of printing.
 #include "views/print_commands.h"
 
 #include "platform/settings.h"
 #include "platform/ui_services.h"
-#include "views/kvpc_view.h"
+#include "store/document.h"
 #include "views/page_setup.h"
 #include "views/print_job.h"
 
@@ -112,40 +109,43 @@ std::unique_ptr<CPrintUi> CreateQtPrintUi(QWidget* pParent)
 
 // ---- the view's commands ----
 
-CPrintUi& CKVPCView::PrintUi()
+CPrintCommands::CPrintCommands(CKVPCDoc& doc, CViewState& st, CUiServices& ui, QWidget* pWindow,
+                               std::function<void()> settle)
+    : m_doc(doc), m_state(st), m_ui(ui), m_pWindow(pWindow), m_settle(std::move(settle))
+{
+}
+
+CPrintCommands::~CPrintCommands() = default;
+
+CPrintUi& CPrintCommands::PrintUi()
 {
     if (!m_pPrintUi)
-        m_pPrintUi = CreateQtPrintUi(window());
+        m_pPrintUi = CreateQtPrintUi(m_pWindow->window());
     return *m_pPrintUi;
 }
 
-void CKVPCView::SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi)
-{
-    m_pPrintUi = std::move(pPrintUi);
-}
-
-void CKVPCView::PreparePrinter(QPrinter& printer) const
+void CPrintCommands::PreparePrinter(QPrinter& printer) const
 {
     printer.setPageLayout(LoadPageLayout());
     printer.setFullPage(false);
-    printer.setDocName(QFileInfo(m_pDoc->m_strFileName).fileName());
+    printer.setDocName(QFileInfo(m_doc.m_strFileName).fileName());
 }
 
-int CKVPCView::RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo)
+int CPrintCommands::RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo)
 {
     CPrintUi& ui = PrintUi();
     ui.BeginProgress(nFrom, nTo);
     const int nResult = RunPrintJob(job, printer, nFrom, nTo, [&ui](int nPage) { return ui.Progress(nPage); });
     ui.EndProgress();
     if (nResult < PRINT_CANCELLED)
-        m_pUi->MessageBox(PrintFailureText(nResult, printer));
+        m_ui.MessageBox(PrintFailureText(nResult, printer));
     return nResult;
 }
 
-void CKVPCView::OnFilePrint()
+void CPrintCommands::OnFilePrint()
 {
-    SettleDisplay();
-    CPrintJob job(*this);
+    m_settle();
+    CPrintJob job(m_doc, m_state);
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer);
     if (!PrintUi().PrintDialog(printer, job.Pages().nMinPage, job.Pages().nMaxPage))
@@ -155,10 +155,10 @@ void CKVPCView::OnFilePrint()
     RunPrint(job, printer, nFrom, nTo);
 }
 
-void CKVPCView::OnFilePrintPreview()
+void CPrintCommands::OnFilePrintPreview()
 {
-    SettleDisplay();
-    CPrintJob job(*this);
+    m_settle();
+    CPrintJob job(m_doc, m_state);
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer);
     // The preview's pages, and the pages printed from the preview window (the
@@ -168,11 +168,11 @@ void CKVPCView::OnFilePrintPreview()
         ChosenPages(*p, job.Pages(), &nFrom, &nTo);
         const int nResult = RunPrintJob(job, *p, nFrom, nTo);
         if (nResult < PRINT_CANCELLED)
-            m_pUi->MessageBox(PrintFailureText(nResult, *p));
+            m_ui.MessageBox(PrintFailureText(nResult, *p));
     });
 }
 
-void CKVPCView::OnFilePrintSetup()
+void CPrintCommands::OnFilePrintSetup()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(LoadPageLayout());
@@ -180,16 +180,16 @@ void CKVPCView::OnFilePrintSetup()
         StorePageLayout(printer.pageLayout());
 }
 
-int CKVPCView::PrintDirect(const QString& strPrinter)
+int CPrintCommands::PrintDirect(const QString& strPrinter)
 {
     QPrinterInfo info = strPrinter.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(strPrinter);
     if (info.isNull()) {
-        m_pUi->MessageBox(strPrinter.isEmpty() ? QStringLiteral("印刷できません。プリンタが設定されていません。")
+        m_ui.MessageBox(strPrinter.isEmpty() ? QStringLiteral("印刷できません。プリンタが設定されていません。")
                                                : QStringLiteral("印刷できません。次のプリンタが見つかりません。\n") + strPrinter);
         return PRINT_CANNOT_START;
     }
-    SettleDisplay();
-    CPrintJob job(*this);
+    m_settle();
+    CPrintJob job(m_doc, m_state);
     QPrinter printer(info, QPrinter::HighResolution);
     PreparePrinter(printer);
     return RunPrint(job, printer, job.Pages().nMinPage, job.Pages().nMaxPage);

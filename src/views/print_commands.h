@@ -4,11 +4,16 @@
 // the print preview window and the progress of a running job.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
+class CKVPCDoc;
+class CPrintJob;
+class CUiServices;
 class QPrinter;
 class QWidget;
+struct CViewState;
 
 class CPrintUi {
 public:
@@ -32,3 +37,37 @@ public:
 // Qt's print, page setup and preview dialogs and a progress box with a
 // cancel button, over the given parent window.
 std::unique_ptr<CPrintUi> CreateQtPrintUi(QWidget* pParent);
+
+// The view's print commands: File -> Print, Print Preview, Print Setup, and
+// printing without a dialog. Each runs one CPrintJob over what the window
+// shows; the page layout comes from the profile, where Print Setup keeps it.
+class CPrintCommands {
+public:
+    // pWindow: the view's widget (its window parents the dialogs); settle:
+    // whatever the data state asks of the display done first, so a print
+    // starts from the display as it will be shown.
+    CPrintCommands(CKVPCDoc& doc, CViewState& st, CUiServices& ui, QWidget* pWindow, std::function<void()> settle);
+    ~CPrintCommands();
+
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // Prints what the window shows on the named printer (empty: the default
+    // one) without a dialog; a PRINT_* result, failures told to the user.
+    int PrintDirect(const QString& strPrinter);
+    // Tests: the dialogs of printing (null: Qt's).
+    void SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi) { m_pPrintUi = std::move(pPrintUi); }
+
+private:
+    CPrintUi& PrintUi();
+    void PreparePrinter(QPrinter& printer) const;
+    // The job onto the printer with the progress box; failures told.
+    int RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo);
+
+    CKVPCDoc& m_doc;
+    CViewState& m_state;
+    CUiServices& m_ui;
+    QWidget* m_pWindow;
+    std::function<void()> m_settle;
+    std::unique_ptr<CPrintUi> m_pPrintUi;
+};

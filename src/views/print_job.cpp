@@ -5,7 +5,8 @@
 #include "views/conditions_page.h"
 #include "views/graph_axes.h"
 #include "views/graph_painter.h"
-#include "views/kvpc_view.h"
+#include "views/view_settings.h"
+#include "views/view_state.h"
 #include "views/table_painter.h"
 #include "views/title_line.h"
 
@@ -29,11 +30,11 @@ CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCurso
 
 // ---- the job ----
 
-CPrintJob::CPrintJob(CKVPCView& view)
-    : m_view(view), m_doc(*view.GetDocument()), m_nViewMode(view.State().m_nViewMode),
-      m_nSavedTop(m_doc.m_nTopRecord), m_nSavedWindowStart(m_doc.m_nWindowStart)
+CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
+    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.m_nTopRecord),
+      m_nSavedWindowStart(doc.m_nWindowStart)
 {
-    m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_view.State().m_bValueCursor, m_nSavedTop);
+    m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
 }
 
 CPrintJob::~CPrintJob()
@@ -44,17 +45,13 @@ CPrintJob::~CPrintJob()
 void CPrintJob::Begin()
 {
     m_bBegun = 1;
-    m_view.State().m_bPrinting = 1;
+    m_state.m_bPrinting = 1;
 }
 
 void CPrintJob::MoveTable(uint32_t nTop, uint32_t nWindowStart)
 {
     m_doc.m_nTopRecord = nTop;
-    m_doc.m_nWindowStart = nWindowStart;
-    m_doc.LoadWindow(0);
-    for (int ch = 1; ch <= 8; ++ch)
-        if (m_doc.m_nChannelUsed[ch] == 1)
-            m_doc.LoadWindow(ch);
+    m_doc.LoadWindowsAt(nWindowStart);
 }
 
 void CPrintJob::End()
@@ -62,7 +59,7 @@ void CPrintJob::End()
     if (!m_bBegun)
         return;
     m_bBegun = 0;
-    m_view.State().m_bPrinting = 0;
+    m_state.m_bPrinting = 0;
     if (m_nViewMode == VIEW_TABLE)
         MoveTable(m_nSavedTop, m_nSavedWindowStart);
     m_doc.UpdateAllViews();
@@ -73,7 +70,7 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
     if (m_nViewMode != VIEW_TABLE && m_nViewMode != VIEW_GRAPH)
         return;  // nothing shown: an empty page
     // The page is drawn from the window's state as it stands, for paper.
-    CViewState st = m_view.State();
+    CViewState st = m_state;
     st.m_bPrinting = 1;
     // The cursor record of a table printout is the top record of when the
     // job began (the table's top and the cursor are one record).

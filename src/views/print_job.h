@@ -18,7 +18,7 @@
 
 class CDrawContext;
 class CKVPCDoc;
-class CKVPCView;
+struct CViewState;
 class QPrinter;
 
 enum {
@@ -41,12 +41,13 @@ struct CPrintPages {
 // record nCursorRecord when the value cursor is on.
 CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord);
 
-// One print job of a view: created before the print dialog (it knows the
+// One print job of what a view shows (the document and the view's display
+// state, which outlive the job): created before the print dialog (it knows the
 // page range), begun when pages are drawn, ended when the last one is done
 // (at the latest by its destructor). A preview may begin and end it again.
 class CPrintJob {
 public:
-    explicit CPrintJob(CKVPCView& view);
+    CPrintJob(CKVPCDoc& doc, CViewState& st);
     ~CPrintJob();
     CPrintJob(const CPrintJob&) = delete;
     CPrintJob& operator=(const CPrintJob&) = delete;
@@ -67,8 +68,8 @@ private:
     // file and the used channels loaded there.
     void MoveTable(uint32_t nTop, uint32_t nWindowStart);
 
-    CKVPCView& m_view;
     CKVPCDoc& m_doc;
+    CViewState& m_state;
     CPrintPages m_pages;
     int m_nViewMode;
     uint32_t m_nSavedTop;

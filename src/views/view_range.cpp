@@ -9,7 +9,6 @@
 
 #include "store/data_files.h"
 #include "store/document.h"
-#include "views/kvpc_view.h"
 #include "views/view_state.h"
 
 #include <algorithm>
@@ -267,21 +266,4 @@ QString CursorReadoutText(const CViewState& st)
     const int64_t a = v < 0 ? -v : v;
     return str + (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 10) + QLatin1Char('.') +
            QString::number(a % 10);
-}
-
-// ---- the view's operations ----
-
-int CKVPCView::SetRangeStart(int nUnit, int64_t v)
-{
-    return RangeSetStart(*m_pDoc, m_state, nUnit, v);
-}
-
-int CKVPCView::SetRangeEnd(int nUnit, int64_t v)
-{
-    return RangeSetEnd(*m_pDoc, m_state, nUnit, v);
-}
-
-int CKVPCView::SetCursorPos(int nUnit, int64_t v)
-{
-    return CursorSetPos(*m_pDoc, m_state, nUnit, v);
 }

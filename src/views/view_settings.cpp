@@ -1,7 +1,9 @@
 // The view's profile settings, the palette and the line kinds.
-#include "views/kvpc_view.h"
+#include "views/view_settings.h"
 
 #include "platform/settings.h"
+#include "views/paint_options.h"
+#include "views/view_state.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ int LineKindWidth(int nKind)
     return kLineWidth[nKind];
 }
 
-int CKVPCView::GetViewSetting(int nKind, int nItem, int nChannel)
+int GetViewSetting(int nKind, int nItem, int nChannel)
 {
     QString strSection;
     QString strKey;
@@ -78,14 +80,9 @@ int CKVPCView::GetViewSetting(int nKind, int nItem, int nChannel)
 void ReadLineSettings(CViewState& st)
 {
     for (int ch = 1; ch <= 8; ++ch) {
-        st.m_nLineColor[TARGET_SCREEN][ch] = CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, ch);
-        st.m_nLineKind[TARGET_SCREEN][ch] = CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 1, ch);
-        st.m_nLineColor[TARGET_PRINT][ch] = CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, ch);
-        st.m_nLineKind[TARGET_PRINT][ch] = CKVPCView::GetViewSetting(VS_PRINT_LINE, 1, ch);
+        st.m_nLineColor[TARGET_SCREEN][ch] = GetViewSetting(VS_DISPLAY_LINE, 0, ch);
+        st.m_nLineKind[TARGET_SCREEN][ch] = GetViewSetting(VS_DISPLAY_LINE, 1, ch);
+        st.m_nLineColor[TARGET_PRINT][ch] = GetViewSetting(VS_PRINT_LINE, 0, ch);
+        st.m_nLineKind[TARGET_PRINT][ch] = GetViewSetting(VS_PRINT_LINE, 1, ch);
     }
-}
-
-void CKVPCView::RefreshLineSettings()
-{
-    ReadLineSettings(m_state);
 }

@@ -96,6 +96,8 @@ struct CViewState {
     int m_nLogPerPixelX = 10;
     int m_nLogPerPixelY = 10;
 
+    // No logger operation (read-out, live monitor) runs.
+    bool IsIdle() const { return m_nMonitorState == 0 && m_bReading == 0; }
     // Both edit flags of the time axis (element 1 of the range arrays).
     int IsTypingStart() const { return m_nRangeStart[1] != 0; }
     int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }

@@ -111,8 +111,8 @@ TEST_F(GraphLineTest, SetWritesAllPairsWithTheChoices)
         }
     }
     // The graph reads the same back.
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, 3), 4);
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_PRINT_LINE, 1, 3), 2);
+    EXPECT_EQ(GetViewSetting(VS_PRINT_LINE, 0, 3), 4);
+    EXPECT_EQ(GetViewSetting(VS_PRINT_LINE, 1, 3), 2);
 }
 
 TEST_F(GraphLineTest, ChoicesStayWithTheirTargetAndChannel)

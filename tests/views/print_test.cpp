@@ -123,7 +123,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     // Scrolled on to record 75: the table's top is the cursor record printed.
     t.doc.m_nTopRecord = 75;
     t.doc.m_nWindowStart = 0;
-    CPrintJob job(v);
+    CPrintJob job(t.doc, v.State());
     EXPECT_EQ(job.Pages().nMinPage, 3);
     EXPECT_EQ(job.Pages().nMaxPage, 3);
     job.Begin();
@@ -156,7 +156,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
 TEST(PrintPagesTest, LastTablePageIsBlankAfterTheLastRecord)
 {
     ViewOnSet t(Records(120));
-    CPrintJob job(t.View());
+    CPrintJob job(t.doc, t.View().State());
     EXPECT_EQ(job.Pages().nMaxPage, 4);
     job.Begin();
     CRecordingDC dc(600, 600, 1);
@@ -222,7 +222,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     const QString strPdf = t.dir.filePath(QStringLiteral("table.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PdfPrinter(printer, strPdf);
-    CPrintJob job(t.View());
+    CPrintJob job(t.doc, t.View().State());
     std::vector<int> printed;
     EXPECT_EQ(RunPrintJob(job, printer, 1, 8, [&](int n) { printed.push_back(n); return 1; }), PRINT_DONE);
     EXPECT_EQ(printed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -234,7 +234,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
 
     // A page range prints only those pages.
-    CPrintJob job2(t.View());
+    CPrintJob job2(t.doc, t.View().State());
     EXPECT_EQ(RunPrintJob(job2, printer, 2, 3), PRINT_DONE);
     EXPECT_EQ(PdfPages(strPdf), 2);
 }
@@ -249,7 +249,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         QPrinter printer(QPrinter::HighResolution);
         const QString strPdf = t.dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
         PdfPrinter(printer, strPdf);
-        CPrintJob job(t.View());
+        CPrintJob job(t.doc, t.View().State());
         EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_CANNOT_START);
         EXPECT_FALSE(QFileInfo::exists(strPdf));
         EXPECT_TRUE(PrintFailureText(PRINT_CANNOT_START, printer).startsWith(QStringLiteral("PDF ファイルを作成できません。\n")));
@@ -258,7 +258,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
     {  // "print to file" onto the set's own channel file
         QPrinter printer(QPrinter::HighResolution);
         PdfPrinter(printer, fixture::Member(t.strPath, 1));
-        CPrintJob job(t.View());
+        CPrintJob job(t.doc, t.View().State());
         EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_FILE_IS_SET);
         EXPECT_TRUE(PrintFailureText(PRINT_FILE_IS_SET, printer).startsWith(QStringLiteral("データファイルには印刷できません。\n")));
     }
@@ -266,7 +266,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         QPrinter printer(QPrinter::HighResolution);
         const QString strPdf = t.dir.filePath(QStringLiteral("stopped.pdf"));
         PdfPrinter(printer, strPdf);
-        CPrintJob job(t.View());
+        CPrintJob job(t.doc, t.View().State());
         EXPECT_EQ(RunPrintJob(job, printer, 1, 4, [](int n) { return n <= 2; }), PRINT_CANCELLED);
         EXPECT_FALSE(QFileInfo::exists(strPdf));
     }
@@ -279,7 +279,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         } printer;
         const QString strPdf = t.dir.filePath(QStringLiteral("failed.pdf"));
         PdfPrinter(printer, strPdf);
-        CPrintJob job(t.View());
+        CPrintJob job(t.doc, t.View().State());
         EXPECT_EQ(RunPrintJob(job, printer, 1, 4), PRINT_PAGE_FAILED);
         EXPECT_FALSE(QFileInfo::exists(strPdf));
         EXPECT_TRUE(PrintFailureText(PRINT_PAGE_FAILED, printer).startsWith(QStringLiteral("印刷できませんでした。")));
@@ -294,7 +294,7 @@ TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
 {
     ViewOnSet t(Records(120));
     {
-        CPrintJob job(t.View());
+        CPrintJob job(t.doc, t.View().State());
         job.Begin();
         CRecordingDC dc(600, 600, 1);
         job.PrintPage(dc, 2);
@@ -309,7 +309,7 @@ TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
     t.View().OnCommand(ID_GRAPH_ALL);
     t.Draw();
     ASSERT_EQ(t.View().State().m_nViewMode, VIEW_GRAPH);
-    CPrintJob job(t.View());
+    CPrintJob job(t.doc, t.View().State());
     EXPECT_EQ(job.Pages().nMaxPage, 1);
     job.Begin();
     CRecordingDC dc(1200, 1200, 1);

@@ -34,17 +34,17 @@ TEST(ViewSettingsTest, MissingOrOutOfRangeValuesGiveTheDefaults)
             CSettings::WriteProfileInt(strSection, QStringLiteral("Line"), 1000);
         }
     }
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_SIZE, 0, 0), 100);
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_AUTO_EXPORT, 0, 0), 0);
+    EXPECT_EQ(GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
+    EXPECT_EQ(GetViewSetting(VS_DISPLAY_SIZE, 0, 0), 100);
+    EXPECT_EQ(GetViewSetting(VS_AUTO_EXPORT, 0, 0), 0);
     const int nPrint[9] = {0, 17, 1, 2, 9, 4, 5, 6, 10};
     for (int ch = 1; ch <= 8; ++ch) {
-        EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, ch), ch - 1);
-        EXPECT_EQ(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, ch), nPrint[ch]);
-        EXPECT_EQ(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 1, ch), 0);
+        EXPECT_EQ(GetViewSetting(VS_DISPLAY_LINE, 0, ch), ch - 1);
+        EXPECT_EQ(GetViewSetting(VS_PRINT_LINE, 0, ch), nPrint[ch]);
+        EXPECT_EQ(GetViewSetting(VS_DISPLAY_LINE, 1, ch), 0);
     }
-    EXPECT_EQ(PaletteColor(CKVPCView::GetViewSetting(VS_DISPLAY_LINE, 0, 1)), qRgb(255, 255, 255));
-    EXPECT_EQ(PaletteColor(CKVPCView::GetViewSetting(VS_PRINT_LINE, 0, 1)), qRgb(0, 0, 0));
+    EXPECT_EQ(PaletteColor(GetViewSetting(VS_DISPLAY_LINE, 0, 1)), qRgb(255, 255, 255));
+    EXPECT_EQ(PaletteColor(GetViewSetting(VS_PRINT_LINE, 0, 1)), qRgb(0, 0, 0));
 
     struct Case {
         const char *pszSection, *pszKey;
@@ -65,7 +65,7 @@ TEST(ViewSettingsTest, MissingOrOutOfRangeValuesGiveTheDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pszSection << "/" << c.pszKey << "=" << c.nStored);
         CSettings::WriteProfileInt(QString::fromLatin1(c.pszSection), QString::fromLatin1(c.pszKey), c.nStored);
-        EXPECT_EQ(CKVPCView::GetViewSetting(c.nKind, c.nItem, c.nChannel), c.nExpected);
+        EXPECT_EQ(GetViewSetting(c.nKind, c.nItem, c.nChannel), c.nExpected);
         Forget(c.pszSection, c.pszKey);
     }
     EXPECT_EQ(LineKindWidth(0), 1);
@@ -91,7 +91,7 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
         view.OnCommand(ID_VALUE_CURSOR);
         EXPECT_EQ(view.State().m_bValueCursor, 0);
     }
-    EXPECT_EQ(CKVPCView::GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
+    EXPECT_EQ(GetViewSetting(VS_VALUE_CURSOR, 0, 0), 0);
     Forget("GraphSize", "On_Off");
 }
 

@@ -1,122 +1,147 @@
-// The view's side of the live monitor: the command, the 100 ms timer that
-// ticks the run, the stop window, and the live graph. The run itself (its
-// state, the samples, the files) is CLiveMonitor's; the view copies what it
-// shows into its state and draws through the graph painter.
+#include "views/monitor_host.h"
+
 #include "conditions/monitor_conditions_dlg.h"
 #include "platform/ui_services.h"
-#include "views/kvpc_view.h"
+#include "store/document.h"
+#include "views/graph_painter.h"
+#include "views/view_host.h"
+#include "views/view_state.h"
 
-#include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWidget>
 #include <algorithm>
 
-void CKVPCView::OnMonitor()
+CMonitorHost::CMonitorHost(CKVPCDoc& doc, CViewState& st, CUiServices& ui, CLoggerLink& link, CViewHost& host,
+                           const CGraphLayout& layout, std::function<void()> runAutoExport)
+    : m_doc(doc), m_state(st), m_ui(ui), m_link(link), m_host(host), m_layout(layout),
+      m_runAutoExport(std::move(runAutoExport))
 {
-    if (m_pMonitor && m_pMonitor->IsActive())
+}
+
+CMonitorHost::~CMonitorHost() = default;
+
+void CMonitorHost::Start()
+{
+    if (IsActive())
         return;
     CMonitorContext ctx;
-    ctx.pLink = m_pLink;
-    ctx.pDoc = m_pDoc;
-    ctx.pUi = m_pUi;
+    ctx.pLink = &m_link;
+    ctx.pDoc = &m_doc;
+    ctx.pUi = &m_ui;
     ctx.runConditions = [this](int nModelByte, CMonitorConditions& cond) {
-        return RunMonitorConditionDialog(nModelByte, cond, window(), m_pUi);
+        return RunMonitorConditionDialog(nModelByte, cond, m_host.Widget()->window(), &m_ui);
     };
     ctx.setTimer = [this] {
-        m_monitorTimer.start(MONITOR_TICK_MS, this);
-        return m_monitorTimer.isActive() ? int(MONITOR_TIMER_ID) : 0;
+        m_timer.start(MONITOR_TICK_MS, this);
+        return m_timer.isActive() ? int(MONITOR_TIMER_ID) : 0;
     };
-    ctx.killTimer = [this] { m_monitorTimer.stop(); };
-    ctx.runAutoExport = [this] { RunTextExport(1); };
-    ctx.onEvent = [this](EMonitorEvent ev) { OnMonitorEvent(ev); };
+    ctx.killTimer = [this] { m_timer.stop(); };
+    ctx.runAutoExport = m_runAutoExport;
+    ctx.onEvent = [this](EMonitorEvent ev) { OnEvent(ev); };
     m_pMonitor = std::make_unique<CLiveMonitor>(ctx);
-    m_bCloseAfterMonitor = 0;
+    m_bCloseAfterMonitor = false;
     m_pMonitor->Start();
-    SyncMonitorState();
-    NotifyCommandState();
+    SyncState();
+    m_host.NotifyCommandState();
     // The window was closed during the settling pause: the run ended there.
     if (m_bCloseAfterMonitor && !m_pMonitor->IsActive()) {
-        m_bCloseAfterMonitor = 0;
-        QTimer::singleShot(0, window(), [this] { window()->close(); });
+        m_bCloseAfterMonitor = false;
+        CloseWindowLater();
     }
 }
 
-void CKVPCView::timerEvent(QTimerEvent* pEvent)
+void CMonitorHost::timerEvent(QTimerEvent* pEvent)
 {
-    if (pEvent->timerId() == m_monitorTimer.timerId()) {
-        OnMonitorTimer();
+    if (pEvent->timerId() == m_timer.timerId()) {
+        OnTimer();
         return;
     }
-    QAbstractScrollArea::timerEvent(pEvent);
+    QObject::timerEvent(pEvent);
 }
 
-void CKVPCView::OnMonitorTimer()
+void CMonitorHost::OnTimer()
 {
     if (!m_pMonitor)
         return;
     const int nStateBefore = m_state.m_nMonitorState;
     m_pMonitor->Tick();
-    SyncMonitorState();
+    SyncState();
     if (m_state.m_nMonitorState != nStateBefore)
-        NotifyCommandState();
+        m_host.NotifyCommandState();
 }
 
-void CKVPCView::OnMonitorStopMessage()
+void CMonitorHost::OnStopMessage()
 {
     if (m_pMonitor)
         m_pMonitor->RequestStop();
     if (m_pStopDlg)
         m_pStopDlg->hide();
-    SyncMonitorState();
+    SyncState();
 }
 
-int CKVPCView::StopMonitorForClose()
+int CMonitorHost::StopForClose()
 {
-    if (!m_pMonitor || !m_pMonitor->IsActive())
+    if (!IsActive())
         return 1;
-    m_bCloseAfterMonitor = 1;
+    m_bCloseAfterMonitor = true;
     m_pMonitor->Abort();
-    SyncMonitorState();
+    SyncState();
     // Inside a tick or the settling pause the stop comes when it is over.
     return m_pMonitor->IsActive() ? 0 : 1;
 }
 
-void CKVPCView::OnMonitorEvent(int nEvent)
+void CMonitorHost::AbortForDestroy()
+{
+    m_timer.stop();
+    if (IsActive()) {
+        m_pMonitor->SetAutoExport(0);  // no dialog while the window goes
+        m_pMonitor->Abort();
+    }
+}
+
+void CMonitorHost::CloseWindowLater()
+{
+    QWidget* pWindow = m_host.Widget()->window();
+    QTimer::singleShot(0, pWindow, [pWindow] { pWindow->close(); });
+}
+
+void CMonitorHost::OnEvent(int nEvent)
 {
     switch (nEvent) {
     case MONITOR_EV_STOP_WINDOW_SHOW:
         if (!m_pStopDlg) {
-            m_pStopDlg = std::make_unique<CMonitorStopDlg>(this, m_pUi);
-            m_pStopDlg->m_onStop = [this] { OnMonitorStopMessage(); };
+            m_pStopDlg = std::make_unique<CMonitorStopDlg>(m_host.Widget(), &m_ui);
+            m_pStopDlg->m_onStop = [this] { OnStopMessage(); };
         }
         m_pStopDlg->ShowAtOwner();
-        SyncMonitorState();
-        NotifyCommandState();
+        SyncState();
+        m_host.NotifyCommandState();
         break;
     case MONITOR_EV_STOP_WINDOW_CLOSE:
         if (m_pStopDlg)
             m_pStopDlg->hide();
         break;
     case MONITOR_EV_STARTED:
-        SyncMonitorDisplay();
-        m_nMonitorPrevX = m_pMonitor->m_nLastX;
-        viewport()->update();
+        SyncDisplay();
+        m_nPrevX = m_pMonitor->m_nLastX;
+        m_host.Redraw();
         break;
     case MONITOR_EV_POINT:
-        SyncMonitorState();
+        SyncState();
         UpdateNewSegment();
         break;
     case MONITOR_EV_AXIS_MOVED:
-        SyncMonitorDisplay();
-        viewport()->update();
+        SyncDisplay();
+        m_host.Redraw();
         break;
     case MONITOR_EV_ENDED:
-        SyncMonitorState();
-        NotifyCommandState();
-        viewport()->update();
+        SyncState();
+        m_host.NotifyCommandState();
+        m_host.Redraw();
         if (m_bCloseAfterMonitor) {
-            m_bCloseAfterMonitor = 0;
-            QTimer::singleShot(0, window(), [this] { window()->close(); });
+            m_bCloseAfterMonitor = false;
+            CloseWindowLater();
         }
         break;
     default:
@@ -124,7 +149,7 @@ void CKVPCView::OnMonitorEvent(int nEvent)
     }
 }
 
-void CKVPCView::SyncMonitorState()
+void CMonitorHost::SyncState()
 {
     if (!m_pMonitor)
         return;
@@ -134,15 +159,15 @@ void CKVPCView::SyncMonitorState()
     m_state.m_nMonitorPoints = int(mon.m_nMonitorPoints);
     const int nSlot = mon.m_nMonitorPoints > 0 ? int((mon.m_nMonitorPoints - 1) & 0xFF) : -1;
     for (int ch = 1; ch <= 8; ++ch)
-        m_state.m_nMonitorSample[ch] = nSlot >= 0 ? m_pDoc->m_sampleWindow[ch][nSlot] : 0;
+        m_state.m_nMonitorSample[ch] = nSlot >= 0 ? m_doc.m_sampleWindow[ch][nSlot] : 0;
 }
 
 // The graph the run starts with, and the new screen after the time axis
 // moved: mode, time unit, axes and range as the run set them up.
-void CKVPCView::SyncMonitorDisplay()
+void CMonitorHost::SyncDisplay()
 {
     const CLiveMonitor& mon = *m_pMonitor;
-    SyncMonitorState();
+    SyncState();
     m_state.m_nViewMode = VIEW_GRAPH;
     m_state.m_nTraceState = TRACE_MONITOR;
     m_state.m_nTimeUnit = mon.m_nTimeUnit;
@@ -161,32 +186,30 @@ void CKVPCView::SyncMonitorDisplay()
     m_state.m_bCellSelected = 0;
     m_state.ClearAxisEdits();
     m_state.ClearAnchors();
-    UpdateScrollExtent();
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
+    m_host.UpdateScrollExtent();
+    m_host.ResetScroll();
 }
 
 // The value strip above the plot and the stretch between the previous
 // point and the new one, in pixels of the window.
-void CKVPCView::UpdateNewSegment()
+void CMonitorHost::UpdateNewSegment()
 {
     const int x = m_pMonitor->m_nLastX;
-    const int xPrev = std::min(m_nMonitorPrevX, x);
-    m_nMonitorPrevX = x;
-    const CGraphLayout& g = m_graphLayout;
+    const int xPrev = std::min(m_nPrevX, x);
+    m_nPrevX = x;
+    const CGraphLayout& g = m_layout;
     if (!g.bValid) {
-        viewport()->update();
+        m_host.Redraw();
         return;
     }
     // Logical units to pixels at the resolution drawn with (a pixel is not
     // a whole number of logical units: 1000 / 96 is 10.4).
     const auto pxX = [&g](int n) { return int(int64_t(n) * std::max(1, g.nDpiX) / 1000); };
     const auto pxY = [&g](int n) { return int(int64_t(n) * std::max(1, g.nDpiY) / 1000); };
-    const int dx = horizontalScrollBar()->value();
-    const int dy = verticalScrollBar()->value();
-    const int nPlotBottom = pxY(g.nBottom) + 4 - dy;
-    viewport()->update(QRect(0, 0, viewport()->width(), pxY(g.nTop) + 2 - dy));
-    const int x1 = pxX(xPrev) - 4 - dx;
-    const int x2 = pxX(x) + 4 - dx;
-    viewport()->update(QRect(x1, 0, x2 - x1 + 1, nPlotBottom));
+    const QPoint d = m_host.ScrollOffset();
+    const int nPlotBottom = pxY(g.nBottom) + 4 - d.y();
+    m_host.RedrawPixels(QRect(0, 0, m_host.ViewportSize().width(), pxY(g.nTop) + 2 - d.y()));
+    const int x1 = pxX(xPrev) - 4 - d.x();
+    const int x2 = pxX(x) + 4 - d.x();
+    m_host.RedrawPixels(QRect(x1, 0, x2 - x1 + 1, nPlotBottom));
 }

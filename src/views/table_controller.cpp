@@ -1,0 +1,305 @@
+// The numeric table's input and paging: one row per record with its number,
+// date and time and one column per shown channel, typed values going into
+// the selected cell and straight to the channel file.
+#include "views/table_controller.h"
+
+#include "platform/gui_draw_context.h"
+#include "platform/ui_services.h"
+#include "store/document.h"
+#include "views/numeric_table.h"
+#include "views/paint_options.h"
+#include "views/view_host.h"
+#include "views/view_keys.h"
+#include "views/view_state.h"
+
+#include <QDir>
+#include <algorithm>
+
+CTableController::CTableController(CKVPCDoc& doc, CViewState& st, CUiServices& ui, CViewHost& host)
+    : m_doc(doc), m_state(st), m_ui(ui), m_host(host)
+{
+}
+
+void CTableController::Paint(CDrawContext& dc)
+{
+    // The table always stands at the window's top-left corner.
+    dc.SetViewportOrg(0, 0);
+    m_layout = DrawTable(m_doc, m_state, dc, CPaintOptions::Screen());
+    m_state.m_nSampleWidth = m_layout.nSampleWidth;
+    m_state.m_nSampleHeight = m_layout.nSampleHeight;
+    m_host.ShowTableScrollPositions();
+}
+
+void CTableController::ShowTable()
+{
+    CKVPCDoc& doc = m_doc;
+    if (!m_state.m_bValueCursor)
+        doc.m_nTopRecord = 0;
+    doc.LoadWindowsAt(doc.m_nTopRecord & ~uint32_t(127));
+    doc.m_nDataState = DATA_REDISPLAY;
+    m_state.m_nViewMode = VIEW_TABLE;
+    m_host.UpdateScrollExtent();
+    doc.UpdateAllViews();
+}
+
+// ---- paging ----
+
+void CTableController::MoveTopRecord(uint32_t nNewTop)
+{
+    const uint32_t nStart = TableWindowFor(nNewTop, m_doc.m_nWindowStart);
+    if (nStart != m_doc.m_nWindowStart)
+        m_doc.LoadWindowsAt(nStart);
+    m_doc.m_nTopRecord = nNewTop;
+}
+
+int CTableController::WriteBackEditedChannels()
+{
+    CKVPCDoc& doc = m_doc;
+    int nResult = 1;
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (!doc.m_bChannelEdited[ch])
+            continue;
+        doc.m_bChannelEdited[ch] = 0;
+        if (doc.WriteWindow(ch) == FILE_OK)
+            continue;
+        // What the file holds is what the table shows: the window is read
+        // back from it.
+        nResult = 0;
+        doc.LoadWindow(ch);
+        ReportWriteFailure(ch);
+    }
+    return nResult;
+}
+
+int CTableController::OnUndo()
+{
+    if (m_state.m_nViewMode != VIEW_TABLE || !m_state.IsIdle())
+        return 0;
+    CKVPCDoc& doc = m_doc;
+    CTableEdit edit;
+    if (!m_undo.Pop(&edit))
+        return 0;
+    if (edit.strSet != doc.m_strFileName || edit.nRecord >= doc.m_nRecordCount ||
+        doc.m_nChannelUsed[edit.nChannel] != 1) {
+        m_undo.Clear();
+        return 0;
+    }
+    if (doc.WriteSampleAt(edit.nChannel, edit.nRecord, edit.nBefore) != FILE_OK) {
+        // The file keeps the edited sample; the edit can be taken back later.
+        m_undo.Restore(edit);
+        ReportWriteFailure(edit.nChannel);
+        return 0;
+    }
+    // Show the sample taken back: its record among the rows, its column
+    // among the shown ones.
+    const uint32_t N = doc.m_nRecordCount;
+    if (edit.nRecord < doc.m_nTopRecord || edit.nRecord >= doc.m_nTopRecord + 16) {
+        DropSelection();
+        doc.m_strEdit.clear();
+        MoveTopRecord(N > 10 ? std::min(edit.nRecord, N - 10) : 0);
+    }
+    if (edit.nChannel < m_state.m_nFirstColumn || edit.nChannel > m_state.m_nLastColumn) {
+        DropSelection();
+        m_state.m_nFirstColumn = std::min(m_state.m_nFirstColumn, edit.nChannel);
+        m_state.m_nLastColumn = std::max(m_state.m_nLastColumn, edit.nChannel);
+    }
+    doc.UpdateAllViews();
+    return 1;
+}
+
+void CTableController::ReportWriteFailure(int ch)
+{
+    m_ui.MessageBox(QStringLiteral("修正した値をファイルに書き込めません。\n") +
+                      QDir::toNativeSeparators(m_doc.MemberPath(ch)));
+}
+
+void CTableController::DropSelection()
+{
+    m_state.m_bCellSelected = 0;
+}
+
+// ---- scroll bars ----
+
+void CTableController::OnVScroll(int nCode, int nPos)
+{
+    if (m_state.m_nViewMode != VIEW_TABLE)
+        return;
+    CKVPCDoc& doc = m_doc;
+    const uint32_t T = doc.m_nTopRecord;
+    const uint32_t T2 = TableScrollTarget(nCode, T, doc.m_nRecordCount, nPos);
+    if (T2 != T || m_state.m_bCellSelected) {
+        const int64_t nRow = int64_t(m_state.m_nSelRow) + int64_t(T) - int64_t(T2);
+        if (nRow >= 2 && nRow <= 16)
+            m_state.m_nSelRow = int(nRow);
+        else
+            DropSelection();
+    }
+    MoveTopRecord(T2);
+    if (T2 != T)
+        doc.UpdateAllViews();
+    else
+        m_host.ShowTableScrollPositions();
+}
+
+void CTableController::OnHScroll(int nCode)
+{
+    if (m_state.m_nViewMode != VIEW_TABLE)
+        return;
+    switch (nCode) {
+    case SB_LINEUP:  // line left: the first column is hidden
+        if (m_state.m_nFirstColumn + 1 <= m_state.m_nLastColumn)
+            ++m_state.m_nFirstColumn;
+        break;
+    case SB_LINEDOWN:  // line right: it comes back
+        if (m_state.m_nFirstColumn > 1)
+            --m_state.m_nFirstColumn;
+        break;
+    case SB_PAGEUP:  // page left: the last column is hidden
+        if (m_state.m_nLastColumn - 1 >= m_state.m_nFirstColumn)
+            --m_state.m_nLastColumn;
+        break;
+    case SB_PAGEDOWN:  // page right: it comes back
+        if (m_state.m_nLastColumn < 8)
+            ++m_state.m_nLastColumn;
+        break;
+    default:
+        m_host.ShowTableScrollPositions();
+        return;
+    }
+    DropSelection();
+    m_doc.UpdateAllViews();
+}
+
+// ---- mouse and keys ----
+
+void CTableController::OnLButtonDown(QPoint ptPixel)
+{
+    if (m_state.m_nMonitorState != 0 || m_state.m_nViewMode != VIEW_TABLE)
+        return;
+    CKVPCDoc& doc = m_doc;
+    if (!m_layout.bValid)
+        return;
+    int nHitColumn = 0, nHitRow = 0;
+    const int nHit = TableCellAt(m_layout, ptPixel, &nHitColumn, &nHitRow);
+    if (nHit == TABLE_OUTSIDE)
+        return;
+    if (nHit == TABLE_CELL) {
+        if (m_state.m_bCellSelected && m_state.m_nSelColumn == nHitColumn && m_state.m_nSelRow == nHitRow) {
+            DropSelection();
+        } else {
+            m_state.m_bCellSelected = 1;
+            m_state.m_nSelColumn = nHitColumn;
+            m_state.m_nSelRow = nHitRow;
+        }
+        doc.m_strEdit.clear();
+        m_state.ClearAxisEdits();
+    }
+    if (m_state.m_bCellSelected) {
+        const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
+        // A cell without a sample (channel not stored, row past the last
+        // record) cannot take a value.
+        if (ch > 8 || doc.m_nChannelUsed[ch] != 1 ||
+            uint64_t(doc.m_nTopRecord) + uint64_t(m_state.m_nSelRow - 1) >= doc.m_nRecordCount)
+            DropSelection();
+    }
+    doc.UpdateAllViews();
+}
+
+void CTableController::SelectionDown()
+{
+    CKVPCDoc& doc = m_doc;
+    if (uint64_t(m_state.m_nSelRow) + doc.m_nTopRecord >= doc.m_nRecordCount)
+        return;
+    if (m_state.m_nSelRow < 16)
+        ++m_state.m_nSelRow;
+    else
+        MoveTopRecord(TableScrollTarget(SB_LINEDOWN, doc.m_nTopRecord, doc.m_nRecordCount, 0));
+}
+
+void CTableController::SelectionUp()
+{
+    CKVPCDoc& doc = m_doc;
+    if (m_state.m_nSelRow > 1)
+        --m_state.m_nSelRow;
+    else
+        MoveTopRecord(TableScrollTarget(SB_LINEUP, doc.m_nTopRecord, doc.m_nRecordCount, 0));
+}
+
+int CTableController::OnKeyDown(int nKey)
+{
+    if (m_state.m_nViewMode != VIEW_TABLE || !m_state.IsIdle())
+        return 0;
+    if (!m_state.m_bCellSelected)
+        return 0;
+    CKVPCDoc& doc = m_doc;
+    const int K = m_state.m_nLastColumn - m_state.m_nFirstColumn + 1;
+    const auto used = [&](int nColumn) {
+        const int ch = m_state.m_nFirstColumn + nColumn - 1;
+        return ch >= 1 && ch <= 8 && doc.m_nChannelUsed[ch] == 1;
+    };
+    const int nOldColumn = m_state.m_nSelColumn;
+    const int nOldRow = m_state.m_nSelRow;
+    const uint32_t nOldTop = doc.m_nTopRecord;
+    switch (nKey) {
+    case VK_BACK:
+    case VK_DELETE:
+        if (doc.m_strEdit.isEmpty())
+            DropSelection();
+        else
+            doc.m_strEdit.chop(1);
+        m_host.Redraw();
+        return 1;
+    case VK_ESCAPE:
+        DropSelection();
+        doc.m_strEdit.clear();
+        m_host.Redraw();
+        return 1;
+    case VK_RETURN: {
+        const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
+        const int64_t nSlot = int64_t(m_state.m_nSelRow) + doc.m_nTopRecord - doc.m_nWindowStart - 1;
+        if (ch >= 1 && ch <= 8 && nSlot >= 0 && nSlot < SET_WINDOW) {
+            const int16_t nBefore = doc.m_sampleWindow[ch][nSlot];
+            if (doc.StoreEditedSample(ch, int(nSlot)) == 1) {
+                doc.m_bChannelEdited[ch] = 0;
+                if (doc.WriteWindow(ch) != FILE_OK) {
+                    // Not stored: the cell goes back to what the file holds.
+                    doc.m_sampleWindow[ch][nSlot] = nBefore;
+                    ReportWriteFailure(ch);
+                } else {
+                    m_undo.Push(CTableEdit{doc.m_strFileName, ch, doc.m_nWindowStart + uint32_t(nSlot), nBefore,
+                                           doc.m_sampleWindow[ch][nSlot]});
+                }
+            }
+        }
+        WriteBackEditedChannels();
+        SelectionDown();
+        break;
+    }
+    case VK_LEFT:
+        if (m_state.m_nSelColumn > 1 && used(m_state.m_nSelColumn - 1))
+            --m_state.m_nSelColumn;
+        else
+            DropSelection();
+        break;
+    case VK_RIGHT:
+        // Only to a shown column: beyond the last one there is no cell.
+        if (m_state.m_nSelColumn < K && used(m_state.m_nSelColumn + 1))
+            ++m_state.m_nSelColumn;
+        else
+            DropSelection();
+        break;
+    case VK_UP:
+        SelectionUp();
+        break;
+    case VK_DOWN:
+        SelectionDown();
+        break;
+    default:
+        return 0;
+    }
+    if (nKey == VK_RETURN || !m_state.m_bCellSelected || m_state.m_nSelColumn != nOldColumn || m_state.m_nSelRow != nOldRow ||
+        doc.m_nTopRecord != nOldTop)
+        doc.m_strEdit.clear();
+    doc.UpdateAllViews();
+    return 1;
+}

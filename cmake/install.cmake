@@ -35,6 +35,28 @@ foreach(n ${KV_ICON_SIZES})
 endforeach()
 install(FILES data/60-kvpc.rules DESTINATION lib/udev/rules.d)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/org.kvpc.kvpc.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The changelog as Debian keeps it: gzip -9 without a time stamp, so the
+# package is the same whenever it is built.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/data/debian/changelog > ${CMAKE_BINARY_DIR}/debian/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/debian/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual pages, compressed the same way.
+set(KV_MAN_GZ "")
+foreach(page kvpc.1 kvpc-cli.1)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/data/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/man/${page}
+    COMMENT "Compressing ${page}")
+  list(APPEND KV_MAN_GZ ${CMAKE_BINARY_DIR}/man/${page}.gz)
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${KV_MAN_GZ})
+install(FILES ${KV_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(CODE [[
   if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND NOT DEFINED ENV{DESTDIR})
     message(STATUS "Note: udev reads its rules from /usr/lib/udev/rules.d and /etc/udev/rules.d; "
@@ -53,10 +75,16 @@ endforeach()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvpc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "kvpc developers <kvpc@localhost>")
+set(CPACK_PACKAGE_CONTACT "kvpc maintainers <maintainers@users.noreply.c-seed-b65f01be.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "host program for the KV series of temperature data loggers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "kvpc sets the operating conditions of KV2, KV5A/B/C and KV7A/B/C loggers on a USB serial converter, reads their recordings into data sets, erases them and runs them as live recorders. Data sets are shown as an editable numeric table or a multi-channel graph with a value cursor, printed with their measurement conditions and exported as text or CSV. kvpc-cli does the same without a window; a logger emulator is built in.")
+# The long description as lines of at most 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION [=[
+kvpc sets the operating conditions of KV2, KV5A/B/C and KV7A/B/C loggers on
+a USB serial converter, reads their recordings into data sets, erases them
+and runs them as live recorders. Data sets are shown as an editable numeric
+table or a multi-channel graph with a value cursor, printed with their
+measurement conditions and exported as text or CSV. kvpc-cli does the same
+without a window; a logger emulator is built in.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX ${KV_PKG_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -68,6 +69,11 @@ const QStringList kInstalled = {
     "usr/share/icons/hicolor/256x256/apps/kvpc.png",
     "usr/lib/udev/rules.d/60-kvpc.rules",
     "usr/share/doc/kvpc/README.md",
+    "usr/share/doc/kvpc/copyright",
+    "usr/share/doc/kvpc/changelog.gz",
+    "usr/share/metainfo/org.kvpc.kvpc.metainfo.xml",
+    "usr/share/man/man1/kvpc.1.gz",
+    "usr/share/man/man1/kvpc-cli.1.gz",
 };
 
 class PackageTest : public ::testing::Test {
@@ -182,6 +188,73 @@ TEST_F(PackageTest, ScriptsRefreshCachesAndReloadUdevOnlyWhereTheToolsAre)
     EXPECT_EQ(RunTool(strSh, {Unpacked() + QStringLiteral("/DEBIAN/postrm"), QStringLiteral("remove")}, env).nExit, 0);
 }
 
+// What Debian's package checker says of the package: nothing.
+TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        GTEST_SKIP() << "lintian is not installed";
+    CRun r = RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), s_strDeb});
+    QStringList found;
+    for (const QString& strLine : (r.strOut + r.strErr).split(QLatin1Char('\n')))
+        if (strLine.startsWith(QLatin1String("E: ")) || strLine.startsWith(QLatin1String("W: ")))
+            found << strLine;
+    EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.nExit == 0 || r.nExit == 1) << r.strErr.toStdString();
+}
+
+TEST_F(PackageTest, CopyrightIsMachineReadableAndMetainfoValid)
+{
+    const QString strDoc = Unpacked() + QStringLiteral("/root/usr/share/doc/kvpc/");
+    const QString strCopyright = ReadText(strDoc + QStringLiteral("copyright"));
+    EXPECT_TRUE(strCopyright.startsWith(
+        QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    EXPECT_TRUE(strCopyright.contains(QLatin1String("\nFiles: *\n")));
+    // The changelog is gzip'd without a time stamp: byte 4..7 of the header are 0.
+    QFile changelog(strDoc + QStringLiteral("changelog.gz"));
+    ASSERT_TRUE(changelog.open(QIODevice::ReadOnly));
+    const QByteArray gz = changelog.read(8);
+    ASSERT_EQ(gz.size(), 8);
+    EXPECT_EQ(gz.left(2), QByteArray("\x1f\x8b", 2));
+    EXPECT_EQ(gz.mid(4, 4), QByteArray(4, '\0'));
+    // The maintainer is an address mail can reach, not this machine.
+    EXPECT_FALSE(Field(QStringLiteral("Maintainer")).contains(QLatin1String("localhost")));
+    for (const QString& strLine : Field(QStringLiteral("Description")).split(QLatin1Char('\n')))
+        EXPECT_LE(strLine.size(), 80) << strLine.toStdString();
+
+    const QString strMeta = Unpacked() + QStringLiteral("/root/usr/share/metainfo/org.kvpc.kvpc.metainfo.xml");
+    const QString strText = ReadText(strMeta);
+    EXPECT_TRUE(strText.contains(QLatin1String("<launchable type=\"desktop-id\">kvpc.desktop</launchable>")));
+    EXPECT_TRUE(strText.contains(QLatin1String("<screenshot type=\"default\">")));
+    if (QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty())
+        GTEST_SKIP() << "appstreamcli is not installed";
+    CRun r = RunTool(QStringLiteral("appstreamcli"),
+                     {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), strMeta});
+    EXPECT_EQ(r.nExit, 0) << r.strOut.toStdString() << r.strErr.toStdString();
+    EXPECT_FALSE(r.strOut.contains(QRegularExpression(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption)))
+        << r.strOut.toStdString();
+}
+
+// The programs are linked with the distribution's hardening: read-only
+// relocations bound at start, fortified library calls.
+TEST(Hardening, ProgramsAreLinkedWithRelroBindNowAndFortify)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
+        GTEST_SKIP() << "readelf is not installed";
+    for (const char* pszProgram : {"kvpc", "kvpc-cli"}) {
+        const QString strPath = Env("KVPC_BUILD_DIR") + QLatin1Char('/') + QLatin1String(pszProgram);
+        if (!QFileInfo::exists(strPath))
+            continue;
+        const QString strDynamic = RunTool(QStringLiteral("readelf"), {QStringLiteral("-dW"), strPath}).strOut;
+        EXPECT_TRUE(strDynamic.contains(QRegularExpression(QStringLiteral("\\(FLAGS\\).*BIND_NOW|\\(BIND_NOW\\)"))))
+            << pszProgram;
+        EXPECT_TRUE(RunTool(QStringLiteral("readelf"), {QStringLiteral("-lW"), strPath}).strOut.contains(QLatin1String("GNU_RELRO")))
+            << pszProgram;
+        EXPECT_TRUE(RunTool(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), QStringLiteral("-W"), strPath})
+                        .strOut.contains(QRegularExpression(QStringLiteral("__\\w+_chk"))))
+            << pszProgram;
+    }
+}
+
 // The rule gives every converter the ftdi backend searches to the seated
 // user, as a tty and as a USB device, whatever its serial number.
 TEST_F(PackageTest, UdevRuleMatchesTheConvertersOfTheFtdiBackend)
@@ -233,6 +306,9 @@ TEST(DesktopFiles, EntryAndMimeTypeAreValidAndAgree)
     EXPECT_TRUE(strEntry.contains(QStringLiteral("\nMimeType=%1;").arg(strMimeType)));
     // A double-clicked file reaches the program as its argument.
     EXPECT_TRUE(strEntry.contains(QRegularExpression(QStringLiteral("\nExec=kvpc %[fF]\n"))));
+    // Found by what it does, and named in Japanese on a Japanese desktop.
+    for (const char* pszKey : {"\nKeywords=", "\nName[ja]=", "\nComment[ja]="})
+        EXPECT_TRUE(strEntry.contains(QLatin1String(pszKey))) << pszKey;
     if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
         CRun r = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), strMime});
         EXPECT_EQ(r.nExit, 0) << r.strErr.toStdString();
@@ -242,6 +318,39 @@ TEST(DesktopFiles, EntryAndMimeTypeAreValidAndAgree)
     CRun r = RunTool(QStringLiteral("desktop-file-validate"), {strDesktop});
     EXPECT_EQ(r.nExit, 0) << r.strOut.toStdString() << r.strErr.toStdString();
     EXPECT_EQ(r.strOut.trimmed(), QString()) << r.strOut.toStdString();
+}
+
+// A set's time file is known by its header too, whatever its name: the MIME
+// type's magic, read by Qt from a data folder holding only our type.
+TEST(DesktopFiles, MimeMagicKnowsTheTimeFileHeader)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("mime/packages")));
+    ASSERT_TRUE(QFile::copy(Env("KVPC_SOURCE_DIR") + QStringLiteral("/data/kvpc-dataset.xml"),
+                            data.filePath(QStringLiteral("mime/packages/kvpc-dataset.xml"))));
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    struct CCase {
+        const char* pszName;
+        QByteArray header;
+        bool bSet;
+    };
+    const CCase cases[] = {
+        {"run-renamed.bak", QByteArray("KV-7 Channel_t"), true},
+        {"kv2.dat", QByteArray("KV-2 Channel_t"), true},
+        {"kv5.dat", QByteArray("KV-5 Channel_1"), true},
+        {"other.dat", QByteArray("KV-9 Channel_t"), false},
+        {"notes.txt", QByteArray("plain text, no set"), false},
+    };
+    QMimeDatabase db;
+    for (const CCase& c : cases) {
+        QFile f(data.filePath(QLatin1String(c.pszName)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.header + QByteArray(256 - c.header.size(), ' '));
+        f.close();
+        const QString strType = db.mimeTypeForFile(f.fileName(), QMimeDatabase::MatchContent).name();
+        EXPECT_EQ(strType == QLatin1String("application/x-kvpc-dataset"), c.bSet) << c.pszName << " " << strType.toStdString();
+    }
 }
 
 TEST(Install, HonoursPrefixAndDestdir)

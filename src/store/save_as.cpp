@@ -4,11 +4,13 @@
 
 #include "platform/ui_services.h"
 #include "store/set_files.h"
+#include "store/set_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -71,19 +73,15 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
     const uint32_t nCount = m_nRecordCount;
     const uint32_t nWindows = nCount / SET_WINDOW + (nCount % SET_WINDOW ? 1 : 0);
 
-    // Every member is copied into a temporary file beside its new name; only
-    // when all of them are complete are they renamed into place, so a copy
-    // that fails leaves no half set under the new name (and an earlier set
-    // there as it was).
+    // The copy is written beside its new name and replaces an earlier set
+    // there as one (see CSetWriter), so a copy that fails or is killed
+    // leaves the earlier set as it was, and a finished one holds no member
+    // of it.
     int bCopy[SET_FILES] = {};
     for (int i = 0; i < SET_FILES; ++i)
         bCopy[i] = i == 0 || m_nChannelUsed[i] == 1;
     CSetReader source;
-    CReplaceFile target[SET_FILES];
-    QString strError;
     auto fail = [&](const QString& strWhy) {
-        for (CReplaceFile& f : target)
-            f.Abort();
         if (pUi) {
             pUi->ShowProgress(0, 0);
             pUi->MessageBox(QString::fromUtf8(g_pszNotSaved) + QLatin1Char('\n') + strWhy);
@@ -92,18 +90,30 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
     };
     if (source.Open(m_strFileName, bCopy) != FILE_OK)
         return fail(source.ErrorText());
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (!bCopy[i])
-            continue;
-        uint8_t byHeader[SET_HEADER_SIZE];
-        if (ReadFileAt(MemberPath(i), 0, byHeader, SET_HEADER_SIZE, nullptr, nullptr) != FILE_OK)
+    // The headers are copied unchanged.
+    uint8_t byHeader[SET_FILES][SET_HEADER_SIZE];
+    for (int i = 0; i < SET_FILES; ++i)
+        if (bCopy[i] && ReadFileAt(MemberPath(i), 0, byHeader[i], SET_HEADER_SIZE, nullptr, nullptr) != FILE_OK)
             return fail(FileErrorText(MemberPath(i)));
-        if (target[i].Open(::MemberPath(strNewPath, i)) != FILE_OK ||
-            target[i].WriteAt(0, byHeader, SET_HEADER_SIZE) != FILE_OK)
-            return fail(target[i].ErrorText());
+    CSetWriter target;
+    if (target.Begin(strNewPath, bCopy, [&](int i, uint32_t, uint8_t* pby) { memcpy(pby, byHeader[i], SET_HEADER_SIZE); },
+                     SET_WRITE_REPLACE) != FILE_OK)
+        return fail(target.ErrorText());
+    // The set's other members (its edit history) go with it.
+    for (QChar c : SetExtraMemberChars()) {
+        const QString strExtra = SetMemberPathOf(m_strFileName, c);
+        QFile extra(strExtra);
+        if (!extra.exists())
+            continue;
+        if (!extra.open(QIODevice::ReadOnly))
+            return fail(strExtra + QStringLiteral(": ") + extra.errorString());
+        if (target.AddExtraMember(c, extra.readAll()) != FILE_OK)
+            return fail(target.ErrorText());
     }
 
     // Records, window by window.
+    int32_t nTimes[SET_WINDOW];
+    int16_t nSamples[SET_FILES][SET_WINDOW];
     for (uint32_t w = 0; w < nWindows; ++w) {
         if (pUi) {
             pUi->ShowProgress(w, nWindows);
@@ -115,29 +125,16 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
         for (int i = 0; i < SET_FILES; ++i) {
             if (!bCopy[i])
                 continue;
-            const int s = RecordSize(i);
             uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
             if (source.Read(i, nFirst, n, byBuf) != FILE_OK)
                 return fail(source.ErrorText());
-            if (target[i].WriteAt(SET_HEADER_SIZE + int64_t(nFirst) * s, byBuf, n * s) != FILE_OK)
-                return fail(target[i].ErrorText());
+            UnpackRecords(i, byBuf, n, nTimes, nSamples[i]);
         }
+        if (target.Append(n, nTimes, &nSamples[0][0], SET_WINDOW) != FILE_OK)
+            return fail(target.ErrorText());
     }
-    for (int i = 0; i < SET_FILES; ++i)
-        if (bCopy[i] && target[i].Commit() != FILE_OK)
-            return fail(target[i].ErrorText());
-    // A channel file of the set replaced under the new name, for a channel
-    // the copy does not hold, would be read as the copy's own.
-    for (int i = 1; i < SET_FILES; ++i) {
-        const QString strStale = ::MemberPath(strNewPath, i);
-        if (!bCopy[i] && QFileInfo::exists(strStale) && !QFile::remove(strStale)) {
-            if (pUi) {
-                pUi->ShowProgress(0, 0);
-                pUi->MessageBox(QString::fromUtf8(g_pszNotSaved) + QLatin1Char('\n') + FileErrorText(strStale));
-            }
-            return -1;
-        }
-    }
+    if (target.Finish() != FILE_OK)
+        return fail(target.ErrorText());
     if (pUi) {
         pUi->ShowProgress(0, 0);
         pUi->ShowStatus(QStringLiteral("処理終了"));

@@ -1,5 +1,7 @@
 #include "store/set_files.h"
 
+#include "store/set_journal.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,7 +14,7 @@
 namespace {
 // The temporary files of the CReplaceFiles that are open, for a signal
 // handler to remove: a slot holds the path while the file exists.
-std::atomic<const char*> g_pendingTemp[2 * SET_FILES];
+std::atomic<const char*> g_pendingTemp[4 * SET_FILES];
 
 void AddPendingTemp(const char* psz)
 {
@@ -32,6 +34,22 @@ void DropPendingTemp(const char* psz)
     }
 }
 }  // namespace
+
+void CPendingTemporary::Hold(const QString& strPath)
+{
+    Drop();
+    m_strPath = strPath;
+    m_byNative = NativePath(strPath);
+    AddPendingTemp(m_byNative.constData());
+}
+
+void CPendingTemporary::Drop()
+{
+    if (!m_byNative.isEmpty())
+        DropPendingTemp(m_byNative.constData());
+    m_byNative.clear();
+    m_strPath.clear();
+}
 
 void RemovePendingReplaceFiles()
 {
@@ -131,10 +149,16 @@ int CReplaceFile::Open(const QString& strTarget)
         if (realpath(m_byTarget.constData(), szReal))
             m_byTarget = QByteArray(szReal);
     }
-    const int nSlash = int(m_byTarget.lastIndexOf('/'));
-    m_byTemp = (nSlash >= 0 ? m_byTarget.left(nSlash + 1) : QByteArray()) + "." +
-               m_byTarget.mid(nSlash + 1) + ".XXXXXX";
-    m_fd = mkostemp(m_byTemp.data(), O_CLOEXEC);
+    // A short name of fixed length, so that a target whose name is as long
+    // as a folder entry allows can still be replaced.
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        m_byTemp = TemporaryNativePathBeside(m_byTarget);
+        do {
+            m_fd = ::open(m_byTemp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd >= 0 || errno != EEXIST)
+            break;
+    }
     if (m_fd < 0) {
         SetLastFileError(errno);
         m_byTemp.clear();

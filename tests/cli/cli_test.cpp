@@ -351,10 +351,10 @@ TEST(Cli, ExportAndCopyStoppedBySignalLeaveNoTemporaryFile)
         int nSignal;
         const char* pszTempPrefix;
     } cases[] = {
-        {{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("out/E.txt")}, SIGINT, ".E.txt."},
+        {{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("out/E.txt")}, SIGINT, ".kvpc-"},
         {{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv"), QStringLiteral("-o"), QStringLiteral("out/C.csv")},
-         SIGTERM, ".C.csv."},
-        {{QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("out/N.cvt")}, SIGTERM, ".N.cv"},
+         SIGTERM, ".kvpc-"},
+        {{QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("out/N.cvt")}, SIGTERM, ".kvpc-"},
     };
     const QDir out(dir.filePath(QStringLiteral("out")));
     for (const Case& c : cases) {

@@ -94,7 +94,7 @@ QString CsvTimeText(int64_t t)
     return QString::fromLatin1(sz, n);
 }
 
-int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
+int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
                  const QString& strOutPath, CUiServices& ui)
 {
     for (int i = 0; i < SET_FILES; ++i) {
@@ -129,7 +129,6 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
             add(CsvField(CsvChannelName(doc, ch)));
     byHeader += "\r\n";
 
-    doc.FormatCountText(int64_t(doc.m_nRecordCount) - 1);
     ui.BeginWaitCursor();
     CExportStream stream(doc, ui);
     CLocalTimeCache localTime;
@@ -147,7 +146,7 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
         if (cols.bTime) {
             if (nFields++)
                 *p++ = ',';
-            const int64_t t = stream.m_timeWindow[k];
+            const int64_t t = stream.Time(k);
             if (localTime.At(t))
                 p += AppendIsoTime(p, localTime, t);
         }
@@ -156,7 +155,7 @@ int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uin
                 continue;
             if (nFields++)
                 *p++ = ',';
-            const int nRaw = stream.m_sampleWindow[ch][k];
+            const int nRaw = stream.Sample(ch, k);
             if (!IsMarkCode(nRaw))
                 p += AppendFixed(p, RawValue(nRaw), nDecimals[ch]);
         }

@@ -27,5 +27,5 @@ QString CsvChannelName(const CKVPCDoc& doc, int ch);
 // when the C library cannot convert it.
 QString CsvTimeText(int64_t t);
 
-int RunCsvExport(CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
+int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirst, uint32_t nLast,
                  const QString& strOutPath, CUiServices& ui);

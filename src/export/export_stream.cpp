@@ -21,21 +21,23 @@ int CExportStream::Open(int bTime, const int* pbChannel, CReplaceFile& out)
     m_bFile[0] = bTime ? 1 : 0;
     for (int ch = 1; ch <= 8; ++ch)
         m_bFile[ch] = pbChannel[ch] ? 1 : 0;
-    if (m_reader.Open(m_doc.m_strFileName, m_bFile) != FILE_OK)
-        return Fail(QString::fromUtf8(g_pszCannotRead), m_reader.ErrorText());
+    unsigned nMembers = 0;
+    for (int i = 0; i < SET_FILES; ++i)
+        if (m_bFile[i])
+            nMembers |= 1u << i;
+    if (m_cursor.Open(m_doc.m_strFileName, m_doc.m_nRecordCount, nMembers) != FILE_OK)
+        return Fail(QString::fromUtf8(g_pszCannotRead), m_cursor.ErrorText());
     return 1;
 }
 
-int CExportStream::LoadRecords(uint32_t nFirst, int nRecords)
+int CExportStream::LoadRecords(uint32_t nFirst, uint32_t nLast)
 {
-    uint8_t byBuf[SET_WINDOW * TIME_RECORD_SIZE];
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (!m_bFile[i])
-            continue;
-        if (m_reader.Read(i, nFirst, nRecords, byBuf) != FILE_OK)
-            return Fail(QString::fromUtf8(g_pszCannotRead), m_reader.ErrorText());
-        UnpackRecords(i, byBuf, nRecords, m_timeWindow, m_sampleWindow[i]);
-    }
+    m_cursor.Seek(nFirst);
+    // Whatever lies past nLast in the page is not exported and may be missing.
+    const int nNeeded = int(nLast - m_cursor.PageFirst()) + 1;
+    for (int i = 0; i < SET_FILES; ++i)
+        if (m_bFile[i] && (m_cursor.PageCount() == 0 || m_cursor.PageRead(i) < nNeeded))
+            return Fail(QString::fromUtf8(g_pszCannotRead), m_cursor.MemberErrorText(i));
     return 1;
 }
 

@@ -96,53 +96,6 @@ void CTextExport::Select(const CExportColumns& cols, uint32_t nFirst)
     m_nExportStart = nFirst;
 }
 
-void CTextExport::LoadWindows()
-{
-    for (int ch = 1; ch <= 8; ++ch)
-        if (m_bExportChannel[ch])
-            m_doc.LoadWindow(ch);
-    if (m_bExportTime)
-        m_doc.LoadWindow(0);
-}
-
-void CTextExport::FormatExportLine(uint32_t j)
-{
-    if (j > m_doc.m_nWindowStart + 255 || j < m_doc.m_nWindowStart || j == m_nExportStart) {
-        m_doc.m_nWindowStart = j & ~0xFFu;
-        LoadWindows();
-    }
-    const int nSlot = int(j - m_doc.m_nWindowStart);
-    m_byLine.clear();
-    int bField = 0;
-    if (m_bExportPoint) {
-        m_byLine.append(QByteArray::number(j));
-        bField = 1;
-    }
-    if (m_bExportTime) {
-        if (bField)
-            m_byLine.append('\t');
-        const int64_t nTime = m_doc.m_timeWindow[nSlot];
-        if (nTime != m_nLastTime) {
-            m_nLastTime = nTime;
-            m_byTimeText = LocalTimeText(nTime, "%Y/%m/%d %H:%M:%S").toLatin1();
-        }
-        m_byLine.append(m_byTimeText);
-        bField = 1;
-    }
-    char szSample[16];
-    for (int ch = 1; ch <= 8; ++ch) {
-        if (!m_bExportChannel[ch])
-            continue;
-        if (bField)
-            m_byLine.append('\t');
-        FormatSampleInto(szSample, sizeof szSample, m_doc.m_sampleWindow[ch][nSlot], m_doc.m_nDecimals[ch]);
-        m_byLine.append(szSample);
-        bField = 1;
-    }
-    m_byLine.append("\r\n");
-    m_doc.m_strText = QString::fromLatin1(m_byLine);
-}
-
 int CheckExportChoice(const CExportColumns& c, uint32_t nFirst, uint32_t nLast, uint32_t nRecordCount,
                       CUiServices& ui)
 {
@@ -187,7 +140,6 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
         return 0;
 
     Select(cols, nFirst);
-    m_doc.FormatCountText(int64_t(m_doc.m_nRecordCount) - 1);
     ui.BeginWaitCursor();
     CExportStream stream(m_doc, ui);
     const int nOpened = stream.Open(m_bExportTime, m_bExportChannel, out);
@@ -198,7 +150,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
         if (m_bExportTime) {
             if (p != pLine)
                 *p++ = '\t';
-            if (m_timeText.At(stream.m_timeWindow[k]))
+            if (m_timeText.At(stream.Time(k)))
                 p += m_timeText.AppendExportText(p);
         }
         for (int ch = 1; ch <= 8; ++ch) {
@@ -206,7 +158,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
                 continue;
             if (p != pLine)
                 *p++ = '\t';
-            p += AppendSampleText(p, stream.m_sampleWindow[ch][k], m_doc.m_nDecimals[ch]);
+            p += AppendSampleText(p, stream.Sample(ch, k), m_doc.m_nDecimals[ch]);
         }
         return p;
     });

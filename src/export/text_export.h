@@ -48,14 +48,10 @@ int HasTextExtension(const QString& strPath);
 // One export of the open set.
 class CTextExport {
 public:
-    explicit CTextExport(CKVPCDoc& doc) : m_doc(doc) {}
+    explicit CTextExport(const CKVPCDoc& doc) : m_doc(doc) {}
 
     // The selection for this export (channels count only when stored).
     void Select(const CExportColumns& cols, uint32_t nFirst);
-
-    // The line of record j into the document's m_strText (with CR LF), paging
-    // the windows it needs; also kept as bytes in m_byLine.
-    void FormatExportLine(uint32_t j);
 
     // Writes records nFirst..nLast into strOutPath, through a temporary file
     // that replaces it only when complete. 1 written; 0 the output could not
@@ -71,14 +67,9 @@ public:
     int m_bExportTime = 0;
     int m_bExportChannel[9] = {};
     uint32_t m_nExportStart = 0;
-    QByteArray m_byLine;
 
 private:
-    void LoadWindows();
-
-    CKVPCDoc& m_doc;
-    int64_t m_nLastTime = INT64_MIN;
-    QByteArray m_byTimeText;
+    const CKVPCDoc& m_doc;
     CLocalTimeCache m_timeText;
 };
 

@@ -3,9 +3,10 @@
 // the table read records through one, so reading never moves or refills the
 // document's windows.
 //
-// Pages hold PAGE records starting at a multiple of PAGE. A page is read with
-// one pread per member; Seek to a record the page already holds reads
-// nothing, so a run through the set costs one read per member and page, and
+// Pages hold PageSize() records (a power of two, SET_WINDOW unless chosen)
+// starting at a multiple of it. A page is read with one pread per member; Seek
+// to a record the page already holds reads nothing, so a run through the set
+// costs one read per member and page (long runs choose long pages), and
 // random access costs at most one page per member.
 //
 // Results as in data_files.h: FILE_OK, FILE_CANNOT_OPEN, FILE_SHORT; on a
@@ -16,6 +17,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class CKVPCDoc;
 
@@ -29,9 +31,10 @@ inline unsigned CursorChannel(int ch) { return ch >= 1 && ch <= 8 ? 1u << ch : 0
 
 class CRecordCursor {
 public:
-    enum { PAGE = SET_WINDOW };
+    enum { PAGE = SET_WINDOW, LONG_PAGE = 4096 };
 
-    CRecordCursor() = default;
+    // nPageSize: records per page, rounded up to a power of two in 1..65536.
+    explicit CRecordCursor(int nPageSize = PAGE);
     CRecordCursor(const CRecordCursor&) = delete;
     CRecordCursor& operator=(const CRecordCursor&) = delete;
     ~CRecordCursor() { Close(); }
@@ -47,6 +50,7 @@ public:
     void Close();
 
     uint32_t RecordCount() const { return m_nRecords; }
+    int PageSize() const { return m_nPageSize; }
     // 1 when member i is one this cursor reads (open or not).
     int Wants(int i) const { return i >= 0 && i < SET_FILES && (m_nMembers >> i) & 1u; }
 
@@ -63,10 +67,10 @@ public:
     int PageCount() const { return m_nPageCount; }
     int PageRead(int i) const { return i >= 0 && i < SET_FILES ? m_nRead[i] : 0; }
     // Slot k of the current page, without checks (k < PageRead of the member).
-    int32_t TimeAt(int k) const { return m_timePage[k]; }
-    int16_t SampleAt(int ch, int k) const { return m_samplePage[ch][k]; }
-    const int32_t* Times() const { return m_timePage; }
-    const int16_t* Samples(int ch) const { return m_samplePage[ch]; }
+    int32_t TimeAt(int k) const { return m_timePage[size_t(k)]; }
+    int16_t SampleAt(int ch, int k) const { return m_pSamples[size_t(ch) * size_t(m_nPageSize) + size_t(k)]; }
+    const int32_t* Times() const { return m_timePage.data(); }
+    const int16_t* Samples(int ch) const { return m_pSamples + size_t(ch) * size_t(m_nPageSize); }
 
     // Random access by record; each seeks when the page lacks the record.
     // 1 when member i holds record nRecord and it could be read.
@@ -76,12 +80,15 @@ public:
     int64_t Time(uint32_t nRecord);
     int Sample(int ch, uint32_t nRecord);
 
-    // The first failure of Open or of the last Seek that failed.
+    // The first failure of Open or of the last Seek that failed; why member
+    // i could not be opened or read whole for the current page ("" when it
+    // was).
     QString ErrorText() const { return m_strError; }
+    QString MemberErrorText(int i) const { return i >= 0 && i < SET_FILES ? m_strFault[i] : QString(); }
 
 private:
     CFileReader m_file[SET_FILES];
-    QString m_strOpenError[SET_FILES];  // why member i could not be opened
+    QString m_strFault[SET_FILES];  // why member i could not be opened or read
     QString m_strSet;
     uint32_t m_nRecords = 0;
     unsigned m_nMembers = 0;
@@ -89,6 +96,9 @@ private:
     int m_nPageCount = 0;
     int m_nRead[SET_FILES] = {};
     QString m_strError;
-    int32_t m_timePage[PAGE] = {};
-    int16_t m_samplePage[SET_FILES][PAGE] = {};  // [1..8]; row 0 unused
+    int m_nPageSize = PAGE;
+    std::vector<int32_t> m_timePage;
+    std::vector<int16_t> m_samplePage;  // channel ch at [ch * page size]; row 0 unused
+    int16_t* m_pSamples = nullptr;
+    std::vector<uint8_t> m_byRead;      // one member's page as read
 };

@@ -87,6 +87,28 @@ TEST_F(ExportSet, MemberRemovedOrCutEndsTheExportNamingTheFile)
     }
 }
 
+// Long pages of the export: every line of a stretch that starts and ends
+// inside pages and crosses two page boundaries holds its own record.
+TEST_F(ExportSet, StretchAcrossPagesHoldsEveryRecordInPlace)
+{
+    spec.nRecords = 9000;
+    WriteSet(Set(), spec);
+    ASSERT_EQ(doc.OnOpenDocument(Set()), 1);
+    CTextExport job(doc);
+    ASSERT_EQ(job.Run(CExportColumns(), 4000, 8300, Out(), ui), 1);
+    const QList<QByteArray> lines = ReadBytes(Out()).split('\n');
+    ASSERT_EQ(lines.size(), 4301 + 1);
+    char sz1[16], sz3[16];
+    for (int r = 4000; r <= 8300; ++r) {
+        FormatSampleInto(sz1, sizeof sz1, SampleOf(1, r), 2);
+        FormatSampleInto(sz3, sizeof sz3, SampleOf(3, r), 2);
+        const QByteArray want = QByteArray::number(r) + '\t' +
+                                LocalTimeText(TimeOf(spec, r), "%Y/%m/%d %H:%M:%S").toLatin1() + '\t' + sz1 +
+                                '\t' + sz3 + '\r';
+        ASSERT_EQ(lines[r - 4000], want) << r;
+    }
+}
+
 TEST_F(ExportSet, FullDiskKeepsTheEarlierFile)
 {
     CSmallFs fs;

@@ -33,19 +33,24 @@ protected:
 
 TEST_F(CursorTest, RunsThroughEveryPageAndJumpsBackAndForth)
 {
-    for (int nRecords : {1, 255, 256, 257, 600}) {
-        SCOPED_TRACE(nRecords);
-        CRecordCursor cursor;
+    struct Case { int nRecords; int nPageAsked; int nPage; };
+    const Case cases[] = {{1, 256, 256},   {255, 256, 256}, {256, 256, 256}, {257, 256, 256},
+                          {600, 256, 256}, {600, 100, 128}, {600, 4096, 4096}, {600, 1, 1}};
+    for (const Case& c : cases) {
+        const int nRecords = c.nRecords;
+        SCOPED_TRACE(std::to_string(nRecords) + " records, pages of " + std::to_string(c.nPageAsked));
+        CRecordCursor cursor(c.nPageAsked);
+        ASSERT_EQ(cursor.PageSize(), c.nPage);
         ASSERT_EQ(cursor.Open(m_strSet, uint32_t(nRecords), CURSOR_ALL & ~CursorChannel(3)), FILE_CANNOT_OPEN)
             << "channels 4..7 have no file";
         ASSERT_EQ(cursor.Open(m_strSet, uint32_t(nRecords), CURSOR_TIME | CursorChannel(1) | CursorChannel(8)),
                   FILE_OK);
         int nPages = 0;
-        for (uint32_t r = 0; r < uint32_t(nRecords); r += CRecordCursor::PAGE) {
-            ASSERT_EQ(cursor.Seek(r), FILE_OK);
+        for (uint32_t r = 0; r < uint32_t(nRecords); r += uint32_t(c.nPage)) {
+            ASSERT_EQ(cursor.Seek(std::min(r + uint32_t(c.nPage / 2), uint32_t(nRecords - 1))), FILE_OK);
             ASSERT_EQ(cursor.PageFirst(), r);
             const int n = cursor.PageCount();
-            ASSERT_EQ(n, std::min<int>(CRecordCursor::PAGE, nRecords - int(r)));
+            ASSERT_EQ(n, std::min<int>(c.nPage, nRecords - int(r)));
             ASSERT_EQ(cursor.PageRead(0), n);
             ASSERT_EQ(cursor.PageRead(2), 0) << "not asked for";
             for (int k = 0; k < n; ++k) {
@@ -54,7 +59,7 @@ TEST_F(CursorTest, RunsThroughEveryPageAndJumpsBackAndForth)
             }
             ++nPages;
         }
-        EXPECT_EQ(nPages, (nRecords + 255) / 256);
+        EXPECT_EQ(nPages, (nRecords + c.nPage - 1) / c.nPage);
         // Random access, across pages in both directions.
         for (uint32_t r : {uint32_t(nRecords - 1), 0u, uint32_t(nRecords / 2), 255u, 256u, 1u}) {
             if (r >= uint32_t(nRecords))

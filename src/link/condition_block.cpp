@@ -124,6 +124,19 @@ int DecodeTimeGroup(const uint8_t* pbyGroup, QDateTime* pTime)
     return 0;
 }
 
+int TimeGroupSeconds(const uint8_t* pbyGroup, int64_t* pnSeconds)
+{
+    QDateTime time;
+    const int nResult = DecodeTimeGroup(pbyGroup, &time);
+    if (nResult != 0)
+        return nResult;
+    const int64_t nSecs = time.toSecsSinceEpoch();
+    if (!time.isValid() || nSecs > INT32_MAX || nSecs < INT32_MIN)
+        return 1;
+    *pnSeconds = nSecs;
+    return 0;
+}
+
 void EncodeTimeGroup(const QDateTime& time, uint8_t* pbyGroup)
 {
     QDate d = time.date();

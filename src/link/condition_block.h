@@ -80,6 +80,10 @@ uint8_t ToBcd(int n);
 // number of the first field that failed: 1 year (1950..2100), 2 month,
 // 3 day (also a day the month does not have), 4 hour, 5 minute, 6 second.
 int DecodeTimeGroup(const uint8_t* pbyGroup, QDateTime* pTime);
+// Decodes a time group into seconds since the epoch (local time). 0 on
+// success, else DecodeTimeGroup's field number; a time a time record cannot
+// hold (signed 32-bit, so from 2038-01-19 on) is 1.
+int TimeGroupSeconds(const uint8_t* pbyGroup, int64_t* pnSeconds);
 // Encodes local date and time into a time group.
 void EncodeTimeGroup(const QDateTime& time, uint8_t* pbyGroup);
 

@@ -8,6 +8,8 @@
 // byte or looks whether the reply has come, and returns.
 #pragma once
 
+#include "link/memory_stream.h"
+
 #include <cstdint>
 
 class CDriver;
@@ -121,4 +123,16 @@ private:
     CDriver* m_pDriver;
     CTickClock* m_pClock;
     CUiServices* m_pUi;
+};
+
+// The memory stream of a read-out, clocked through the link after its data
+// request.
+class CLinkStreamSource final : public CStreamSource {
+public:
+    explicit CLinkStreamSource(CLoggerLink& link) : m_link(link) {}
+    [[nodiscard]] bool ReadWord(uint16_t& nWord) override;
+    [[nodiscard]] bool ReadMarkRest(uint8_t* pby14) override;
+
+private:
+    CLoggerLink& m_link;
 };

@@ -198,6 +198,22 @@ LinkResult CLoggerLink::ReadDataWord()
     return LinkOk;
 }
 
+bool CLinkStreamSource::ReadWord(uint16_t& nWord)
+{
+    if (m_link.ReadDataWord() < 1)
+        return false;
+    nWord = uint16_t(m_link.m_nWord);
+    return true;
+}
+
+bool CLinkStreamSource::ReadMarkRest(uint8_t* pby14)
+{
+    if (m_link.ReadDataRecord(1) < 1)
+        return false;
+    std::memcpy(pby14, m_link.m_byReply, 14);
+    return true;
+}
+
 MonitorResult CLoggerLink::ReadMonitorSample(int nModelByte)
 {
     const uint32_t dwEntry = m_pClock->GetTickCount();

@@ -2,6 +2,7 @@
 #include "export/text_export.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "link/memory_stream.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -10,20 +11,15 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace {
-
-const int kPeriodSeconds[19] = {1, 2, 3, 5, 10, 20, 30, 60, 120, 180, 300, 600, 1200, 1800,
-                                3600, 7200, 1, 1, 1};
-const int kDivider[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 4, 2};
 
 enum EOutcome { OUT_OK, OUT_TIMEOUT, OUT_DATA, OUT_FILE, OUT_STOPPED };
 
 const char* const g_pszDataFailed = "データを正しく取り込めません。";
 
-class CReadOut {
+class CReadOut : private CStreamSink {
 public:
     explicit CReadOut(CReadOutContext& ctx)
         : m_ctx(ctx), m_link(*ctx.pLink), m_doc(*ctx.pDoc), m_ui(*ctx.pUi)
@@ -42,7 +38,10 @@ private:
     void RemoveCreated();
     void ShowProgress(unsigned nWord);
     EOutcome ReadStream();
-    int TimeOfGroup(const uint8_t* pbyGroup, int64_t* pnTime);
+    bool StopRequested() override;
+    void OnSample(uint32_t nRecord, int64_t nTime, int nChannel, int16_t nRaw) override;
+    bool OnPoint(uint32_t nRecord, int64_t nTime, bool bWhole, unsigned nWordsRead) override;
+    bool OnDataEnd(uint32_t nRecords) override;
 
     CReadOutContext& m_ctx;
     CLoggerLink& m_link;
@@ -50,26 +49,13 @@ private:
     CUiServices& m_ui;
     QString m_strOldPath;
     uint8_t m_byHeader[32] = {};
-    uint8_t m_byStart[16] = {};
-    int64_t m_nClockOffset = 0;
-    int64_t m_nRecordTime = 0;
-    CReadOutExtent m_extent;
-    int m_nPeriodSeconds = 1;
-    int m_nDivider = 0;
+    CStreamLayout m_layout;
+    unsigned m_nSlot = 0;      // next point's place in the paging window
     int m_bCreated[SET_FILES] = {};
     uint32_t m_nWritten = 0;   // records every file holds
     QString m_strFileError;    // "PATH: reason" of a file failure
     uint32_t m_dwLastStatus = 0;
 };
-
-// Time group (s, mi, h, d, mo, y) as a time value; 0 when valid.
-int CReadOut::TimeOfGroup(const uint8_t* g, int64_t* pnTime)
-{
-    int n = m_doc.TimeFromBcd(g[5], g[4], g[3], g[2], g[1], g[0]);
-    if (n == 0)
-        *pnTime = m_doc.m_timeScratch;
-    return n;
-}
 
 void CReadOut::FailBeforeFiles(const char* pszMessage)
 {
@@ -215,129 +201,69 @@ void CReadOut::FinishSet()
 void CReadOut::ShowProgress(unsigned nWord)
 {
     m_dwLastStatus = m_link.Clock()->GetTickCount();
-    m_ui.ShowProgress(int64_t(nWord), int64_t(m_extent.nPageEnd));
+    m_ui.ShowProgress(int64_t(nWord), int64_t(m_layout.extent.nPageEnd));
     m_ui.ShowStatus(QStringLiteral("データ読み込み中  ") + QString::number(nWord / 8) +
                     QStringLiteral("／") + m_doc.CountText());
 }
 
+bool CReadOut::StopRequested()
+{
+    return m_ctx.pbStop && *m_ctx.pbStop;
+}
+
+void CReadOut::OnSample(uint32_t, int64_t, int nChannel, int16_t nRaw)
+{
+    m_doc.m_sampleWindow[nChannel][m_nSlot] = nRaw;
+    m_doc.UpdateExtremes(nChannel, nRaw);
+}
+
+// The point's time goes into the window; a full window of whole points is
+// written at once.
+bool CReadOut::OnPoint(uint32_t, int64_t nTime, bool bWhole, unsigned nWordsRead)
+{
+    m_doc.m_timeWindow[m_nSlot] = int32_t(nTime);
+    if (bWhole)
+        ++m_doc.m_nRecordCount;
+    ++m_nSlot;
+    if (m_nSlot == 2 || m_link.Clock()->Elapsed(m_dwLastStatus) >= 500)
+        ShowProgress(nWordsRead);
+    if (m_nSlot == SET_WINDOW && bWhole) {
+        m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+        m_nSlot = 0;
+        if (!WriteWindows())
+            return false;
+        m_doc.m_nWindowStart += SET_WINDOW;
+    }
+    return true;
+}
+
+bool CReadOut::OnDataEnd(uint32_t)
+{
+    m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+    return WriteWindows() != 0;
+}
+
 EOutcome CReadOut::ReadStream()
 {
-    const unsigned nPageEnd = m_extent.nPageEnd;
-    const unsigned nDataEnd = m_extent.nDataEnd;
-    int bRecording = 0;  // some channel takes a word per point
-    for (int ch = 1; ch <= 8; ++ch)
-        if (m_doc.m_nChannelUsed[ch] == 1 || (ch == 7 && m_doc.m_nChannelUsed[ch] == 2))
-            bRecording = 1;
-
-    unsigned nWord = 8;  // the start record's eight words are read
-    unsigned nSlot = 0;
-    int bPending = 0;
-    int bFinalWritten = 0;
-    int nDividerCount = m_nDivider;
     m_doc.m_nRecordCount = 0;
-    if (nPageEnd <= 8)
-        return OUT_OK;
-
-    auto next = [&]() -> int {
-        if (bPending)
-            return 1;
-        if (m_link.ReadDataWord() < 1)
-            return 0;
-        bPending = 1;
-        return 1;
-    };
-
+    m_nSlot = 0;
     m_dwLastStatus = m_link.Clock()->GetTickCount();
-    while (nWord < nPageEnd) {
-        if (m_ctx.pbStop && *m_ctx.pbStop)
-            return OUT_STOPPED;
-        if (nWord >= nDataEnd || !bRecording) {
-            // Past the recorded data (or nothing to record into): the words
-            // are clocked out to the page end and discarded unread.
-            if (!next())
-                return OUT_DATA;
-            bPending = 0;
-            ++nWord;
-            continue;
-        }
-        if (!next())
-            return OUT_DATA;
-        for (int nMark = 0; nMark < 2; ++nMark) {
-            if (m_link.m_nWord == 0x9999 && nWord < nDataEnd) {
-                // A time mark: the logger restarted its time base.
-                if (m_link.ReadDataRecord(1) < 1)
-                    return OUT_TIMEOUT;
-                int64_t nTime = 0;
-                if (TimeOfGroup(m_link.m_byReply + 2, &nTime) != 0)
-                    return OUT_DATA;
-                m_nRecordTime = nTime + m_nClockOffset;
-                nWord += 8;
-                bPending = 0;
-                if (nWord < nDataEnd && !next())
-                    return OUT_DATA;
-            }
-        }
-        if (nWord >= nDataEnd) {
-            // The mark ended the data: no point follows it.
-            if (bPending) {
-                bPending = 0;
-                ++nWord;
-            }
-            goto data_end;
-        }
-        {
-            int bStored = 0;
-            for (int ch = 1; ch <= 8; ++ch) {
-                int nFlag = m_doc.m_nChannelUsed[ch];
-                if (!(nFlag == 1 || (ch == 7 && nFlag == 2)) || nWord >= nPageEnd)
-                    continue;
-                if (!next())
-                    return OUT_DATA;
-                if (nWord < nDataEnd) {
-                    m_doc.m_sampleWindow[ch][nSlot] = int16_t(uint16_t(m_link.m_nWord));
-                    m_doc.UpdateExtremes(ch, int16_t(uint16_t(m_link.m_nWord)));
-                    bStored = 1;
-                }
-                ++nWord;
-                bPending = 0;
-            }
-            if (m_nRecordTime > INT32_MAX)
-                return OUT_DATA;  // past what a time record can hold
-            m_doc.m_timeWindow[nSlot] = int32_t(m_nRecordTime);
-            if (nWord <= nDataEnd && bStored)
-                ++m_doc.m_nRecordCount;
-            ++nSlot;
-            if (nSlot == 2 || m_link.Clock()->Elapsed(m_dwLastStatus) >= 500)
-                ShowProgress(nWord);
-            if (nSlot == 256 && nWord <= nDataEnd) {
-                m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
-                nSlot = 0;
-                if (!WriteWindows())
-                    return OUT_FILE;
-                m_doc.m_nWindowStart += 256;
-            }
-        }
-    data_end:
-        if (!bFinalWritten && nWord >= nDataEnd) {
-            bFinalWritten = 1;
-            m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
-            if (!WriteWindows())
-                return OUT_FILE;
-        }
-        if (nDividerCount == 0) {
-            m_nRecordTime += m_nPeriodSeconds;
-            nDividerCount = m_nDivider;
-        } else if (--nDividerCount == 0) {
-            m_nRecordTime += m_nPeriodSeconds;
-            nDividerCount = m_nDivider;
-        }
+    CLinkStreamSource source(m_link);
+    switch (DecodeMemoryStream(m_layout, source, *this)) {
+    case EStreamResult::Ok:
+        return OUT_OK;
+    case EStreamResult::MarkLost:
+        return OUT_TIMEOUT;
+    case EStreamResult::Stopped:
+        return OUT_STOPPED;
+    case EStreamResult::SinkFailed:
+        return OUT_FILE;
+    case EStreamResult::WordLost:
+    case EStreamResult::BadMarkTime:
+    case EStreamResult::TimeOverflow:
+        break;
     }
-    if (!bFinalWritten) {
-        m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
-        if (!WriteWindows())
-            return OUT_FILE;
-    }
-    return OUT_OK;
+    return OUT_DATA;
 }
 
 int CReadOut::Run()
@@ -379,60 +305,30 @@ int CReadOut::Run()
         Fail(OUT_TIMEOUT);
         return -1;
     }
-    std::memcpy(m_byStart, m_link.m_byReply, 16);
-
-    int64_t nLoggerClock = 0;
-    const int nS1 = TimeOfGroup(m_byHeader + CB_CLOCK, &nLoggerClock);
-    m_nClockOffset = m_link.Clock()->Now().toSecsSinceEpoch() - nLoggerClock;
-
-    const int bStartRecord = m_byStart[0] == 0x99;
-    if (!bStartRecord) {
-        static const uint8_t kDefaultTime[6] = {0x00, 0x00, 0x00, 0x01, 0x11, 0x96};
-        m_byStart[TR_MODE] = m_byHeader[CB_MODE];
-        m_byStart[TR_INTERVAL] = m_byHeader[CB_INTERVAL];
-        std::memcpy(m_byStart + TR_TIME, kDefaultTime, 6);
-        m_byHeader[CB_ADDR_LOW] = 0;
-    }
-    int64_t nStart = 0;
-    const int nS2 = TimeOfGroup(m_byStart + TR_TIME, &nStart);
-    m_doc.m_timeStart = nStart + m_nClockOffset;
-    m_nRecordTime = m_doc.m_timeStart;
-
-    const int nModel = m_byHeader[CB_MODEL];
-    m_doc.m_nModelCode = nModel;
+    m_layout = StreamLayoutOf(m_byHeader, m_link.m_byReply, m_link.Clock()->Now().toSecsSinceEpoch());
+    m_doc.m_timeStart = m_layout.nFirstTime;
+    m_doc.m_nModelCode = m_byHeader[CB_MODEL];
     m_doc.m_nDeviceNumber = m_byHeader[CB_DEVICE];
-    m_doc.m_nSyncFlags = m_byStart[TR_MODE];
-    m_doc.m_nPeriodCode = m_byStart[TR_INTERVAL];
+    m_doc.m_nSyncFlags = m_layout.byStart[TR_MODE];
+    m_doc.m_nPeriodCode = m_layout.byStart[TR_INTERVAL];
 
-    m_extent = ReadOutExtent(m_byHeader[CB_ADDR_HIGH], m_byHeader[CB_ADDR_LOW], m_byHeader[CB_ADDR_MID],
-                             nModel, bStartRecord);
-
-    if (m_extent.nDataEnd == 0) {
+    if (m_layout.extent.nDataEnd == 0) {
         FailBeforeFiles("記録したデータがありません。");
         return -1;
     }
-    if (nS1 != 0 || nS2 != 0) {
+    if (m_layout.nClockError != 0 || m_layout.nStartError != 0) {
         FailBeforeFiles("ＫＶシリーズの時間データが異常です。");
         return -1;
     }
-
-    const int nIndex = PeriodIndex(m_doc.m_nPeriodCode);
-    m_nPeriodSeconds = kPeriodSeconds[nIndex];
-    m_nDivider = kDivider[nIndex];
-    m_doc.FormatCountText(m_extent.nDataEnd / 8);
+    m_doc.FormatCountText(m_layout.extent.nDataEnd / 8);
 
     // The set's channels, then its files.
     for (int ch = 1; ch <= 8; ++ch) {
-        const uint8_t byChannel = m_byHeader[CB_CHANNEL + ch - 1];
-        int nFlag = (byChannel & CHANNEL_OFF) ? 0 : 1;
-        // The 6-channel family records channel 7 in all-channel mode without
-        // storing it; the KV2 (whose code shares the low nibble) never does.
-        if (ch == 7 && (nModel & 0x0F) >= 13 && !IsKv2(nModel) && (m_byHeader[CB_MODE] & 0xC0) == 0)
-            nFlag = 2;
+        const int nFlag = m_layout.nChannel[ch];
         m_doc.m_nChannelUsed[ch] = nFlag;
         m_doc.ResetExtremes(ch);
-        if (nFlag == 1)
-            m_doc.m_nSensorCode[ch] = byChannel;
+        if (nFlag == STREAM_CHANNEL_STORED)
+            m_doc.m_nSensorCode[ch] = m_byHeader[CB_CHANNEL + ch - 1];
     }
     if (!CreateFiles()) {
         Fail(OUT_FILE);
@@ -489,20 +385,6 @@ int CReadOut::Run()
 }
 
 }  // namespace
-
-CReadOutExtent ReadOutExtent(int b1, int b2, int b3, int nModelByte, int bStartRecord)
-{
-    CReadOutExtent e;
-    unsigned nBase = 0;
-    if ((nModelByte & 0x20) && b1 != 0x99)
-        nBase = unsigned(b1 & 0x0F) * 32768u;
-    nBase += unsigned(b3) * 128u;
-    e.nPageEnd = b2 != 0 ? nBase + 128 : nBase;
-    if (!(nModelByte & 0x20) && e.nPageEnd == 0 && bStartRecord)
-        nBase = e.nPageEnd = 32768;  // small memory full and wrapped
-    e.nDataEnd = nBase + unsigned(b2) / 2;
-    return e;
-}
 
 int ReadOutLogger(CReadOutContext& ctx)
 {

@@ -34,11 +34,3 @@ struct CReadOutContext {
 // is checked to be creatable; a file failure names the path and the reason.
 enum { READOUT_STOPPED = -2 };
 int ReadOutLogger(CReadOutContext& ctx);
-
-// Word counts of a data request's header (bytes 1..3 address, 4 model byte)
-// and its start-record flag; exposed for the tests.
-struct CReadOutExtent {
-    unsigned nDataEnd = 0;  // 16-bit words holding recorded data
-    unsigned nPageEnd = 0;  // words to clock: the data end in whole 256-byte pages
-};
-CReadOutExtent ReadOutExtent(int b1, int b2, int b3, int nModelByte, int bStartRecord);

@@ -5,13 +5,13 @@
 #include "platform/codepage.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
+#include "store/record_cursor.h"
 #include "store/value_format.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -30,47 +30,6 @@ QString FixedText(int64_t nValue, int d)
     FormatFixedInto(sz, sizeof sz, nValue, d);
     return QString::fromLatin1(sz);
 }
-
-// The paging windows of the document as they were, put back on leaving.
-class CWindowKeeper {
-public:
-    explicit CWindowKeeper(CKVPCDoc& doc) : m_doc(doc), m_nStart(doc.m_nWindowStart) {}
-    ~CWindowKeeper()
-    {
-        if (!m_bMoved)
-            return;
-        m_doc.m_nWindowStart = m_nStart;
-        m_doc.LoadWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (m_doc.m_nChannelUsed[ch] == 1)
-                m_doc.LoadWindow(ch);
-    }
-    // Moves the window start; the time window and channel ch (0: none) follow.
-    void MoveTo(uint32_t nStart, int ch, int bTime)
-    {
-        m_bMoved = 1;
-        m_doc.m_nWindowStart = nStart;
-        if (bTime)
-            m_doc.LoadWindow(0);
-        if (ch > 0)
-            m_doc.LoadWindow(ch);
-    }
-
-    // The same through readers kept open for the trace.
-    void MoveTo(uint32_t nStart, int ch, CFileReader& channel, CFileReader* pTime)
-    {
-        m_bMoved = 1;
-        m_doc.m_nWindowStart = nStart;
-        if (pTime)
-            m_doc.LoadWindow(0, *pTime);
-        m_doc.LoadWindow(ch, channel);
-    }
-
-private:
-    CKVPCDoc& m_doc;
-    uint32_t m_nStart;
-    int m_bMoved = 0;
-};
 
 // Per device pixel column, the first, lowest, highest and last point in time
 // order; columns of one or two records pass their points unchanged, so a
@@ -287,7 +246,7 @@ int GraphCursorX(const CViewState& st, const CGraphLayout& g)
 namespace {
 
 struct CGraphPainter {
-    CKVPCDoc& doc;
+    const CKVPCDoc& doc;
     const CViewState& st;
     CDrawContext& dc;
     const CPaintOptions& opt;
@@ -487,11 +446,34 @@ struct CGraphPainter {
         Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, "開始日時 %Y年%m月%d日 %H時%M分%S秒"));
     }
 
-    // A record whose sample (or time, on a time axis) could not be read
-    // from the set breaks the trace instead of drawing a stale value.
-    int Readable(int ch, int nSlot, int bTime) const
+    // Records nStart..nEnd of channel ch (and their times on a time axis)
+    // in order: visit(k, time, raw) for every record that could be read,
+    // gap() for one whose sample or time could not, so the trace breaks
+    // there instead of drawing a stale value.
+    template <class Visit, class Gap>
+    void RunRecords(CRecordCursor& cursor, int ch, int bTime, int64_t nStart, int64_t nEnd, Visit visit, Gap gap)
     {
-        return doc.SlotRead(ch, nSlot) && (!bTime || doc.SlotRead(0, nSlot));
+        int64_t nPage = 0, nPageEnd = 0;
+        int nReadable = 0;
+        const int32_t* pTimes = nullptr;
+        const int16_t* pSamples = nullptr;
+        for (int64_t k = nStart; k <= nEnd; ++k) {
+            if (k >= nPageEnd) {
+                cursor.Seek(uint32_t(k));
+                nPage = cursor.PageFirst();
+                nPageEnd = nPage + cursor.PageSize();
+                nReadable = cursor.PageRead(ch);
+                if (bTime)
+                    nReadable = std::min(nReadable, cursor.PageRead(0));
+                pTimes = cursor.Times();
+                pSamples = cursor.Samples(ch);
+            }
+            const int nSlot = int(k - nPage);
+            if (nSlot >= nReadable)
+                gap();
+            else
+                visit(k, bTime ? pTimes[nSlot] : 0, pSamples[nSlot]);
+        }
     }
 
     void Traces()
@@ -512,7 +494,6 @@ struct CGraphPainter {
         std::vector<int> columns(size_t(R - L + 1));
         for (int x = L; x <= R; ++x)
             columns[size_t(x - L)] = dc.LPtoDP(QPoint(x, 0)).x();
-        CWindowKeeper keeper(doc);
         const int nTarget = opt.nTarget;
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
@@ -520,14 +501,10 @@ struct CGraphPainter {
             const int nAxis = AxisOf(doc, ch);
             const int nTop = g.axis[nAxis].nTop;
             const int nBottom = g.axis[nAxis].nBottom;
-            uint32_t nWindow = uint32_t(nStart) & ~uint32_t(SET_WINDOW - 1);
-            // One open of each file for the whole trace.
-            CFileReader channelReader, timeReader;
-            channelReader.Open(doc.MemberPath(ch));
-            if (bTime)
-                timeReader.Open(doc.MemberPath(0));
-            CFileReader* pTime = bTime ? &timeReader : nullptr;
-            keeper.MoveTo(nWindow, ch, channelReader, pTime);
+            // One open of each file for the whole trace; a file that cannot
+            // be read leaves its records out.
+            CRecordCursor cursor(CRecordCursor::LONG_PAGE);
+            (void)cursor.Open(doc, (bTime ? CURSOR_TIME : 0u) | CursorChannel(ch));
             const int nSaved = dc.SaveDC();
             dc.SelectPen(opt.Pen(PEN_SOLID, LineKindWidth(st.m_nLineKind[nTarget][ch]),
                                  PaletteColor(st.m_nLineColor[nTarget][ch])));
@@ -535,39 +512,25 @@ struct CGraphPainter {
             const CSampleScale yScale(g, nTop, nBottom);
             if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
                 int bPen = 0;  // a point to draw from
-                for (int64_t k = nStart; k <= nEnd; ++k) {
-                    if (k > int64_t(nWindow) + SET_WINDOW - 1) {
-                        nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
-                        keeper.MoveTo(nWindow, ch, channelReader, pTime);
-                    }
-                    const int nSlot = int(k - nWindow);
-                    if (!Readable(ch, nSlot, bTime)) {
-                        bPen = 0;
-                        continue;
-                    }
-                    const QPoint pt(scale.X(k, doc.m_timeWindow[nSlot]), yScale.Y(doc.m_sampleWindow[ch][nSlot]));
-                    if (!bPen) {
-                        dc.MoveTo(pt.x(), pt.y());
-                        bPen = 1;
-                    } else {
-                        dc.LineTo(pt.x(), pt.y());
-                        ++g.nLineCalls;
-                    }
-                }
+                RunRecords(
+                    cursor, ch, bTime, nStart, nEnd,
+                    [&](int64_t k, int64_t t, int nRaw) {
+                        const QPoint pt(scale.X(k, t), yScale.Y(nRaw));
+                        if (!bPen) {
+                            dc.MoveTo(pt.x(), pt.y());
+                            bPen = 1;
+                        } else {
+                            dc.LineTo(pt.x(), pt.y());
+                            ++g.nLineCalls;
+                        }
+                    },
+                    [&] { bPen = 0; });
             } else {
                 CColumnReducer reducer(dc, columns, L, g.nLineCalls);
-                for (int64_t k = nStart; k <= nEnd; ++k) {
-                    if (k > int64_t(nWindow) + SET_WINDOW - 1) {
-                        nWindow = uint32_t(k) & ~uint32_t(SET_WINDOW - 1);
-                        keeper.MoveTo(nWindow, ch, channelReader, pTime);
-                    }
-                    const int nSlot = int(k - nWindow);
-                    if (!Readable(ch, nSlot, bTime)) {
-                        reducer.Break();
-                        continue;
-                    }
-                    reducer.Add(QPoint(scale.X(k, doc.m_timeWindow[nSlot]), yScale.Y(doc.m_sampleWindow[ch][nSlot])));
-                }
+                RunRecords(
+                    cursor, ch, bTime, nStart, nEnd,
+                    [&](int64_t k, int64_t t, int nRaw) { reducer.Add(QPoint(scale.X(k, t), yScale.Y(nRaw))); },
+                    [&] { reducer.Break(); });
             }
             dc.RestoreDC(nSaved);
         }
@@ -597,20 +560,12 @@ struct CGraphPainter {
             return;
         const uint32_t N = doc.m_nRecordCount;
         // The cursor record's samples, read straight from the set (at any zoom).
-        std::unique_ptr<CWindowKeeper> pKeeper;
+        CRecordCursor cursor;
         // The cursor's record (the document's top record whenever the view set it).
         uint32_t nRecord = uint32_t(std::clamp<int64_t>(st.m_nCursorPos[0], 0, UINT32_MAX));
-        int nSlot = -1;
         if (!bMonitor && N > 0) {
             nRecord = std::min(nRecord, N - 1);
-            if (nRecord < doc.m_nWindowStart || nRecord >= doc.m_nWindowStart + SET_WINDOW) {
-                pKeeper = std::make_unique<CWindowKeeper>(doc);
-                const uint32_t nWindow = nRecord & ~uint32_t(SET_WINDOW - 1);
-                for (int ch = 1; ch <= 8; ++ch)
-                    if (doc.m_nChannelUsed[ch] == 1)
-                        pKeeper->MoveTo(nWindow, ch, 0);
-            }
-            nSlot = int(nRecord - doc.m_nWindowStart);
+            (void)cursor.Open(doc, CURSOR_CHANNELS);
         }
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
@@ -618,8 +573,8 @@ struct CGraphPainter {
             int nRaw = 0;
             if (bMonitor)
                 nRaw = st.m_nMonitorSample[ch];
-            else if (nSlot >= 0)
-                nRaw = doc.SampleAt(ch, nSlot);
+            else if (cursor.Has(ch, nRecord))
+                nRaw = cursor.Sample(ch, nRecord);
             else
                 continue;
             // The 6-character field (" short" for the short mark); a value
@@ -656,7 +611,7 @@ struct CGraphPainter {
 
 }  // namespace
 
-CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
+CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
 {
     const int s = st.m_nDisplaySize;
     CGraphLayout g;

@@ -1,6 +1,6 @@
 // The graph as a free painter, and the layout it returns.
 //
-//   CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+//   CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
 //                          const CPaintOptions& opt = CPaintOptions::Screen());
 //
 // Draws at the context's current viewport origin: the plot (black on the
@@ -76,7 +76,7 @@ struct CGraphLayout : CPaintedLayout {
     double H() const { return nSampleHeight; }
 };
 
-CGraphLayout DrawGraph(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
                        const CPaintOptions& opt = CPaintOptions::Screen());
 
 // Record to plot x in the state's time unit (the scaling of the traces): x of

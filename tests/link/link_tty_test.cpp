@@ -5,44 +5,11 @@
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
-#include "sim/pty_server.h"
+#include "link/pty_logger.h"
 
 #include <gtest/gtest.h>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-struct PtyLogger {
-    std::atomic<int> stop{0};
-    std::thread thread;
-    std::mutex mutex;
-    std::condition_variable ready;
-    QString strPath;
-
-    explicit PtyLogger(const char* pszOptions)
-    {
-        CSimOptions opt;
-        QString strError;
-        EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError));
-        thread = std::thread([this, opt]() {
-            RunSimPtyServer(opt, [this](const QString& s) {
-                std::lock_guard<std::mutex> lock(mutex);
-                strPath = s;
-                ready.notify_all();
-            }, &stop);
-        });
-        std::unique_lock<std::mutex> lock(mutex);
-        ready.wait_for(lock, std::chrono::seconds(5), [this] { return !strPath.isEmpty(); });
-    }
-    ~PtyLogger()
-    {
-        stop = 1;
-        thread.join();
-    }
-};
 
 TEST(LinkOverTty, StatusReadAndMonitorSample)
 {

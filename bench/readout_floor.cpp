@@ -1,6 +1,6 @@
 // The read-out against its protocol floor, in real time: the emulator served
 // on a pseudo-terminal replying 1 ms after each byte, the read-out through
-// the tty backend. The floor is every byte's 3 ms pause and its reply plus
+// the tty backend and through the ftdi backend side by side. The floor is every byte's 3 ms pause and its reply plus
 // the fixed pauses (200 ms after opening, 4 s after closing); the bench
 // prints the wall time, the floor, their ratio, the mean pause and reply
 // per byte, and the share of a core the reading thread used.
@@ -12,6 +12,7 @@
 #include "platform/ui_services.h"
 #include "sim/pty_server.h"
 #include "store/document.h"
+#include "usb_standin/standin_loader.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -85,10 +86,64 @@ double ThreadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+struct CReadOutRun {
+    int bOk = 0;
+    unsigned nRecords = 0;
+    long nWritten = 0;
+    double dWall = 0, dFloor = 0, dNominal = 0, dCpu = 0, dPause = 0, dReply = 0;
+};
+
+// One read-out through pDriver, timed, with its floor: every byte's 3 ms
+// pause and the reply the logger really took (its own timing has
+// millisecond ticks), plus the fixed pauses; and with the nominal reply.
+CReadOutRun ReadOutThrough(std::unique_ptr<CDriver> pDriver, CTickClock& clock, int nLatency)
+{
+    CReadOutRun run;
+    CCountingDriver drv(std::move(pDriver));
+    QTemporaryDir dir;
+    CCliUi ui(dir.filePath(QStringLiteral("RUN.cvt")), 0, 1);
+    CLoggerLink link(&drv, &clock, &ui);
+    link.CheckDriverLibrary();
+    CKVPCDoc doc;
+    CReadOutContext ctx;
+    ctx.pLink = &link;
+    ctx.pDoc = &doc;
+    ctx.pUi = &ui;
+
+    const auto t0 = std::chrono::steady_clock::now();
+    const double dCpu0 = ThreadCpuSeconds();
+    run.bOk = ReadOutLogger(ctx) == 1;
+    run.dCpu = ThreadCpuSeconds() - dCpu0;
+    run.dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.nRecords = doc.m_nRecordCount;
+    run.nWritten = drv.m_nWritten;
+    run.dFloor = double(drv.m_nWritten) * 0.003 + drv.m_dReply + 0.2 + 4.0;
+    run.dNominal = double(drv.m_nWritten) * (3 + nLatency) / 1000.0 + 0.2 + 4.0;
+    run.dPause = 1000.0 * drv.m_dPause / double(std::max(1L, drv.m_nPauses));
+    run.dReply = 1000.0 * drv.m_dReply / double(std::max(1L, drv.m_nWritten));
+    return run;
+}
+
+void Print(const char* pszBackend, const CReadOutRun& run, int nLatency)
+{
+    printf("%s: read-out of %u records, %ld bytes clocked: %.3f s; floor %.3f s, ratio %.4f; "
+           "with a nominal %d ms reply: floor %.3f s, ratio %.4f; CPU %.1f %% of a core\n",
+           pszBackend, run.nRecords, run.nWritten, run.dWall, run.dFloor, run.dWall / run.dFloor, nLatency,
+           run.dNominal, run.dWall / run.dNominal, 100.0 * run.dCpu / run.dWall);
+    printf("%s: per byte: pause before it %.3f ms (3 ms asked), reply after it %.3f ms (%d ms asked)\n",
+           pszBackend, run.dPause, run.dReply, nLatency);
+}
+
 }  // namespace
 
+// The same emulator read out through the tty backend on its pseudo-terminal
+// and through the ftdi backend: the real libftdi1 on the USB stand-in's
+// FT232R, whose serial side is that pseudo-terminal.
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsSet("KVPC_USB_STANDIN_LIB"))
+        qputenv("KVPC_USB_STANDIN_LIB", KVPC_USB_STANDIN_PATH);
+    CUsbStandin* pUsb = CUsbStandin::Get();
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
@@ -117,42 +172,24 @@ int main(int argc, char** argv)
 
     CRealClock clock;
     auto pTty = CreateDriver(QStringLiteral("tty:") + strPty, &clock, &strError);
-    if (!pTty) {
-        fprintf(stderr, "%s\n", qPrintable(strError));
-        return 1;
+    const CReadOutRun tty = ReadOutThrough(std::move(pTty), clock, opt.nLatency);
+    CReadOutRun ftdi;
+    if (pUsb) {
+        pUsb->Setup(QStringLiteral("KVUSB100,tty=") + strPty);
+        ftdi = ReadOutThrough(CreateDriver(QStringLiteral("ftdi"), &clock, &strError), clock, opt.nLatency);
     }
-    CCountingDriver drv(std::move(pTty));
-    QTemporaryDir dir;
-    CCliUi ui(dir.filePath(QStringLiteral("RUN.cvt")), 0, 1);
-    CLoggerLink link(&drv, &clock, &ui);
-    link.CheckDriverLibrary();
-    CKVPCDoc doc;
-    CReadOutContext ctx;
-    ctx.pLink = &link;
-    ctx.pDoc = &doc;
-    ctx.pUi = &ui;
-
-    const auto t0 = std::chrono::steady_clock::now();
-    const double dCpu0 = ThreadCpuSeconds();
-    const int nResult = ReadOutLogger(ctx);
-    const double dCpu = ThreadCpuSeconds() - dCpu0;
-    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bStop = 1;
     server.join();
-    if (nResult != 1) {
-        fprintf(stderr, "the read-out failed\n");
+    if (!tty.bOk) {
+        fprintf(stderr, "the read-out through tty failed\n");
         return 1;
     }
-    // The floor with the reply the emulator really took (its own timing has
-    // millisecond ticks), and with the nominal reply.
-    const double dFloor = double(drv.m_nWritten) * 0.003 + drv.m_dReply + 0.2 + 4.0;
-    const double dNominal = double(drv.m_nWritten) * (3 + opt.nLatency) / 1000.0 + 0.2 + 4.0;
-    printf("read-out of %u records, %ld bytes clocked: %.3f s; floor %.3f s, ratio %.4f; "
-           "with a nominal %d ms reply: floor %.3f s, ratio %.4f; CPU %.1f %% of a core\n",
-           doc.m_nRecordCount, drv.m_nWritten, dWall, dFloor, dWall / dFloor, opt.nLatency, dNominal,
-           dWall / dNominal, 100.0 * dCpu / dWall);
-    printf("per byte: pause before it %.3f ms (3 ms asked), reply after it %.3f ms (%d ms asked)\n",
-           1000.0 * drv.m_dPause / double(std::max(1L, drv.m_nPauses)), 1000.0 * drv.m_dReply / double(drv.m_nWritten),
-           opt.nLatency);
+    Print("tty", tty, opt.nLatency);
+    if (!ftdi.bOk) {
+        fprintf(stderr, "the read-out through ftdi failed (libftdi1-2 and the USB stand-in are needed)\n");
+        return 1;
+    }
+    Print("ftdi", ftdi, opt.nLatency);
+    printf("ftdi against tty: %.4f (wall), %.4f (floor)\n", ftdi.dWall / tty.dWall, ftdi.dFloor / tty.dFloor);
     return 0;
 }

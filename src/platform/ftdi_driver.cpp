@@ -1,6 +1,7 @@
 #include "platform/ftdi_driver.h"
 
 #include "platform/device_description.h"
+#include "platform/ftdi_library.h"
 
 #include <QFile>
 
@@ -8,47 +9,29 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <thread>
 
 #include <dlfcn.h>
 
-// libftdi1 is called through function pointers resolved at Load(); its
-// context and the libusb device are opaque here. Only two plain structs of
-// its public interface are spelled out: the device list node and the version
-// record, plus the leading fields of the context that hold the USB time-outs.
-struct CFtdiListNode {
-    CFtdiListNode* pNext;
-    void* pDev;  // libusb_device*
-};
-
 namespace {
 using Clock = std::chrono::steady_clock;
 
-struct CFtdiVersion {
-    int nMajor;
-    int nMinor;
-    int nMicro;
-    const char* pszVersion;
-    const char* pszSnapshot;
-};
-
-// The first fields of struct ftdi_context, the same in every libftdi1 release.
-struct CFtdiContextHead {
-    void* pUsbCtx;
-    void* pUsbDev;
-    int nUsbReadTimeout;
-    int nUsbWriteTimeout;
-};
-
 const int kVendor = kFtdiVendorId;
-const int kLibusbErrorAccess = -3;
-const int kLibusbErrorTimeout = -7;
-const int kFtdiPermissionError = -8;  // ftdi_usb_open_dev: inappropriate permissions
-// A single USB read waits at most this long for the chip's next packet; the
-// chip sends one every latency-timer period, so this only bounds a stall.
+// ftdi_usb_open_dev's own codes for what it ran into.
+const int kFtdiSetConfigFailed = -3;
+const int kFtdiUsbOpenFailed = -4;
+const int kFtdiClaimFailed = -5;
+const int kFtdiPermissionError = -8;
+// A queue count with nothing buffered asks the chip once: it answers within
+// its latency timer (1 ms), so a longer wait only means it is stalled.
+const int kUsbPollTimeoutMs = 2;
+// A read or a wait for a byte asks in USB reads of at most this long.
 const int kUsbReadTimeoutMs = 50;
+// How the wait before the first look for a reply follows the replies.
+const std::chrono::microseconds kReplyWaitStepUp(200);
+const std::chrono::microseconds kReplyWaitStepDown(50);
+const std::chrono::microseconds kReplyWaitMax(3000);
 
 void SleepMs(uint32_t ms)
 {
@@ -61,63 +44,6 @@ int MsLeft(Clock::time_point end)
     if (left <= Clock::duration::zero())
         return 0;
     return int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-}  // namespace
-
-struct CFtdiApi {
-    void* hLib = nullptr;
-    void* hUsb = nullptr;
-    void* pCtx = nullptr;      // the context that drives the open device
-    void* pListCtx = nullptr;  // a second one for listing while a device is open
-    int bCanSetTimeouts = 0;
-
-    void* (*pfnNew)() = nullptr;
-    void (*pfnFree)(void*) = nullptr;
-    int (*pfnFindAll)(void*, CFtdiListNode**, int, int) = nullptr;
-    void (*pfnListFree2)(CFtdiListNode*) = nullptr;
-    int (*pfnGetStrings2)(void*, void*, char*, int, char*, int, char*, int) = nullptr;
-    int (*pfnGetStrings)(void*, void*, char*, int, char*, int, char*, int) = nullptr;
-    int (*pfnOpenDev)(void*, void*) = nullptr;
-    int (*pfnClose)(void*) = nullptr;
-    int (*pfnReset)(void*) = nullptr;
-    int (*pfnSetBaudrate)(void*, int) = nullptr;
-    int (*pfnSetLineProperty)(void*, int, int, int) = nullptr;
-    int (*pfnSetFlowCtrl)(void*, int) = nullptr;
-    int (*pfnSetLatencyTimer)(void*, unsigned char) = nullptr;
-    int (*pfnTciflush)(void*) = nullptr;
-    int (*pfnPurgeRx)(void*) = nullptr;
-    int (*pfnReadData)(void*, unsigned char*, int) = nullptr;
-    int (*pfnWriteData)(void*, const unsigned char*, int) = nullptr;
-    CFtdiVersion (*pfnVersion)() = nullptr;
-
-    // From libusb-1.0, which libftdi1 brings along; optional.
-    int (*pfnUsbOpen)(void*, void**) = nullptr;
-    void (*pfnUsbClose)(void*) = nullptr;
-    uint8_t (*pfnUsbBus)(void*) = nullptr;
-    uint8_t (*pfnUsbAddress)(void*) = nullptr;
-};
-
-namespace {
-template <typename T>
-void Resolve(void* hLib, const char* pszName, T& pfn)
-{
-    pfn = reinterpret_cast<T>(hLib ? dlsym(hLib, pszName) : nullptr);
-}
-
-void Release(CFtdiApi& api)
-{
-    if (api.pfnFree) {
-        if (api.pCtx)
-            api.pfnFree(api.pCtx);
-        if (api.pListCtx)
-            api.pfnFree(api.pListCtx);
-    }
-    api.pCtx = api.pListCtx = nullptr;
-    if (api.hUsb)
-        dlclose(api.hUsb);
-    if (api.hLib)
-        dlclose(api.hLib);
-    api.hUsb = api.hLib = nullptr;
 }
 }  // namespace
 
@@ -166,65 +92,8 @@ int CFtdiDriver::Load()
 {
     if (m_pApi)
         return 1;
-    const QByteArray byName = QFile::encodeName(m_strLibrary);
-    void* hLib = dlopen(byName.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!hLib)
-        return 0;
-    auto pApi = std::make_unique<CFtdiApi>();
-    CFtdiApi& api = *pApi;
-    api.hLib = hLib;
-    Resolve(hLib, "ftdi_new", api.pfnNew);
-    Resolve(hLib, "ftdi_free", api.pfnFree);
-    Resolve(hLib, "ftdi_usb_find_all", api.pfnFindAll);
-    Resolve(hLib, "ftdi_list_free2", api.pfnListFree2);
-    Resolve(hLib, "ftdi_usb_get_strings2", api.pfnGetStrings2);
-    Resolve(hLib, "ftdi_usb_get_strings", api.pfnGetStrings);
-    Resolve(hLib, "ftdi_usb_open_dev", api.pfnOpenDev);
-    Resolve(hLib, "ftdi_usb_close", api.pfnClose);
-    Resolve(hLib, "ftdi_usb_reset", api.pfnReset);
-    Resolve(hLib, "ftdi_set_baudrate", api.pfnSetBaudrate);
-    Resolve(hLib, "ftdi_set_line_property", api.pfnSetLineProperty);
-    Resolve(hLib, "ftdi_setflowctrl", api.pfnSetFlowCtrl);
-    Resolve(hLib, "ftdi_set_latency_timer", api.pfnSetLatencyTimer);
-    Resolve(hLib, "ftdi_tciflush", api.pfnTciflush);
-    Resolve(hLib, "ftdi_usb_purge_rx_buffer", api.pfnPurgeRx);
-    Resolve(hLib, "ftdi_read_data", api.pfnReadData);
-    Resolve(hLib, "ftdi_write_data", api.pfnWriteData);
-    Resolve(hLib, "ftdi_get_library_version", api.pfnVersion);
-    const bool bComplete = api.pfnNew && api.pfnFree && api.pfnFindAll && api.pfnListFree2 &&
-                           (api.pfnGetStrings2 || api.pfnGetStrings) && api.pfnOpenDev &&
-                           api.pfnClose && api.pfnReset && api.pfnSetBaudrate &&
-                           api.pfnSetLineProperty && api.pfnSetFlowCtrl &&
-                           api.pfnSetLatencyTimer && (api.pfnTciflush || api.pfnPurgeRx) &&
-                           api.pfnReadData && api.pfnWriteData;
-    if (!bComplete) {
-        Release(api);
-        return 0;
-    }
-    // Fails when libusb finds no USB file system to work on.
-    api.pCtx = api.pfnNew();
-    api.pListCtx = api.pfnNew();
-    if (!api.pCtx || !api.pListCtx) {
-        Release(api);
-        return 0;
-    }
-    // Set the USB time-outs in the context only where its leading fields are
-    // where libftdi1 puts them: a fresh context holds no device and the
-    // library's 5000 ms defaults there.
-    const auto* pHead = static_cast<const CFtdiContextHead*>(api.pCtx);
-    if (api.pfnVersion && api.pfnVersion().nMajor == 1 && pHead->pUsbDev == nullptr &&
-        pHead->nUsbReadTimeout == 5000 && pHead->nUsbWriteTimeout == 5000)
-        api.bCanSetTimeouts = 1;
-    // libusb is loaded already as libftdi1's dependency; only borrow it.
-    api.hUsb = dlopen("libusb-1.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-    Resolve(api.hUsb, "libusb_open", api.pfnUsbOpen);
-    Resolve(api.hUsb, "libusb_close", api.pfnUsbClose);
-    Resolve(api.hUsb, "libusb_get_bus_number", api.pfnUsbBus);
-    Resolve(api.hUsb, "libusb_get_device_address", api.pfnUsbAddress);
-    if (!api.pfnUsbOpen || !api.pfnUsbClose)
-        api.pfnUsbOpen = nullptr;
-    m_pApi = std::move(pApi);
-    return 1;
+    m_pApi = LoadFtdiApi(m_strLibrary);
+    return m_pApi ? 1 : 0;
 }
 
 void CFtdiDriver::Unload()
@@ -233,7 +102,7 @@ void CFtdiDriver::Unload()
         return;
     if (m_bOpen)
         Close();
-    Release(*m_pApi);
+    ReleaseFtdiApi(*m_pApi);
     m_pApi.reset();
 }
 
@@ -268,12 +137,23 @@ QString CFtdiDriver::PlaceOf(void* pDev, int nProduct) const
         .arg(nProduct, 4, 16, QLatin1Char('0'));
 }
 
+int CFtdiDriver::ProbeUsbOpen(void* pDev) const
+{
+    if (!m_pApi->pfnUsbOpen)
+        return 0;
+    void* hDev = nullptr;
+    const int r = m_pApi->pfnUsbOpen(pDev, &hDev);
+    if (r == 0)
+        m_pApi->pfnUsbClose(hDev);
+    return r;
+}
+
 int CFtdiDriver::ReadStrings(void* pCtx, void* pDev, QString& strSerial, QString& strProduct,
-                             int& bDenied)
+                             int& nUsbError)
 {
     char szProduct[128] = {};
     char szSerial[128] = {};
-    bDenied = 0;
+    nUsbError = 0;
     auto pfn = m_pApi->pfnGetStrings2 ? m_pApi->pfnGetStrings2 : m_pApi->pfnGetStrings;
     if (pfn(pCtx, pDev, nullptr, 0, szProduct, int(sizeof szProduct), szSerial,
             int(sizeof szSerial)) == 0) {
@@ -285,65 +165,84 @@ int CFtdiDriver::ReadStrings(void* pCtx, void* pDev, QString& strSerial, QString
     }
     strProduct.clear();
     strSerial.clear();
-    // The strings need the device opened; find out whether that failed for
-    // lack of permission.
-    if (m_pApi->pfnUsbOpen) {
-        void* hDev = nullptr;
-        int r = m_pApi->pfnUsbOpen(pDev, &hDev);
-        if (r == 0)
-            m_pApi->pfnUsbClose(hDev);
-        else if (r == kLibusbErrorAccess)
-            bDenied = 1;
-    }
+    // The strings need the device opened; find out why that failed.
+    nUsbError = ProbeUsbOpen(pDev);
     return 0;
 }
 
-void CFtdiDriver::ApplyUsbTimeouts()
+int CFtdiDriver::ApplyLineSettings(int bWithBaudRate)
 {
-    if (!m_pApi->bCanSetTimeouts)
-        return;
-    auto* pHead = static_cast<CFtdiContextHead*>(m_pApi->pCtx);
-    pHead->nUsbReadTimeout = kUsbReadTimeoutMs;
-    pHead->nUsbWriteTimeout = int(std::clamp<uint32_t>(m_dwWriteTimeout, 1, INT_MAX));
+    // libftdi1's open has just set 9600 baud; after a reset of an open device
+    // it is set again with the rest.
+    void* pCtx = m_pApi->pCtx;
+    int r = bWithBaudRate ? m_pApi->pfnSetBaudrate(pCtx, 9600) : 0;
+    if (r >= 0)
+        r = m_pApi->pfnSetLineProperty(pCtx, 8 /* BITS_8 */, 0 /* STOP_BIT_1 */, 0 /* NONE */);
+    if (r >= 0)
+        r = m_pApi->pfnSetFlowCtrl(pCtx, 0x0 /* SIO_DISABLE_FLOW_CTRL */);
+    if (r >= 0)
+        r = m_pApi->pfnSetLatencyTimer(pCtx, 1);
+    if (r >= 0)
+        r = m_pApi->pfnSetDtrRts(pCtx, 1, 1);
+    return r < 0 ? r : 0;
 }
 
-int CFtdiDriver::ApplyLineSettings()
+int CFtdiDriver::NoteOpenFailure(void* pDev, int nProduct, int nFtdiResult, int nUsbError,
+                                 const QString& strFtdiText)
 {
-    void* pCtx = m_pApi->pCtx;
-    if (m_pApi->pfnSetBaudrate(pCtx, 9600) < 0 ||
-        m_pApi->pfnSetLineProperty(pCtx, 8 /* BITS_8 */, 0 /* STOP_BIT_1 */, 0 /* NONE */) < 0 ||
-        m_pApi->pfnSetFlowCtrl(pCtx, 0x0 /* SIO_DISABLE_FLOW_CTRL */) < 0 ||
-        m_pApi->pfnSetLatencyTimer(pCtx, 2) < 0)
-        return DRV_IO_ERROR;
-    return DRV_OK;
+    const QString strPlace = PlaceOf(pDev, nProduct);
+    // libftdi1 reports every failed libusb_open as the same code, and a
+    // device pulled out during the open as whatever step it failed at;
+    // libusb itself says whether access was denied or the device is gone.
+    if (nUsbError == 0)
+        nUsbError = ProbeUsbOpen(pDev);
+    COpenFailure failure;
+    if (nFtdiResult == kFtdiPermissionError || nUsbError == USB_ERROR_ACCESS) {
+        failure.nFault = FtdiOpenFault::Denied;
+        failure.strReason = QStringLiteral("アクセスが拒否されました");
+    } else if (nUsbError == USB_ERROR_NO_DEVICE || nUsbError == USB_ERROR_NOT_FOUND) {
+        failure.nFault = FtdiOpenFault::Gone;
+        failure.strReason = QStringLiteral("装置が見つかりません（取り外されました）");
+    } else if (nUsbError == USB_ERROR_BUSY || nFtdiResult == kFtdiClaimFailed ||
+               nFtdiResult == kFtdiSetConfigFailed) {
+        failure.nFault = FtdiOpenFault::Busy;
+        failure.strReason = QStringLiteral("他のプログラムが使用中です");
+    } else {
+        failure.nFault = FtdiOpenFault::Other;
+        QString strWhy = strFtdiText;
+        if (nUsbError < 0)
+            strWhy += (strWhy.isEmpty() ? QString() : QStringLiteral(", ")) + m_pApi->UsbErrorName(nUsbError);
+        failure.strReason = QStringLiteral("オープンできません（libftdi1 エラー %1%2）")
+                                .arg(nFtdiResult)
+                                .arg(strWhy.isEmpty() ? QString() : QStringLiteral(": ") + strWhy);
+    }
+    // Without the device's bus address the place is the same for every
+    // device of a product id; the reason still counts.
+    m_mapOpenFailures.insert(strPlace, failure);
+    if (failure.nFault == FtdiOpenFault::Gone)
+        return DRV_DEVICE_NOT_FOUND;
+    return DRV_DEVICE_NOT_OPENED;
 }
 
 int CFtdiDriver::OpenDevice(void* pDev, int nProduct, const QString& strSerial)
 {
-    // Without the device's bus address the place is the same for every
-    // device of a product id; then remember nothing.
-    const QString strPlace = (m_pApi->pfnUsbBus && m_pApi->pfnUsbAddress) ? PlaceOf(pDev, nProduct)
-                                                                          : QString();
+    // The open resets the chip and sets 9600 baud.
     int r = m_pApi->pfnOpenDev(m_pApi->pCtx, pDev);
+    if (r >= 0) {
+        m_pApi->SetUsbTimeouts(kUsbReadTimeoutMs, int(std::clamp<uint32_t>(m_dwWriteTimeout, 1, INT_MAX)));
+        r = ApplyLineSettings(0);
+    }
     if (r < 0) {
-        if (r == kFtdiPermissionError && !strPlace.isEmpty())
-            m_setDenied.insert(strPlace);
-        else
-            m_strLastFailure = QStringLiteral("ftdi:%1: cannot be opened (libftdi1 error %2)")
-                                   .arg(PlaceOf(pDev, nProduct))
-                                   .arg(r);
-        return DRV_DEVICE_NOT_OPENED;
+        const QString strText = m_pApi->ErrorText();
+        // A failed open may leave its libusb handle in the context.
+        m_pApi->pfnClose(m_pApi->pCtx);
+        return NoteOpenFailure(pDev, nProduct, r, 0, strText);
     }
     m_bOpen = 1;
     m_bFailed = 0;
     m_nRxStart = m_nRxCount = 0;
-    ApplyUsbTimeouts();
-    if (ApplyLineSettings() != DRV_OK) {
-        m_pApi->pfnClose(m_pApi->pCtx);
-        m_bOpen = 0;
-        return DRV_DEVICE_NOT_OPENED;
-    }
-    m_setDenied.remove(strPlace);
+    m_bFresh = 1;
+    m_mapOpenFailures.remove(PlaceOf(pDev, nProduct));
     m_strLastFailure.clear();
     m_strOpenSerial = strSerial;
     return DRV_OK;
@@ -364,9 +263,12 @@ int CFtdiDriver::OpenBySerial(const char* pszSerial)
     int nResult = DRV_DEVICE_NOT_FOUND;
     ForEachDevice(m_pApi->pCtx, [&](void* pDev, int nProduct) {
         QString strSerial, strProduct;
-        int bDenied = 0;
-        if (!ReadStrings(m_pApi->pCtx, pDev, strSerial, strProduct, bDenied)) {
-            if (bDenied)
+        int nUsbError = 0;
+        if (!ReadStrings(m_pApi->pCtx, pDev, strSerial, strProduct, nUsbError)) {
+            // A device whose serial number cannot be read may be the one; it
+            // is named when nothing else opens.
+            if (nUsbError != 0 &&
+                NoteOpenFailure(pDev, nProduct, kFtdiUsbOpenFailed, nUsbError, QString()) == DRV_DEVICE_NOT_OPENED)
                 nResult = DRV_DEVICE_NOT_OPENED;
             return false;
         }
@@ -376,7 +278,7 @@ int CFtdiDriver::OpenBySerial(const char* pszSerial)
         return nResult == DRV_OK;
     });
     if (nResult == DRV_DEVICE_NOT_FOUND && !m_strFixedSerial.isEmpty())
-        m_strLastFailure = QStringLiteral("ftdi:%1: no converter with this serial number is attached")
+        m_strLastFailure = QStringLiteral("ftdi:%1: このシリアル番号の変換器は接続されていません")
                                .arg(m_strFixedSerial);
     return nResult;
 }
@@ -395,9 +297,11 @@ int CFtdiDriver::OpenByIndex(int nIndex)
         if (i++ != nIndex)
             return false;
         QString strSerial, strProduct;
-        int bDenied = 0;
-        ReadStrings(m_pApi->pCtx, pDev, strSerial, strProduct, bDenied);
-        nResult = OpenDevice(pDev, nProduct, strSerial);
+        int nUsbError = 0;
+        if (!ReadStrings(m_pApi->pCtx, pDev, strSerial, strProduct, nUsbError) && nUsbError != 0)
+            nResult = NoteOpenFailure(pDev, nProduct, kFtdiUsbOpenFailed, nUsbError, QString());
+        else
+            nResult = OpenDevice(pDev, nProduct, strSerial);
         return true;
     });
     return nResult;
@@ -415,14 +319,17 @@ int CFtdiDriver::ListDevices(CDriverList& list)
     ForEachDevice(pCtx, [&](void* pDev, int nProduct) {
         if (dwCount < 2) {
             QString strSerial, strProduct;
-            int bDenied = 0;
-            int bStrings = ReadStrings(pCtx, pDev, strSerial, strProduct, bDenied);
-            if (bDenied || m_setDenied.contains(PlaceOf(pDev, nProduct)))
-                list.strDescription[dwCount] = DeniedDescription(PlaceOf(pDev, nProduct));
+            int nUsbError = 0;
+            const int bStrings = ReadStrings(pCtx, pDev, strSerial, strProduct, nUsbError);
+            const QString strPlace = PlaceOf(pDev, nProduct);
+            auto it = m_mapOpenFailures.constFind(strPlace);
+            if (nUsbError == USB_ERROR_ACCESS ||
+                (it != m_mapOpenFailures.constEnd() && it->nFault == FtdiOpenFault::Denied))
+                list.strDescription[dwCount] = DeniedDescription(strPlace);
             else if (bStrings && !strProduct.isEmpty())
                 list.strDescription[dwCount] = LimitUtf8(strProduct);
             else
-                list.strDescription[dwCount] = LimitUtf8(PlaceOf(pDev, nProduct));
+                list.strDescription[dwCount] = LimitUtf8(strPlace);
         }
         ++dwCount;
         return false;
@@ -446,23 +353,49 @@ int CFtdiDriver::CheckUsable() const
     return DRV_OK;
 }
 
-int CFtdiDriver::Fill()
+int CFtdiDriver::Fill(int nTimeoutMs)
 {
     const int nSize = int(sizeof m_byRx);
-    int nWant = std::min(512, nSize - m_nRxCount);
-    if (nWant <= 0)
+    if (m_nRxCount >= nSize)
         return DRV_OK;
-    if (m_nRxStart + m_nRxCount + nWant > nSize) {
+    if (m_nRxStart + m_nRxCount >= nSize) {
         std::memmove(m_byRx, m_byRx + m_nRxStart, size_t(m_nRxCount));
         m_nRxStart = 0;
     }
-    int r = m_pApi->pfnReadData(m_pApi->pCtx, m_byRx + m_nRxStart + m_nRxCount, nWant);
-    if (r == kLibusbErrorTimeout)
-        return DRV_OK;
+    m_bFresh = 0;
+    m_pApi->SetUsbTimeouts(std::max(1, nTimeoutMs), int(std::clamp<uint32_t>(m_dwWriteTimeout, 1, INT_MAX)));
+    // One byte at a time: libftdi1 keeps the rest of the chip's packet and
+    // hands it out without another USB read. Asking for more would make it
+    // wait for the chip's next packet whenever this one held fewer bytes.
+    int r = m_pApi->pfnReadData(m_pApi->pCtx, m_byRx + m_nRxStart + m_nRxCount, 1);
+    if (r == USB_ERROR_TIMEOUT)
+        r = 0;
     if (r < 0)
         return Fail();  // unplugged or broken
-    m_nRxCount += std::min(r, nWant);
+    m_nRxCount += std::min(r, 1);
+    if (m_bAwaitingReply) {
+        if (r > 0) {
+            // Answered at the first look: look sooner next time; answered
+            // later: a little later.
+            m_usReplyWait += m_nLooksSinceWrite == 0 ? -kReplyWaitStepDown : kReplyWaitStepUp;
+            m_usReplyWait = std::clamp(m_usReplyWait, std::chrono::microseconds(0), kReplyWaitMax);
+            m_bAwaitingReply = 0;
+        } else {
+            ++m_nLooksSinceWrite;
+        }
+    }
     return DRV_OK;
+}
+
+int CFtdiDriver::ReplyNotYetDue() const
+{
+    return m_bAwaitingReply && m_nLooksSinceWrite == 0 && Clock::now() < m_tWrite + m_usReplyWait;
+}
+
+void CFtdiDriver::WaitUntilReplyDue(Clock::time_point end)
+{
+    if (ReplyNotYetDue())
+        std::this_thread::sleep_until(std::min(end, m_tWrite + m_usReplyWait));
 }
 
 int CFtdiDriver::ResetDevice()
@@ -470,11 +403,14 @@ int CFtdiDriver::ResetDevice()
     int nStatus = CheckUsable();
     if (nStatus != DRV_OK)
         return nStatus;
-    if (m_pApi->pfnReset(m_pApi->pCtx) < 0)
-        return Fail();
     m_nRxStart = m_nRxCount = 0;
-    if (ApplyLineSettings() != DRV_OK)
+    // Right after the open the chip is fresh from the open's own reset;
+    // another one would only repeat it and the line settings.
+    if (m_bFresh)
+        return DRV_OK;
+    if (m_pApi->pfnReset(m_pApi->pCtx) < 0 || ApplyLineSettings(1) < 0)
         return Fail();
+    m_bFresh = 1;
     return DRV_OK;
 }
 
@@ -497,7 +433,7 @@ int CFtdiDriver::SetTimeouts(uint32_t dwReadMs, uint32_t dwWriteMs)
     m_dwWriteTimeout = dwWriteMs;
     if (!m_pApi || !m_bOpen)
         return DRV_INVALID_HANDLE;
-    ApplyUsbTimeouts();
+    m_pApi->SetUsbTimeouts(kUsbReadTimeoutMs, int(std::clamp<uint32_t>(m_dwWriteTimeout, 1, INT_MAX)));
     return DRV_OK;
 }
 
@@ -505,8 +441,8 @@ int CFtdiDriver::GetQueueStatus(uint32_t& dwRx)
 {
     dwRx = 0;
     int nStatus = CheckUsable();
-    if (nStatus == DRV_OK)
-        nStatus = Fill();
+    if (nStatus == DRV_OK && m_nRxCount == 0 && !ReplyNotYetDue())
+        nStatus = Fill(kUsbPollTimeoutMs);
     if (nStatus != DRV_OK)
         return nStatus;
     dwRx = uint32_t(m_nRxCount);
@@ -515,10 +451,14 @@ int CFtdiDriver::GetQueueStatus(uint32_t& dwRx)
 
 int CFtdiDriver::GetStatus(uint32_t& dwRx, uint32_t& dwTx, uint32_t& dwEvent)
 {
-    // Writes complete before Write returns, so nothing is ever left to send.
-    dwTx = 0;
-    dwEvent = 0;
-    return GetQueueStatus(dwRx);
+    // Writes complete before Write returns, so nothing is ever left to send;
+    // the receive count is what the buffer holds, without asking the chip.
+    dwRx = dwTx = dwEvent = 0;
+    int nStatus = CheckUsable();
+    if (nStatus != DRV_OK)
+        return nStatus;
+    dwRx = uint32_t(m_nRxCount);
+    return DRV_OK;
 }
 
 int CFtdiDriver::Read(uint8_t& by, uint32_t& dwTransferred)
@@ -528,14 +468,14 @@ int CFtdiDriver::Read(uint8_t& by, uint32_t& dwTransferred)
     if (nStatus != DRV_OK)
         return nStatus;
     const auto end = Clock::now() + std::chrono::milliseconds(m_dwReadTimeout);
+    if (m_nRxCount == 0)
+        WaitUntilReplyDue(end);
     while (m_nRxCount == 0) {
-        if (Fill() != DRV_OK)
-            return DRV_IO_ERROR;
-        if (m_nRxCount > 0)
-            break;
-        if (MsLeft(end) <= 0)
+        const int nLeft = MsLeft(end);
+        if (nLeft <= 0)
             return DRV_OK;  // time-out: nothing transferred
-        SleepMs(1);
+        if (Fill(std::min(nLeft, kUsbReadTimeoutMs)) != DRV_OK)
+            return DRV_IO_ERROR;
     }
     by = m_byRx[m_nRxStart];
     ++m_nRxStart;
@@ -551,11 +491,15 @@ int CFtdiDriver::Write(uint8_t by, uint32_t& dwTransferred)
     int nStatus = CheckUsable();
     if (nStatus != DRV_OK)
         return nStatus;
+    m_bFresh = 0;
     const auto end = Clock::now() + std::chrono::milliseconds(m_dwWriteTimeout);
     for (;;) {
         int r = m_pApi->pfnWriteData(m_pApi->pCtx, &by, 1);
         if (r == 1) {
             dwTransferred = 1;
+            m_tWrite = Clock::now();
+            m_bAwaitingReply = 1;
+            m_nLooksSinceWrite = 0;
             return DRV_OK;
         }
         if (r < 0)
@@ -571,9 +515,15 @@ int CFtdiDriver::Close()
 {
     if (!m_pApi || !m_bOpen)
         return DRV_INVALID_HANDLE;
+    // Drop DTR and RTS as the kernel does when a tty is closed (a gone
+    // device just refuses).
+    if (!m_bFailed)
+        m_pApi->pfnSetDtrRts(m_pApi->pCtx, 0, 0);
     m_pApi->pfnClose(m_pApi->pCtx);
     m_bOpen = 0;
     m_bFailed = 0;
+    m_bFresh = 0;
+    m_bAwaitingReply = 0;
     m_nRxStart = m_nRxCount = 0;
     m_strOpenSerial.clear();
     return DRV_OK;
@@ -582,12 +532,14 @@ int CFtdiDriver::Close()
 void CFtdiDriver::WaitReceive(uint32_t ms)
 {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    if (CheckUsable() == DRV_OK && m_nRxCount == 0)
+        WaitUntilReplyDue(end);
     while (CheckUsable() == DRV_OK && m_nRxCount == 0) {
-        if (Fill() != DRV_OK || m_nRxCount > 0)
-            break;
-        if (MsLeft(end) <= 0)
+        const int nLeft = MsLeft(end);
+        if (nLeft <= 0)
             return;
-        SleepMs(1);
+        if (Fill(std::min(nLeft, kUsbReadTimeoutMs)) != DRV_OK)
+            break;
     }
     if (CheckUsable() != DRV_OK)
         SleepMs(uint32_t(MsLeft(end)));  // nothing will arrive; do not let the caller spin
@@ -597,19 +549,20 @@ COpenFault CFtdiDriver::LastOpenFault() const
 {
     COpenFault fault;
     if (!m_pApi) {
-        fault.listReasons << QStringLiteral("ftdi: %1 cannot be loaded (Debian package libftdi1-2)").arg(m_strLibrary);
+        fault.listReasons << QStringLiteral("ftdi: %1 を読み込めません（Debian パッケージ libftdi1-2）").arg(m_strLibrary);
         return fault;
     }
-    QStringList denied(m_setDenied.begin(), m_setDenied.end());
-    denied.sort();
-    for (const QString& strPlace : denied)
-        fault.listReasons << QStringLiteral("ftdi:%1: %2").arg(strPlace, QString::fromLocal8Bit(std::strerror(EACCES)));
-    if (!denied.isEmpty())
-        fault.strDeniedNode = denied.first();
+    for (auto it = m_mapOpenFailures.constBegin(); it != m_mapOpenFailures.constEnd(); ++it) {
+        fault.listReasons << QStringLiteral("ftdi:%1: %2").arg(it.key(), it->strReason);
+        if (it->nFault == FtdiOpenFault::Denied && fault.strDeniedNode.isEmpty())
+            fault.strDeniedNode = it.key();
+        if (it->nFault == FtdiOpenFault::Busy && fault.strBusyNode.isEmpty())
+            fault.strBusyNode = it.key();
+    }
     if (!m_strLastFailure.isEmpty())
         fault.listReasons << m_strLastFailure;
     if (fault.listReasons.isEmpty())
-        fault.listReasons << QStringLiteral("ftdi: no FTDI converter (%1) is attached").arg(FtdiProductsText());
+        fault.listReasons << QStringLiteral("ftdi: FTDI 変換器（%1）が接続されていません").arg(FtdiProductsText());
     return fault;
 }
 

@@ -147,7 +147,9 @@ int CTtyDriver::ApplyLineSettings()
     ::cfmakeraw(&tio);
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNBRK | BRKINT | PARMRK);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    // The kernel raised DTR and RTS when it opened the port; HUPCL drops
+    // them again when it is closed.
+    tio.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
     // With O_NONBLOCK and VMIN 1 a read with nothing waiting fails with
     // EAGAIN, and a read of 0 bytes means the line hung up.
     tio.c_cc[VMIN] = 1;

@@ -1,6 +1,8 @@
 // The tty backend: the kernel's serial driver (/dev/ttyUSB*) or any tty, a
 // pseudo-terminal included, in raw 9600 8N1 mode. strPath empty: converters
-// are found by their USB serial number through sysfs.
+// are found by their USB serial number through sysfs. The kernel raises DTR
+// and RTS when the port is opened and drops them when it is closed (the ftdi
+// backend does the same).
 #pragma once
 
 #include "platform/driver.h"

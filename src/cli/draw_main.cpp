@@ -3,6 +3,8 @@
 // in its own place with the same arguments: "kvpc-cli-draw print SET -o …".
 // They draw with Qt's widgets on the offscreen platform and need no display.
 #include "cli/cli_common.h"
+#include "cli/cli_help.h"
+#include "platform/settings.h"
 #include "sim/sim_driver.h"
 
 #include <QApplication>
@@ -42,8 +44,12 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
     const QString strCommand = args.isEmpty() ? QString() : args.takeFirst();
     for (const CDrawingCommand& c : kCommands)
-        if (strCommand == QLatin1String(c.pszName))
+        if (strCommand == QLatin1String(c.pszName)) {
+            // Drawing reads sets only: the settings stay as they are.
+            const CCommandHelp* pHelp = FindCommandHelp(strCommand);
+            CSettings::SetReadOnly(!pHelp || pHelp->bReadOnly);
             return c.pRun(args);
+        }
     return Usage(QStringLiteral("kvpc-cli-draw runs the drawing commands of kvpc-cli (print, plot); "
                                 "use kvpc-cli"));
 }

@@ -1,5 +1,7 @@
 // kvpc-cli: the logger operations of kvpc without a window.
 #include "cli/cli_common.h"
+#include "cli/cli_help.h"
+#include "platform/settings.h"
 #include "sim/sim_driver.h"
 
 #include <QCoreApplication>
@@ -8,76 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-const char kHelp[] =
-    "Usage: kvpc-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  status [--device DEV]          read the logger's condition block and print it\n"
-    "  devices                        list the converters auto can see: backend, device\n"
-    "                                 string, serial number, ok or no-access (for you)\n"
-    "  readout [--device DEV] -o SET [--export]\n"
-    "                                 read the logger's recording into the data set SET\n"
-    "                                 (its time file, e.g. RUN.cvt; an existing set is\n"
-    "                                 overwritten); --export then exports it as text\n"
-    "  export SET [-o OUT] [--first N] [--last M] [--columns LIST] [--csv]\n"
-    "                                 write SET as tab-separated text (default OUT: SET\n"
-    "                                 with .txt; LIST: point,time,1..8; default all);\n"
-    "                                 --csv: RFC 4180 CSV in UTF-8 with a header row, ISO\n"
-    "                                 8601 times, plain numbers (default OUT: SET with .csv)\n"
-    "  conditions [--device DEV]      print what the logger's condition dialog shows\n"
-    "                                 when it opens, as label<TAB>value lines\n"
-    "  info SET                       print the set's measurement conditions\n"
-    "  write [--device DEV] [--stored 1|2] [--channels all|4|2|1] [--use 1,2,...]\n"
-    "        [--sensor CH=INDEX]... [--interval INDEX|none] [--start Y,M,D,h,m,s|none]\n"
-    "        [--number N] [--sync off|level-low|level-high|trigger-low|trigger-high]\n"
-    "        [--hz 50|60] [--trigger off|TEMP:rise|TEMP:fall] [--store 1|2] [--reset] [--yes]\n"
-    "                                 set the logger's operating conditions (and its clock)\n"
-    "                                 as the model's condition dialog would: the logger's\n"
-    "                                 conditions (or stored set 1 or 2) with the options\n"
-    "                                 applied; INDEX counts the dialog's list entries from 0;\n"
-    "                                 --store keeps the result as stored set 1 or 2;\n"
-    "                                 --reset erases the logger first (needs --yes);\n"
-    "                                 prints the conditions written\n"
-    "  erase [--device DEV] [--yes]   erase the logger's memory (--yes when it holds data)\n"
-    "  monitor [--device DEV] -o SET [--stored 1|2] [--interval INDEX] [--time-axis INDEX]\n"
-    "          [--points N] [--export]\n"
-    "                                 run the logger as a live recorder into the set SET:\n"
-    "                                 the monitor conditions of the last start with this\n"
-    "                                 model (or stored set 1 or 2), INDEX an entry 0..14 of\n"
-    "                                 the dialog's lists; the first sample after 15 s, every\n"
-    "                                 point on disk as it is taken; ends after N points\n"
-    "                                 (at most 32768) or on SIGINT/SIGTERM; --export then\n"
-    "                                 exports the set as the automatic text export does\n"
-    "  copy SET NEWSET                copy a data set (Save As)\n"
-    "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
-    "                                 print SET into a PDF as kvpc prints it: the table\n"
-    "                                 (conditions page, 50 records a page) or the graph;\n"
-    "                                 --cursor N: the value cursor on record N; the page\n"
-    "                                 layout of Print Setup, else A4 portrait\n"
-    "  plot SET -o OUT.png|OUT.pdf [--size PERCENT] [--first N] [--last M]\n"
-    "                                 draw the graph as the window shows it (96 dpi);\n"
-    "                                 records N..M (M may pass the last record)\n"
-    "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
-    "                                 statistics per channel: min, max, mean, SD, MKT,\n"
-    "                                 excursions outside the limits ('stats --help')\n"
-    "  sim [--model M] [KEY=VALUE...] --pty\n"
-    "                                 serve the logger emulator on a pseudo-terminal;\n"
-    "                                 prints the terminal's path, serves until stopped\n"
-    "                                 ('kvpc-cli sim --help' lists the KEYs)\n"
-    "  --help                         this text\n"
-    "  --version                      the program's version\n"
-    "\n"
-    "Devices (--device, else $KVPC_DEVICE, else the profile, else auto):\n"
-    "  auto                     the converter by serial number on tty, then on ftdi\n"
-    "  ftdi[:SERIAL]            libftdi1 (loaded at run time)\n"
-    "  tty[:PATH]               a serial device such as /dev/ttyUSB0, or a pseudo-terminal\n"
-    "  sim[:MODEL][,KEY=VALUE]  the built-in logger emulator, e.g. sim:KV7A\n"
-    "\n"
-    "Exit status: 0 success, 1 the operation failed (its message was printed), 2 usage.\n";
-
-}  // namespace
 
 // The commands that draw (print, plot) run in the drawing helper, which
 // links Qt's widgets and print support; kvpc-cli itself links only QtCore,
@@ -125,12 +57,38 @@ static int RunDrawingHelper(char** argv)
     return EXIT_FAILED;
 }
 
+static int RunCommand(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         fputs("kvpc-cli " KVPC_VERSION "\n", stdout);
         return EXIT_OK;
     }
+    // A command's help needs neither the drawing helper nor the settings.
+    if (argc > 2) {
+        const CCommandHelp* pHelp = FindCommandHelp(QString::fromLocal8Bit(argv[1]));
+        QStringList rest;
+        for (int i = 2; i < argc; ++i)
+            rest << QString::fromLocal8Bit(argv[i]);
+        if (pHelp && !pHelp->bOwnHelp && AsksForHelp(rest)) {
+            fputs(CommandHelpText(*pHelp).toUtf8().constData(), stdout);
+            return EXIT_OK;
+        }
+        // Commands with a help of their own are asked in their own words.
+        if (pHelp && pHelp->bOwnHelp && AsksForHelp(rest)) {
+            static char szHelp[] = "--help";
+            char* helpArgv[] = {argv[0], argv[1], szHelp, nullptr};
+            argv = helpArgv;
+            argc = 3;
+            return RunCommand(argc, argv);
+        }
+    }
+    return RunCommand(argc, argv);
+}
+
+static int RunCommand(int argc, char** argv)
+{
     if (argc > 1 && IsDrawingCommand(argv[1]))
         return RunDrawingHelper(argv);
     InstallEndingSignals();
@@ -142,9 +100,11 @@ int main(int argc, char** argv)
     QString strCommand = args.takeFirst();
     if (strCommand == QLatin1String("--help") || strCommand == QLatin1String("-h") ||
         strCommand == QLatin1String("help")) {
-        fputs(kHelp, stdout);
+        fputs(OverviewHelp().toUtf8().constData(), stdout);
         return EXIT_OK;
     }
+    if (const CCommandHelp* pHelp = FindCommandHelp(strCommand))
+        CSettings::SetReadOnly(pHelp->bReadOnly);
     if (strCommand == QLatin1String("status"))
         return RunStatus(args);
     if (strCommand == QLatin1String("devices"))

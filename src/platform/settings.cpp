@@ -1,14 +1,44 @@
 #include "platform/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <climits>
 
 namespace {
+bool g_bReadOnly = false;
+
+QString ProfilePath(const char* pszOrganization, const char* pszApplication)
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(pszOrganization),
+                     QString::fromUtf8(pszApplication))
+        .fileName();
+}
+
+// The profile of earlier versions moves to the new place once: when the new
+// one does not exist yet. A move that fails (another file system) is a copy;
+// the old profile then stays where it was. Read-only runs read it in place.
+QString ProfileFile()
+{
+    const QString strNew = ProfilePath(CSettings::OrganizationName(), CSettings::ApplicationName());
+    if (QFileInfo::exists(strNew))
+        return strNew;
+    const QString strOld = ProfilePath(CSettings::LegacyOrganizationName(), CSettings::LegacyApplicationName());
+    if (!QFileInfo(strOld).isFile())
+        return strNew;
+    if (g_bReadOnly)
+        return strOld;
+    QDir().mkpath(QFileInfo(strNew).absolutePath());
+    if (!QFile::rename(strOld, strNew) && !QFile::copy(strOld, strNew))
+        return strOld;
+    QDir().rmdir(QFileInfo(strOld).absolutePath());  // only when it is empty now
+    return strNew;
+}
+
 QSettings Profile()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromUtf8(CSettings::OrganizationName()),
-                     QString::fromUtf8(CSettings::ApplicationName()));
+    return QSettings(ProfileFile(), QSettings::IniFormat);
 }
 QString KeyOf(const QString& strSection, const QString& strKey)
 {
@@ -16,8 +46,13 @@ QString KeyOf(const QString& strSection, const QString& strKey)
 }
 }  // namespace
 
-const char* CSettings::OrganizationName() { return "Local AppWizard-Generated Applications"; }
-const char* CSettings::ApplicationName() { return "ＫＶ シリーズ用"; }
+const char* CSettings::OrganizationName() { return "kvpc"; }
+const char* CSettings::ApplicationName() { return "kvpc"; }
+const char* CSettings::LegacyOrganizationName() { return "Local AppWizard-Generated Applications"; }
+const char* CSettings::LegacyApplicationName() { return "ＫＶ シリーズ用"; }
+
+void CSettings::SetReadOnly(bool bReadOnly) { g_bReadOnly = bReadOnly; }
+bool CSettings::IsReadOnly() { return g_bReadOnly; }
 
 int CSettings::GetProfileInt(const QString& strSection, const QString& strKey, int nDefault,
                              int nMin, int nMax)
@@ -39,6 +74,8 @@ int CSettings::GetProfileInt(const QString& strSection, const QString& strKey, i
 
 void CSettings::WriteProfileInt(const QString& strSection, const QString& strKey, int nValue)
 {
+    if (g_bReadOnly)
+        return;
     QSettings s = Profile();
     // A value already stored is not written again (each write rewrites and
     // syncs the whole file).
@@ -59,6 +96,8 @@ QString CSettings::GetProfileString(const QString& strSection, const QString& st
 void CSettings::WriteProfileString(const QString& strSection, const QString& strKey,
                                    const QString& strValue)
 {
+    if (g_bReadOnly)
+        return;
     QSettings s = Profile();
     s.setValue(KeyOf(strSection, strKey), strValue);
     s.sync();
@@ -67,6 +106,8 @@ void CSettings::WriteProfileString(const QString& strSection, const QString& str
 void CSettings::WriteProfileStrings(const QString& strSection, const QStringList& keys,
                                     const QStringList& values)
 {
+    if (g_bReadOnly)
+        return;
     QSettings s = Profile();
     for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i)
         s.setValue(KeyOf(strSection, keys[i]), values[i]);

@@ -1,5 +1,6 @@
 // The application profile: integers (and a few strings) by section and key,
-// kept by QSettings under the program's organisation and application names.
+// kept by QSettings as $XDG_CONFIG_HOME/kvpc/kvpc.conf. A profile at the
+// place earlier versions used is moved there at the first use.
 #pragma once
 
 #include <QString>
@@ -7,8 +8,17 @@
 
 class CSettings {
 public:
-    static const char* OrganizationName();  // "Local AppWizard-Generated Applications"
-    static const char* ApplicationName();   // "ＫＶ シリーズ用"
+    static const char* OrganizationName();  // "kvpc"
+    static const char* ApplicationName();   // "kvpc"
+    // Organisation and application of the profile of earlier versions.
+    static const char* LegacyOrganizationName();  // "Local AppWizard-Generated Applications"
+    static const char* LegacyApplicationName();   // "ＫＶ シリーズ用"
+
+    // Commands that only read data sets set this: every write of the
+    // profile is then left out, and an older profile is read where it is
+    // instead of being moved.
+    static void SetReadOnly(bool bReadOnly);
+    static bool IsReadOnly();
 
     // Reads an integer; a missing key, a value that is not an integer or one
     // outside [nMin, nMax] yields nDefault.

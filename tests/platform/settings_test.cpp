@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -61,4 +63,59 @@ TEST(Settings, WrittenIntegerReadsBack)
     EXPECT_EQ(CSettings::GetProfileString(kSection, QStringLiteral("Text")), QStringLiteral("ＫＶ テスト"));
     EXPECT_EQ(CSettings::GetProfileString(kSection, QStringLiteral("None"), QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+namespace {
+// Where the profile of this version and the one of earlier versions live.
+QString ConfigHome()
+{
+    return QDir(QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"))).absolutePath();
+}
+QString OldProfile()
+{
+    return ConfigHome() + QStringLiteral("/Local AppWizard-Generated Applications/ＫＶ シリーズ用.conf");
+}
+QString NewProfile()
+{
+    return ConfigHome() + QStringLiteral("/kvpc/kvpc.conf");
+}
+void WriteOldProfile()
+{
+    QDir().mkpath(QFileInfo(OldProfile()).absolutePath());
+    QFile f(OldProfile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[GraphSize]\nSize=150\n");
+}
+}  // namespace
+
+TEST(Settings, ProfileIsKvpcConfUnderItsOwnFolder)
+{
+    QFile::remove(NewProfile());
+    CSettings::WriteProfileInt(kSection, QStringLiteral("Probe"), 3);
+    EXPECT_EQ(CSettings::FileName(), NewProfile());
+    EXPECT_TRUE(QFileInfo::exists(NewProfile()));
+}
+
+// An older profile moves to the new place at the first use, keeping every
+// key; one that cannot be written to is read where it is by a read-only run.
+TEST(Settings, OlderProfileIsMovedOnceAndReadInPlaceByReadOnlyRuns)
+{
+    QFile::remove(NewProfile());
+    WriteOldProfile();
+    CSettings::SetReadOnly(true);
+    EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("GraphSize"), QStringLiteral("Size"), 100), 150);
+    CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("Size"), 80);
+    CSettings::SetReadOnly(false);
+    EXPECT_TRUE(QFileInfo::exists(OldProfile())) << "a read-only run moved the profile";
+    EXPECT_FALSE(QFileInfo::exists(NewProfile())) << "a read-only run wrote the profile";
+
+    EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("GraphSize"), QStringLiteral("Size"), 100), 150);
+    EXPECT_FALSE(QFileInfo::exists(OldProfile()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(OldProfile()).absolutePath()));
+    EXPECT_TRUE(QFileInfo::exists(NewProfile()));
+    // A later old profile (another program's copy) does not override the new one.
+    WriteOldProfile();
+    CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("Size"), 90);
+    EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("GraphSize"), QStringLiteral("Size"), 100), 90);
+    QFile::remove(OldProfile());
 }

@@ -1,7 +1,10 @@
 #include "platform/gui_draw_context.h"
 
+#include "platform/gui_glyph_cache.h"
+
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -238,11 +241,13 @@ CPainterDC::CPainterDC(QPainter& painter, int nDpiX, int nDpiY, int bPrinting)
 
 CPainterDC::~CPainterDC()
 {
+    FlushText();
     m_painter.restore();
 }
 
 void CPainterDC::StateChanged()
 {
+    FlushText();
     ApplyCompositing();
     if (m_state.bClip) {
         QPoint a = LPtoDP(QPoint(m_state.nClip[0], m_state.nClip[1]));
@@ -279,6 +284,8 @@ void CPainterDC::ApplyFont()
     font.setStyleHint(QFont::TypeWriter);
     font.setKerning(false);
     m_painter.setFont(font);
+    if (m_bPrinting)
+        m_pGlyphs = GlyphFontFor(font, m_painter.device());
     m_fontApplied = m_state.font;
     m_bFontApplied = 1;
 }
@@ -319,10 +326,47 @@ QRect CPainterDC::DeviceRect(int x1, int y1, int x2, int y2) const
     return QRect(l, t, r - l, bo - t);
 }
 
+int CPainterDC::QueueText(QPoint pt, const QString& str, QRgb rgbText)
+{
+    CGlyphFont& font = *m_pGlyphs;
+    if (m_pRunFont != m_pGlyphs || m_rgbRun != rgbText)
+        FlushText();
+    if (m_state.nBkMode == BK_OPAQUE) {
+        const double dWidth = font.Width(str);
+        if (dWidth < 0)
+            return 0;
+        FlushText();
+        const QRect rc(pt, QSize(int(std::ceil(dWidth - 0.01)), int(std::ceil(font.Height() - 0.01))));
+        m_painter.fillRect(rc, QColor::fromRgb(m_state.rgbBk));
+    }
+    if (font.Append(str, pt.x(), pt.y() + font.Ascent(), m_runGlyphs, m_runPositions) < 0)
+        return 0;
+    m_pRunFont = m_pGlyphs;
+    m_rgbRun = rgbText;
+    return 1;
+}
+
+void CPainterDC::FlushText()
+{
+    if (m_runGlyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_pRunFont->RawFont());
+    run.setGlyphIndexes(m_runGlyphs);
+    run.setPositions(m_runPositions);
+    m_painter.setPen(QColor::fromRgb(m_rgbRun));
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    m_runGlyphs.clear();
+    m_runPositions.clear();
+}
+
 void CPainterDC::DoText(int x, int y, const QString& str, QSize sizeLogical)
 {
     ApplyFont();
     QPoint pt = LPtoDP(QPoint(x, y));
+    if (m_bPrinting && m_pGlyphs && QueueText(pt, str, m_state.rgbText))
+        return;
+    FlushText();
     QFontMetricsF fm(m_painter.font(), m_painter.device());
     if (m_state.nBkMode == BK_OPAQUE) {
         // The background's extent from the metrics at hand: the text is
@@ -358,6 +402,7 @@ QSize CPainterDC::DoTextExtent(const QString& str)
 
 void CPainterDC::DoLine(QPoint ptFrom, QPoint ptTo)
 {
+    FlushText();
     if (m_state.pen.nStyle == PEN_NULL)
         return;
     QPoint a = LPtoDP(ptFrom), b = LPtoDP(ptTo);
@@ -371,6 +416,7 @@ void CPainterDC::DoLine(QPoint ptFrom, QPoint ptTo)
 
 void CPainterDC::DoPolyline(const QPoint* pts, int n)
 {
+    FlushText();
     if (m_state.pen.nStyle == PEN_NULL)
         return;
     QPolygon poly(n);
@@ -386,6 +432,7 @@ void CPainterDC::DoPolyline(const QPoint* pts, int n)
 
 void CPainterDC::DoRectangle(int x1, int y1, int x2, int y2)
 {
+    FlushText();
     QRect rc = DeviceRect(x1, y1, x2, y2);
     if (rc.width() <= 0 || rc.height() <= 0)
         return;
@@ -416,6 +463,7 @@ void CPainterDC::DoRectangle(int x1, int y1, int x2, int y2)
 
 void CPainterDC::DoFillSolidRect(int x1, int y1, int x2, int y2, QRgb rgb)
 {
+    FlushText();
     QRect rc = DeviceRect(x1, y1, x2, y2);
     if (rc.width() <= 0 || rc.height() <= 0)
         return;
@@ -424,6 +472,7 @@ void CPainterDC::DoFillSolidRect(int x1, int y1, int x2, int y2, QRgb rgb)
 
 void CPainterDC::DoPolygon(const QPoint* pts, int n)
 {
+    FlushText();
     QPolygon poly(n);
     for (int i = 0; i < n; ++i)
         poly[i] = LPtoDP(pts[i]);

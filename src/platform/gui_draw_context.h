@@ -27,8 +27,11 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QVector>
+#include <memory>
 #include <vector>
 
+class CGlyphFont;
 class QPainter;
 class QPaintDevice;
 
@@ -206,6 +209,10 @@ private:
 
 // Draws with a QPainter that is already active on a widget, image or printer.
 // Logical units are mapped with the painter device's logical resolution.
+// On a printer, texts are laid out from the cached glyphs of their font and
+// the texts drawn one after the other in one colour and font go out as one
+// glyph run (at the next other drawing, state change or the end), so that a
+// page of the table is a few runs instead of hundreds of shaped strings.
 class CPainterDC : public CDrawContext {
 public:
     // bPrinting: the device is a printer (IsPrinting() tells the views).
@@ -233,9 +240,19 @@ private:
     void ApplyCompositing();
     QRect DeviceRect(int x1, int y1, int x2, int y2) const;
 
+    // 1 when the text went into the pending run (else it is drawn by Qt).
+    int QueueText(QPoint pt, const QString& str, QRgb rgbText);
+    void FlushText();
+
     QPainter& m_painter;
     CDcFont m_fontApplied;
     int m_bFontApplied = 0;
+    std::shared_ptr<CGlyphFont> m_pGlyphs;  // of the applied font (printers)
+    // The pending run: glyphs of m_pRunFont in colour m_rgbRun.
+    std::shared_ptr<CGlyphFont> m_pRunFont;
+    QRgb m_rgbRun = 0;
+    QVector<quint32> m_runGlyphs;
+    QVector<QPointF> m_runPositions;
 };
 
 // Lists what was drawn, for tests. Text metrics are fixed so that geometry

@@ -50,6 +50,11 @@ CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, co
     dc.Rectangle(x0, -top, g.NumberColumnRight(), -bottom);
     dc.SelectPen(penBlack);
 
+    // On paper every text cell lies on white paper or on the silver just
+    // drawn in its own background colour: the texts need no fill there.
+    if (st.m_bPrinting)
+        dc.SetBkMode(BK_TRANSPARENT);
+
     // Header texts.
     const int yHeader = -g.HeaderTextTop();
     dc.TextOut(Rnd(2 * g.u + g.m), yHeader, Field(doc.m_szTitle, 4));

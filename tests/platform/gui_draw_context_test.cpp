@@ -408,4 +408,47 @@ TEST_F(PainterDC, ClipRectangleLimitsTheDrawing)
     EXPECT_EQ(At(300, 200), RED);
 }
 
+// On a printer texts go out as glyph runs from the cached glyphs: the page
+// looks as the texts shaped one by one do, in drawing order (a line drawn
+// after a text lies on it, a later opaque cell covers an earlier text),
+// through colour and font changes and a text the font has no glyph for.
+TEST(PainterDCPaper, TextsInGlyphRunsLookLikeShapedTexts)
+{
+    const auto draw = [](int bPrinting) {
+        QImage img(900, 400, QImage::Format_RGB32);
+        img.setDotsPerMeterX(11811);  // 300 dpi
+        img.setDotsPerMeterY(11811);
+        img.fill(WHITE);
+        QPainter painter(&img);
+        CPainterDC dc(painter, bPrinting);
+        dc.SetPaperPens(1);
+        dc.SelectPen(DcPen(PEN_SOLID, 10, BLACK));
+        dc.SelectFont(DcFont(DC_DEFAULT_FACE, 167));
+        dc.SetBkColor(SILVER);
+        dc.TextOut(100, -100, "  12.34");
+        dc.SetBkMode(BK_TRANSPARENT);
+        dc.TextOut(100, -300, "09/12/23 14:05:00");
+        dc.SetTextColor(RED);
+        dc.TextOut(1700, -300, "-0.05");
+        dc.TextOut(100, -500, QString::fromUtf8("計 測 日 時 ＫＶー７、"));
+        dc.TextOut(100, -700, QString::fromUtf8("x \U0001F600 y"));
+        dc.TextOut(2300, -250, "8888");
+        dc.MoveTo(0, -350);
+        dc.LineTo(2900, -350);
+        dc.SetTextColor(BLACK);
+        dc.SetBkMode(BK_OPAQUE);
+        dc.TextOut(150, -300, " open ");
+        dc.SelectFont(DcFont(DC_DEFAULT_FACE, 250, 700));
+        dc.TextOut(100, -900, "Page 2／2001");
+        return img;
+    };
+    const QImage shaped = draw(0);
+    const QImage runs = draw(1);
+    int nDiffer = 0;
+    for (int y = 0; y < shaped.height(); ++y)
+        for (int x = 0; x < shaped.width(); ++x)
+            nDiffer += shaped.pixel(x, y) != runs.pixel(x, y);
+    EXPECT_EQ(nDiffer, 0);
+}
+
 }  // namespace

@@ -125,3 +125,43 @@ TEST(CliConventions, ReadOnlyCommandsNeverWriteTheSettings)
                                      QStringLiteral("sim:KV7A,virtual=1")}, dir.path(), env);
     EXPECT_EQ(status.nExit, 0) << status.strErr.toStdString();
 }
+
+// The bash completion, run as bash runs it: commands, a command's options
+// and device strings from the program itself.
+TEST(CliConventions, BashCompletionOffersCommandsOptionsAndDevices)
+{
+    const QString strScript = qEnvironmentVariable("KVPC_SOURCE_DIR") + QStringLiteral("/data/completion/kvpc-cli");
+    const QString strBin = QFileInfo(CliPath()).absolutePath();
+    struct CCase {
+        const char* pszWords;  // the line so far; the last word is completed
+        QStringList expect;    // all of these are offered
+        QStringList absent;    // none of these
+    } cases[] = {
+        {"kvpc-cli ex", {"export"}, {"status"}},
+        {"kvpc-cli s", {"status", "stats", "sim"}, {"export"}},
+        {"kvpc-cli export RUN.cvt --c", {"--columns", "--csv"}, {"--device"}},
+        {"kvpc-cli status --device sim:KV7", {"sim:KV7A", "sim:KV7B", "sim:KV7C"}, {"sim:KV2"}},
+        {"kvpc-cli print RUN.cvt --mode ", {"table", "graph"}, {}},
+    };
+    for (const CCase& c : cases) {
+        QStringList words = QString::fromLatin1(c.pszWords).split(QLatin1Char(' '));
+        QString strArray;
+        for (const QString& w : words)
+            strArray += QLatin1Char('\'') + w + QStringLiteral("' ");
+        const QString strCommand = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _kvpc_cli; "
+                                                  "printf '%s\\n' \"${COMPREPLY[@]}\"")
+                                       .arg(strScript, strArray).arg(words.size() - 1);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), strBin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), strCommand});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList offered = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& str : c.expect)
+            EXPECT_TRUE(offered.contains(str)) << c.pszWords << ": " << str.toStdString() << " not in "
+                                               << offered.join(' ').toStdString();
+        for (const QString& str : c.absent)
+            EXPECT_FALSE(offered.contains(str)) << c.pszWords << ": " << str.toStdString();
+    }
+}

@@ -74,6 +74,7 @@ const QStringList kInstalled = {
     "usr/share/metainfo/org.kvpc.kvpc.metainfo.xml",
     "usr/share/man/man1/kvpc.1.gz",
     "usr/share/man/man1/kvpc-cli.1.gz",
+    "usr/share/bash-completion/completions/kvpc-cli",
 };
 
 class PackageTest : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "views/graph_axes.h"
 
+#include "store/data_files.h"
 #include "store/document.h"
+#include "store/value_format.h"
 
 #include <algorithm>
 #include <QString>
@@ -32,13 +34,61 @@ int AxisBottom(int a)
     return 29000;
 }
 
-// Temperature channels whose maximum is a sensor mark say nothing about the range.
+// A header extreme that is no measured value: an open or short mark, or
+// nothing a 16-bit sample could hold.
+int IsMarkExtreme(int64_t n)
+{
+    return n < -32768 || n > 0xFFFF || IsMarkCode(int(n));
+}
+
+// A channel counts for its axis when it is used, belongs to the axis and
+// holds a measured value: one of its header extremes is no mark (the first
+// sample of an acquisition sets both extremes, later marks leave them).
 int QualifiesForAxis(const CKVPCDoc& doc, int nAxis, int ch)
 {
     if (doc.m_nChannelUsed[ch] != 1 || !doc.ChannelOnAxis(nAxis, ch))
         return 0;
-    const int a = doc.m_nHeaderMax[ch];
-    return nAxis != 0 || (a != 0x7F00 && a != 0x8000);
+    return !IsMarkExtreme(doc.m_nHeaderMax[ch]) || !IsMarkExtreme(doc.m_nHeaderMin[ch]);
+}
+
+// Largest and smallest measured sample of channel ch read from its file,
+// open and short samples left out. 0 when the file holds none.
+int ScanValidExtremes(const CKVPCDoc& doc, int ch, int* pnMax, int* pnMin)
+{
+    CFileReader reader;
+    if (reader.Open(doc.MemberPath(ch)) != FILE_OK)
+        return 0;
+    int bFound = 0;
+    uint8_t by[SAMPLE_SIZE * 4096];
+    for (int64_t r = 0; r < int64_t(doc.m_nRecordCount); r += 4096) {
+        const int nWant = int(std::min<int64_t>(4096, doc.m_nRecordCount - r)) * SAMPLE_SIZE;
+        int nRead = 0;
+        reader.ReadAt(SET_HEADER_SIZE + r * SAMPLE_SIZE, by, nWant, &nRead);
+        for (int k = 0; k + 1 < nRead; k += SAMPLE_SIZE) {
+            const int v = RawValue(GetLe16(by + k));
+            if (IsMarkCode(v))
+                continue;
+            *pnMax = bFound ? std::max(*pnMax, v) : v;
+            *pnMin = bFound ? std::min(*pnMin, v) : v;
+            bFound = 1;
+        }
+        if (nRead < nWant)
+            break;
+    }
+    return bFound;
+}
+
+// The extremes of channel ch the axis is taken from: the header's when both
+// are measured values, else those of its measured samples. 0 when it has none.
+int ValidExtremes(const CKVPCDoc& doc, int ch, int* pnMax, int* pnMin)
+{
+    const int64_t nMax = doc.m_nHeaderMax[ch], nMin = doc.m_nHeaderMin[ch];
+    if (!IsMarkExtreme(nMax) && !IsMarkExtreme(nMin)) {
+        *pnMax = int(nMax);
+        *pnMin = int(nMin);
+        return 1;
+    }
+    return ScanValidExtremes(doc, ch, pnMax, pnMin);
 }
 
 // Divisors for ranges below 20 raw units.
@@ -66,7 +116,8 @@ int64_t FloorDiv(int64_t a, int64_t b)
 int AxisExists(const CKVPCDoc& doc, int nAxis)
 {
     for (int ch = 1; ch <= 8; ++ch)
-        if (QualifiesForAxis(doc, nAxis, ch))
+        if (nAxis == 1 ? doc.m_nChannelUsed[ch] == 1 && doc.ChannelOnAxis(1, ch)
+                       : QualifiesForAxis(doc, nAxis, ch))
             return 1;
     return 0;
 }
@@ -77,17 +128,17 @@ void SetAxesFromData(const CKVPCDoc& doc, CViewState& st)
         int bFound = 0;
         int nMax = 0, nMin = 0;
         for (int ch = 1; ch <= 8; ++ch) {
-            if (!QualifiesForAxis(doc, nAxis, ch))
+            int a = 0, b = 0;
+            if (!QualifiesForAxis(doc, nAxis, ch) || !ValidExtremes(doc, ch, &a, &b))
                 continue;
-            const int a = doc.m_nHeaderMax[ch];
             if (!bFound) {
                 nMax = a;
-                nMin = doc.m_nHeaderMin[ch];
+                nMin = b;
                 st.m_nAxisDecimals[nAxis] = doc.m_nDecimals[ch];
                 bFound = 1;
             } else {
                 nMax = std::max(nMax, a);
-                nMin = std::min(nMin, int(doc.m_nHeaderMin[ch]));
+                nMin = std::min(nMin, b);
             }
         }
         int nTop = AxisTop(nMax);

@@ -9,13 +9,15 @@
 
 class CKVPCDoc;
 
-// Sets both value axes (and their decimals) from the header extremes of the
-// used channels; an axis without channels, or whose top would not lie above
-// its bottom, becomes 6000/0 (temperature) or 10000/0 (voltage).
+// Sets both value axes (and their decimals) from the measured values of the
+// used channels: their header extremes, or where one of those is an open or
+// short mark, the extremes of their samples without the marks. An axis
+// without measured values, or whose top would not lie above its bottom,
+// becomes 6000/0 (temperature) or 10000/0 (voltage).
 void SetAxesFromData(const CKVPCDoc& doc, CViewState& st);
 
 // 1 when a used channel belongs to the axis (the temperature axis needs one
-// whose header maximum is no sensor mark).
+// with a measured value among its header extremes).
 int AxisExists(const CKVPCDoc& doc, int nAxis);
 
 struct CValueAxisStep {

@@ -393,8 +393,11 @@ struct CGraphPainter {
         const int bTimeUnit = U == UNIT_DATE || U == UNIT_CLOCK;
         const int64_t nStart = bTimeUnit ? st.m_nRangeStart[2] : st.m_nRangeStart[U];
         const int bTyping = st.IsTypingStart() || st.IsTypingEnd();
-        int xLast = L;
-        QString strLast;
+        struct CLabel {
+            int x;
+            QString str;
+        };
+        std::vector<CLabel> labels;
         int64_t nLastValue = nStart;
         for (int64_t j = 0;; ++j) {
             const int o = Rnd(double(j) * e * m * s * 50 / S);
@@ -410,28 +413,40 @@ struct CGraphPainter {
             }
             const int64_t nSteps = j * e * step.nMinor;
             const int64_t nValue = U == UNIT_DATE ? nStart + nSteps * 3600 : nStart + nSteps;
-            const QString str = TimeLabel(nValue);
+            QString str = TimeLabel(nValue);
             const int x = bTimeUnit ? L + o - Rnd(6 * u) : L + o - Rnd((int(str.size()) - 1) * u);
-            Text(x, B + Rnd(0.75 * h), str);
-            xLast = x;
-            strLast = str;
+            labels.push_back({x, std::move(str)});
             nLastValue = nValue;
         }
-        // The end of the range, unless it is being typed.
+        // The end of the range, unless it is being typed, keeps its place at
+        // the right edge; step labels that would come within one character of
+        // it are left out, so no two labels ever run together.
+        QString strEnd;
+        int xEnd = 0;
         if (!st.IsTypingEnd()) {
             if (!bTimeUnit && st.m_nRangeEnd[U] != 0) {
-                const QString str = TimeLabel(st.m_nRangeEnd[U]);
-                int x = L + Rnd(W - (int(str.size()) - 1) * u);
-                const int xAfter = xLast + Rnd(int(strLast.size()) * u);
-                if (!strLast.isEmpty() && x < xAfter)
-                    x = xAfter;
-                Text(x, B + Rnd(0.75 * h), str);
+                strEnd = TimeLabel(st.m_nRangeEnd[U]);
+                xEnd = L + Rnd(W - (int(strEnd.size()) - 1) * u);
             } else if (bTimeUnit && st.m_nRangeEnd[2] != nLastValue) {
-                const QString str = TimeLabel(st.m_nRangeEnd[2]);
-                const int x = std::max(L + Rnd(W - (int(str.size()) - 2) * u), xLast + Rnd(9 * u));
-                Text(x, B + Rnd(0.75 * h), str);
+                strEnd = TimeLabel(st.m_nRangeEnd[2]);
+                xEnd = L + Rnd(W - (int(strEnd.size()) - 2) * u);
             }
         }
+        const auto clearOfEnd = [&](const CLabel& l) {
+            return l.x + Rnd((int(l.str.size()) + 1) * u) <= xEnd;
+        };
+        if (!strEnd.isEmpty()) {
+            while (labels.size() > 1 && !clearOfEnd(labels.back()))
+                labels.pop_back();
+            // Only the start label is left and it still is too close: the
+            // end label moves right of it instead.
+            if (!labels.empty() && !clearOfEnd(labels.back()))
+                xEnd = labels.back().x + Rnd((int(labels.back().str.size()) + 1) * u);
+        }
+        for (const CLabel& l : labels)
+            Text(l.x, B + Rnd(0.75 * h), l.str);
+        if (!strEnd.isEmpty())
+            Text(xEnd, B + Rnd(0.75 * h), strEnd);
         if (st.IsTypingStart()) {
             const int x = L - Rnd(2.5 * u);
             EditBox(x, B + int((h + 1) * 0.5), x + Rnd(7 * u), B + Rnd(2 * h), x + int(u * 0.5),

@@ -1,10 +1,12 @@
 // The graph's rules as tables of cases: value axes from the measured values
 // only, time labels that never run into the end label.
-#include "store/set_fixture.h"
-#include "store/document.h"
+#include "view_fixture.h"
 #include "views/graph_axes.h"
+#include "views/graph_painter.h"
+#include "views/view_range.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -86,5 +88,57 @@ TEST(GraphAxisRuleTest, ValueAxesComeFromMeasuredValuesOnly)
         EXPECT_EQ(st.m_nAxisMax[c.nAxis], c.nTop);
         EXPECT_EQ(st.m_nAxisMin[c.nAxis], c.nBottom);
         EXPECT_EQ(AxisExists(doc, c.nAxis), c.bExists);
+    }
+}
+
+TEST(GraphTimeLabelRuleTest, LabelsNeverComeWithinOneCharacterOfTheEndLabel)
+{
+    // Ends that used to run into their last step label ("240249",
+    // "3200032766", "280.0299.0") and a spread of others, in every unit and
+    // at three display sizes.
+    std::vector<int64_t> ends = {249, 299, 2999, 32766, 1001, 60, 51};
+    for (int64_t n = 100; n < 1300; n += 37)
+        ends.push_back(n);
+    fixture::SetSpec spec;
+    spec.nRecords = 1200;
+    ViewOnSet t(spec);
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    for (int s : {50, 100, 180}) {
+        for (int U = 0; U < TIME_UNITS; ++U) {
+            for (int64_t nEnd : ends) {
+                SCOPED_TRACE(testing::Message() << "size " << s << " unit " << U << " end " << nEnd);
+                CViewState st = t.View().State();
+                st.m_nDisplaySize = s;
+                ASSERT_EQ(RangeSetEnd(t.doc, st, UNIT_POINTS, nEnd), 0);
+                st.m_nTimeUnit = U;
+                CRecordingDC dc;
+                const CGraphLayout g = DrawGraph(t.doc, st, dc);
+                const double u = g.U();
+                const int y = -(g.nBottom + Rnd(0.75 * g.H()));
+                std::vector<std::pair<int, QString>> labels;
+                for (const CRecordingDC::CItem& item : dc.m_items)
+                    if (item.nKind == CRecordingDC::ITEM_TEXT && item.pts[0].y() == y)
+                        labels.push_back({item.pts[0].x(), item.strText});
+                std::sort(labels.begin(), labels.end());
+                ASSERT_GE(labels.size(), 1u);
+                for (size_t i = 1; i < labels.size(); ++i)
+                    EXPECT_GE(labels[i].first, labels[i - 1].first + (labels[i - 1].second.size() + 1) * u - 1)
+                        << labels[i - 1].second.toStdString() << " | " << labels[i].second.toStdString();
+                // The end label stands out of the plot by one character (two
+                // for the times of day and dates), never more.
+                const int nOut = U == UNIT_DATE || U == UNIT_CLOCK ? 2 : 1;
+                EXPECT_LE(labels.back().first + labels.back().second.size() * u, g.nRight + nOut * u + 1);
+                if (U == UNIT_POINTS) {
+                    // The end label is there, last; every label a record number up to it.
+                    EXPECT_EQ(labels.back().second, QString::number(nEnd));
+                    for (const auto& l : labels) {
+                        bool bOk = false;
+                        EXPECT_LE(l.second.toLongLong(&bOk), nEnd);
+                        EXPECT_TRUE(bOk) << l.second.toStdString();
+                    }
+                }
+            }
+        }
     }
 }

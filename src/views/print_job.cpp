@@ -5,6 +5,7 @@
 #include "views/conditions_page.h"
 #include "views/graph_axes.h"
 #include "views/graph_painter.h"
+#include "views/numeric_table.h"
 #include "views/view_settings.h"
 #include "views/view_state.h"
 #include "views/table_painter.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord)
 {
@@ -65,7 +67,7 @@ void CPrintJob::End()
     m_doc.UpdateAllViews();
 }
 
-void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
+void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
 {
     if (m_nViewMode != VIEW_TABLE && m_nViewMode != VIEW_GRAPH)
         return;  // nothing shown: an empty page
@@ -91,12 +93,44 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage)
         dc.SetWindowOrg(-800, 350 * s / 100);
         DrawTable(m_doc, st, dc, CPaintOptions::Print());
     } else {
-        dc.SetWindowOrg(-300, 200);
+        dc.SetWindowOrg(fit.nGraphOrgX, 200);
         ReadLineSettings(st);
         AlignValueAxes(st);
         DrawGraph(m_doc, st, dc, CPaintOptions::Print());
     }
     dc.RestoreDC(nSaved);
+}
+
+CPageFit CPrintJob::PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea)
+{
+    CPageFit fit;
+    (void)nPage;
+    if (m_nViewMode != VIEW_GRAPH || sizeArea.width() <= 0 || sizeArea.height() <= 0)
+        return fit;
+    const int s = m_state.m_nDisplaySize;
+    const int nSaved = dcMeasure.SaveDC();
+    dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), GraphFontHeight(s)));
+    const QSize sample = dcMeasure.GetTextExtent(QStringLiteral("123456"));
+    dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), PageFontHeight(s)));
+    m_doc.ConditionText(0);
+    QString strTitle = m_doc.m_strText + QStringLiteral("、  ");
+    m_doc.ConditionText(1);
+    strTitle += m_doc.m_strText;
+    const int nTitleRight = 1000 + dcMeasure.GetTextExtent(strTitle).width();
+    dcMeasure.RestoreDC(nSaved);
+    const double u = sample.width() / 6.0, h = sample.height();
+    // The graph from its leftmost text (the voltage labels' column, else the
+    // time caption) to the end label or the cursor strip standing out of the
+    // plot, with a twentieth of an inch to spare on the left; down to the
+    // caption row.
+    const int nLeft = (AxisExists(m_doc, 1) ? int((u + 1) * 0.5) : Rnd(3 * u)) - 50;
+    const double dOut = m_state.m_bValueCursor ? std::max(2.0 * s, 1.5 * u) : 1.5 * u;
+    const double dRight = Rnd(17 * u) + 50.0 * s + dOut;
+    const double dBottom = 200 + Rnd(4 * h) + 30.0 * s + Rnd(2 * h) + 1.5 * h;
+    fit.nGraphOrgX = nLeft;
+    const double dWidth = std::max(dRight - nLeft, double(nTitleRight));
+    fit.dScale = std::min(sizeArea.width() / dWidth, sizeArea.height() / dBottom);
+    return fit;
 }
 
 // ---- onto a printer ----
@@ -155,8 +189,17 @@ int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPr
                 break;
             }
             bFirst = 0;
-            CPainterDC dc(painter, 1);
-            job.PrintPage(dc, nPage);
+            // The page's scale is that of its resolution: logical units grow
+            // with it.
+            CPainterDC dcMeasure(painter, 1);
+            const QRect rcArea = printer.pageLayout().paintRectPixels(printer.resolution());
+            const int nDpiX = dcMeasure.DpiX(), nDpiY = dcMeasure.DpiY();
+            const CPageFit fit = job.PageFit(
+                dcMeasure, nPage,
+                QSize(int(int64_t(rcArea.width()) * 1000 / nDpiX), int(int64_t(rcArea.height()) * 1000 / nDpiY)));
+            const double f = fit.dScale;
+            CPainterDC dc(painter, std::max(1, int(nDpiX * f + 0.5)), std::max(1, int(nDpiY * f + 0.5)), 1);
+            job.PrintPage(dc, nPage, fit);
         }
     }
     if (nResult == PRINT_DONE) {

@@ -12,6 +12,7 @@
 // the value itself.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,13 @@ struct CPrintPages {
 // record nCursorRecord when the value cursor is on.
 CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord);
 
+// A page's scale (what the drawing context's resolution is multiplied by)
+// and the window origin x of the graph (logical units).
+struct CPageFit {
+    double dScale = 1.0;
+    int nGraphOrgX = -300;
+};
+
 // One print job of what a view shows (the document and the view's display
 // state, which outlive the job): created before the print dialog (it knows the
 // page range), begun when pages are drawn, ended when the last one is done
@@ -56,9 +64,16 @@ public:
     const CKVPCDoc& Document() const { return m_doc; }
     // The view's printing flag on.
     void Begin();
+    // How page nPage fits a printable area of sizeArea logical units,
+    // measured with dcMeasure's fonts: the graph grows or shrinks, keeping
+    // its proportions, until it spans the area's width (or, should it then
+    // be too high, its height), and moves left to the area's edge. Table
+    // pages keep their size and place.
+    CPageFit PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea);
     // Page nPage (1-based) into dc, whose origins are at the top left of the
-    // printable area.
-    void PrintPage(CDrawContext& dc, int nPage);
+    // printable area; fit.dScale tells how much dc's resolution was raised
+    // for the page (PageFit).
+    void PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit = CPageFit());
     // Flag off; after a table the document's window start and top record
     // back where they were and their windows reloaded; the views redrawn.
     void End();

@@ -197,3 +197,71 @@ TEST_F(CliPrint, PlotWritesADecodableImageOrAOnePagePdf)
     EXPECT_NEAR(size[0].toDouble(), img.width() * 0.75, 1.0) << info.strPageSize.toStdString();
     EXPECT_NEAR(size[2].toDouble(), img.height() * 0.75, 1.0) << info.strPageSize.toStdString();
 }
+
+// A printed graph page of a set with an open and a shorted channel, rendered
+// by pdftoppm and read back by pdftotext: the axis of the measured channel,
+// whole record numbers up to the end label, and a graph across the page.
+TEST_F(CliPrint, GraphPageFillsThePageWidthWithItsMeasuredAxis)
+{
+    fixture::SetSpec spec;
+    spec.nRecords = 300;
+    spec.nChannelFlag[2] = 1;
+    // Channel 1 measures 7.00..9.99; channel 2 is open and channel 3 short
+    // from the first sample on, as a read-out writes them.
+    spec.nMax[0] = 999, spec.nMin[0] = 700;
+    spec.nMax[1] = spec.nMin[1] = 0x8000;
+    spec.nMax[2] = spec.nMin[2] = 0x7F00;
+    const QString strSet = m_dir.filePath(QStringLiteral("RUN.cvt"));
+    fixture::WriteSet(strSet, spec);
+    for (int ch = 2; ch <= 3; ++ch) {
+        QByteArray by = fixture::ReadBytes(fixture::Member(strSet, ch));
+        for (int r = 0; r < spec.nRecords; ++r)
+            fixture::Put16(by, 256 + 2 * r, ch == 2 ? 0x8000 : 0x7F00);
+        fixture::WriteBytes(fixture::Member(strSet, ch), by);
+    }
+    for (int nSize : {50, 100, 180}) {
+        SCOPED_TRACE(nSize);
+        const CliResult r = RunCli({QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("G.pdf"),
+                                    QStringLiteral("--mode"), QStringLiteral("graph"), QStringLiteral("--size"),
+                                    QString::number(nSize)},
+                                   Dir());
+        ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+        const QString strPdf = m_dir.filePath(QStringLiteral("G.pdf"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), strPdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString str = QString::fromUtf8(text.readAllStandardOutput());
+        // Axis 11.04 .. 6.24 in steps of 0.24 from the measured 7.00..9.99.
+        EXPECT_TRUE(str.contains(QStringLiteral("11.04"))) << str.toStdString();
+        EXPECT_TRUE(str.contains(QStringLiteral("6.24")));
+        EXPECT_FALSE(str.contains(QStringLiteral("295.00")));
+        int bTimeRow = 0;
+        for (const QString& strLine : str.split(QLatin1Char('\n'))) {
+            const QStringList tokens = strLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (tokens.size() < 3 || tokens.back() != QStringLiteral("299") || tokens.front() != QStringLiteral("0"))
+                continue;
+            bTimeRow = 1;
+            for (const QString& t : tokens) {
+                bool bOk = false;
+                EXPECT_LE(t.toInt(&bOk), 299) << strLine.toStdString();
+                EXPECT_TRUE(bOk) << strLine.toStdString();
+            }
+        }
+        EXPECT_TRUE(bTimeRow) << str.toStdString();
+        // The ink of the page at 30 dpi, grey levels of a PGM.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"),
+                                                  QStringLiteral("-singlefile"), strPdf, m_dir.filePath(QStringLiteral("G"))});
+        ASSERT_TRUE(render.waitForFinished(30000));
+        QImage page(m_dir.filePath(QStringLiteral("G.pgm")));
+        ASSERT_FALSE(page.isNull());
+        int x1 = page.width(), x2 = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 200)
+                    x1 = std::min(x1, x), x2 = std::max(x2, x);
+        EXPECT_GT(x1, 0);
+        EXPECT_LT(x2, page.width() - 1);
+        EXPECT_GE(x2 - x1 + 1, 0.8 * page.width()) << x1 << ".." << x2 << " of " << page.width();
+    }
+}

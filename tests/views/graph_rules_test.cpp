@@ -1,8 +1,10 @@
 // The graph's rules as tables of cases: value axes from the measured values
-// only, time labels that never run into the end label.
+// only, time labels that never run into the end label, the printed graph
+// filling its page.
 #include "view_fixture.h"
 #include "views/graph_axes.h"
 #include "views/graph_painter.h"
+#include "views/print_job.h"
 #include "views/view_range.h"
 
 #include <QTemporaryDir>
@@ -141,4 +143,62 @@ TEST(GraphTimeLabelRuleTest, LabelsNeverComeWithinOneCharacterOfTheEndLabel)
             }
         }
     }
+}
+
+TEST(GraphPageFitRuleTest, PrintedGraphFillsThePageWidthAndStaysOnIt)
+{
+    // A4 with a quarter-inch margin, upright and on its side, and a narrow
+    // letter page; logical units (0.001 inch).
+    const QSize areas[] = {{7770, 11190}, {11190, 7770}, {8000, 10500}};
+    fixture::SetSpec spec;
+    spec.nRecords = 300;
+    ViewOnSet t(spec);
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    for (int s : {50, 100, 180, 200}) {
+        for (QSize area : areas) {
+            SCOPED_TRACE(testing::Message() << "size " << s << " area " << area.width() << "x" << area.height());
+            t.View().State().m_nDisplaySize = s;
+            t.View().State().m_bValueCursor = s == 200;  // the cursor strip stands out most
+            CPrintJob job(t.doc, t.View().State());
+            CRecordingDC dcMeasure(1200, 1200, 1);
+            const CPageFit fit = job.PageFit(dcMeasure, 1, area);
+            const double f = fit.dScale;
+            job.Begin();
+            CRecordingDC dc(1200, 1200, 1);
+            job.PrintPage(dc, 1, fit);
+            job.End();
+            // The bounding box of everything drawn, in page units below and
+            // right of the printable area's corner.
+            double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+            const auto add = [&](const CRecordingDC::CItem& item, QPoint pt) {
+                const double x = pt.x() - item.ptWindowOrg.x(), y = item.ptWindowOrg.y() - pt.y();
+                x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+            };
+            for (const CRecordingDC::CItem& item : dc.m_items) {
+                for (QPoint pt : item.points)
+                    add(item, pt);
+                if (item.nKind == CRecordingDC::ITEM_POLYLINE || item.nKind == CRecordingDC::ITEM_POLYGON)
+                    continue;
+                add(item, item.pts[0]);
+                if (item.nKind == CRecordingDC::ITEM_TEXT)
+                    add(item, item.pts[0] + QPoint(item.sizeText.width(), -item.sizeText.height()));
+                else
+                    add(item, item.pts[1]);
+            }
+            EXPECT_GE(x1 * f, 0);
+            EXPECT_GE(y1 * f, 0);
+            EXPECT_LE(x2 * f, area.width());
+            EXPECT_LE(y2 * f, area.height());
+            EXPECT_GE((x2 - x1) * f, 0.93 * area.width());
+        }
+    }
+    // A table page keeps its own size.
+    t.View().OnCommand(ID_NUMERIC_TABLE);
+    t.Draw();
+    CPrintJob job(t.doc, t.View().State());
+    CRecordingDC dcMeasure(1200, 1200, 1);
+    const CPageFit fit = job.PageFit(dcMeasure, 2, areas[0]);
+    EXPECT_EQ(fit.dScale, 1.0);
+    EXPECT_EQ(fit.nGraphOrgX, -300);
 }

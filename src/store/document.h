@@ -176,10 +176,9 @@ public:
     int ParseFixed(int d) const;
     // m_strEdit into slot k of channel ch; 1 stored, 0 nothing stored.
     int StoreEditedSample(int ch, int k);
-    int ChannelLabel(int ch, int n, int nLow, int nHigh);
-    void PointText(int nRow);
-    void ValueText(int ch, int nRow);
-    void TimeText(int nRow);
+    // The table's column heading of channel ch ("1ch ﾟC"); the digit only
+    // for a channel inside nLow..nHigh.
+    QString ChannelLabelText(int ch, int nLow, int nHigh) const;
     int TimeFromBcd(int y, int mo, int d, int h, int mi, int s);
     void ProgressText(int64_t n);
     void ConditionText(int nItem);
@@ -195,7 +194,6 @@ private:
     int LoadWindowThrough(int i, CFileReader* pReader);
     void ApplyHeader(int i, int64_t nFileSize);
     void ResetChannelFields(int ch);
-    int RecordOfRow(int nRow, uint32_t* pnRecord, int* pnSlot) const;
     int FirstRecordTime(int64_t* pnTime) const;
 
     // Removed observers leave a null entry, reused by the next AddObserver, so

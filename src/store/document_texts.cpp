@@ -11,78 +11,16 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void FillSpaces(char* psz, int n)
-{
-    memset(psz, ' ', size_t(n));
-    psz[n] = '\0';
-}
-
-}  // namespace
-
-int CKVPCDoc::RecordOfRow(int nRow, uint32_t* pnRecord, int* pnSlot) const
-{
-    if (nRow < 1)
-        return 0;
-    const uint64_t nRecord = uint64_t(m_nTopRecord) + uint64_t(nRow - 1);
-    if (nRecord >= m_nRecordCount)
-        return 0;
-    *pnRecord = uint32_t(nRecord);
-    if (pnSlot) {
-        // The window must hold the record; nothing outside it is read.
-        if (nRecord < m_nWindowStart || nRecord - m_nWindowStart >= SET_WINDOW)
-            return 0;
-        *pnSlot = int(nRecord - m_nWindowStart);
-    }
-    return 1;
-}
-
-int CKVPCDoc::ChannelLabel(int ch, int n, int nLow, int nHigh)
+QString CKVPCDoc::ChannelLabelText(int ch, int nLow, int nHigh) const
 {
     const int bInRange = ch >= nLow && ch <= nHigh && ch >= 1 && ch <= 8;
-    m_szText[0] = bInRange ? char('0' + ch) : ' ';
-    m_szText[1] = 'c';
-    m_szText[2] = 'h';
-    m_szText[3] = ' ';
+    char sz[7] = {bInRange ? char('0' + ch) : ' ', 'c', 'h', ' ', ' ', ' ', '\0'};
     if (ch >= 0 && ch < 10) {
-        m_szText[4] = m_szUnit[ch][0];
-        m_szText[5] = m_szUnit[ch][1];
-    } else {
-        m_szText[4] = m_szText[5] = ' ';
+        sz[4] = m_szUnit[ch][0];
+        sz[5] = m_szUnit[ch][1];
     }
-    m_szText[6] = '\0';
-    return bInRange ? n + 1 : n;
-}
-
-void CKVPCDoc::PointText(int nRow)
-{
-    uint32_t nRecord;
-    if (RecordOfRow(nRow, &nRecord, nullptr))
-        snprintf(m_szText, sizeof m_szText, "%6u", unsigned(nRecord));
-    else
-        FillSpaces(m_szText, 7);
-}
-
-void CKVPCDoc::ValueText(int ch, int nRow)
-{
-    uint32_t nRecord;
-    int nSlot;
-    if (ch >= 1 && ch <= 8 && m_nChannelUsed[ch] == 1 && RecordOfRow(nRow, &nRecord, &nSlot) &&
-        SlotRead(ch, nSlot))
-        FormatSample(m_sampleWindow[ch][nSlot], m_nDecimals[ch]);
-    else
-        FillSpaces(m_szText, 9);
-}
-
-void CKVPCDoc::TimeText(int nRow)
-{
-    uint32_t nRecord;
-    int nSlot;
-    if (RecordOfRow(nRow, &nRecord, &nSlot) && SlotRead(0, nSlot))
-        m_strText = LocalTimeText(m_timeWindow[nSlot], "%Y/%m/%d/%H:%M:%S").mid(2);
-    else
-        m_strText = QString(21, QLatin1Char(' '));
+    // A unit field cut short by a NUL ends the text there.
+    return FromCp932(sz, int(strnlen(sz, sizeof sz)));
 }
 
 int CKVPCDoc::TimeFromBcd(int y, int mo, int d, int h, int mi, int s)

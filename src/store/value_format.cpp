@@ -84,6 +84,30 @@ int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d)
     return nField;
 }
 
+QString SampleText(int nRaw, int d)
+{
+    char sz[24];
+    FormatSampleInto(sz, sizeof sz, nRaw, d);
+    return QString::fromLatin1(sz);
+}
+
+QString RecordNumberText(uint32_t nRecord)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "%6u", unsigned(nRecord));
+    return QString::fromLatin1(sz);
+}
+
+QString TableTimeText(int64_t nTime)
+{
+    return LocalTimeText(nTime, "%Y/%m/%d/%H:%M:%S").mid(2);
+}
+
+QString ProgressText(int64_t n, int64_t nOf)
+{
+    return QString::number(n) + QStringLiteral("／") + QString::number(nOf);
+}
+
 QString SampleField(int nRaw, int d)
 {
     if (IsShortCode(nRaw))

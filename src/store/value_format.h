@@ -45,6 +45,17 @@ int FormatSampleInto(char* pszOut, int nSize, int nRaw, int d);
 // to six characters would leave "  shor").
 QString SampleField(int nRaw, int d);
 
+// The 7-character sample text of FormatSampleInto as a string.
+QString SampleText(int nRaw, int d);
+
+// Texts of the numeric table's cells: the record number right-aligned in 6
+// characters ("   299"), and a record's time as "09/12/23/14:05:00".
+QString RecordNumberText(uint32_t nRecord);
+QString TableTimeText(int64_t nTime);
+
+// A progress count: "258／599".
+QString ProgressText(int64_t n, int64_t nOf);
+
 // The text of a typed value as a fixed-point integer with d decimals:
 // optional "-", digits, optional "." and digits; a trailing carriage return is
 // ignored; "" is 0. Anything else, or a value outside 32 bits, gives

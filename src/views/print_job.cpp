@@ -33,8 +33,7 @@ CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCurso
 // ---- the job ----
 
 CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
-    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.m_nTopRecord),
-      m_nSavedWindowStart(doc.m_nWindowStart)
+    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.m_nTopRecord)
 {
     m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
 }
@@ -50,20 +49,12 @@ void CPrintJob::Begin()
     m_state.m_bPrinting = 1;
 }
 
-void CPrintJob::MoveTable(uint32_t nTop, uint32_t nWindowStart)
-{
-    m_doc.m_nTopRecord = nTop;
-    m_doc.LoadWindowsAt(nWindowStart);
-}
-
 void CPrintJob::End()
 {
     if (!m_bBegun)
         return;
     m_bBegun = 0;
     m_state.m_bPrinting = 0;
-    if (m_nViewMode == VIEW_TABLE)
-        MoveTable(m_nSavedTop, m_nSavedWindowStart);
     m_doc.UpdateAllViews();
 }
 
@@ -89,9 +80,8 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
     DrawTitleLine(m_doc, st, dc, nPage, m_pages.nMaxPage);
     if (m_nViewMode == VIEW_TABLE) {
         const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
-        MoveTable(nFirst, nFirst);
         dc.SetWindowOrg(-800, 350 * s / 100);
-        DrawTable(m_doc, st, dc, CPaintOptions::Print());
+        DrawTableFrom(m_doc, nFirst, st, dc, CPaintOptions::Print());
     } else {
         dc.SetWindowOrg(fit.nGraphOrgX, 200);
         ReadLineSettings(st);

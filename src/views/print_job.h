@@ -74,21 +74,16 @@ public:
     // printable area; fit.dScale tells how much dc's resolution was raised
     // for the page (PageFit).
     void PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit = CPageFit());
-    // Flag off; after a table the document's window start and top record
-    // back where they were and their windows reloaded; the views redrawn.
+    // Flag off; the views redrawn. The pages are drawn from the set without
+    // moving the document's top record or windows.
     void End();
 
 private:
-    // The document's top record and window start, the windows of the time
-    // file and the used channels loaded there.
-    void MoveTable(uint32_t nTop, uint32_t nWindowStart);
-
     CKVPCDoc& m_doc;
     CViewState& m_state;
     CPrintPages m_pages;
     int m_nViewMode;
-    uint32_t m_nSavedTop;
-    uint32_t m_nSavedWindowStart;
+    uint32_t m_nSavedTop;  // the table's top record when the job was made
     int m_bBegun = 0;
 };
 

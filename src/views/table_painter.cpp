@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
+#include "store/record_cursor.h"
+#include "store/value_format.h"
 
 namespace {
 
@@ -22,7 +24,13 @@ QString Field(const char* psz, int nMax)
 
 }  // namespace
 
-CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
+CTableLayout DrawTable(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
+{
+    return DrawTableFrom(doc, doc.m_nTopRecord, st, dc, opt);
+}
+
+CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CViewState& st, CDrawContext& dc,
+                           const CPaintOptions& opt)
 {
     const int s = st.m_nDisplaySize;
     CTableLayout layout;
@@ -59,18 +67,27 @@ CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, co
     const int yHeader = -g.HeaderTextTop();
     dc.TextOut(Rnd(2 * g.u + g.m), yHeader, Field(doc.m_szTitle, 4));
     dc.TextOut(Rnd(10 * g.u + g.m), yHeader, QStringLiteral("計 測 日 時"));
-    for (int ch = nFirst, k = 1; ch <= nLast; ++ch, ++k) {
-        doc.ChannelLabel(ch, 0, nFirst, nLast);
-        dc.TextOut(g.HeaderLabelX(k), yHeader, Field(doc.m_szText, 6));
-    }
+    for (int ch = nFirst, k = 1; ch <= nLast; ++ch, ++k)
+        dc.TextOut(g.HeaderLabelX(k), yHeader, doc.ChannelLabelText(ch, nFirst, nLast));
+
+    // The rows' records, read from the set; row j shows record nTop + j - 1.
+    const uint32_t N = doc.m_nRecordCount;
+    const auto record = [&](int j, uint32_t* pnRecord) {
+        const uint64_t n = uint64_t(nTopRecord) + uint64_t(j - 1);
+        *pnRecord = uint32_t(n);
+        return n < N;
+    };
+    unsigned nMembers = CURSOR_TIME;
+    for (int ch = nFirst; ch <= nLast; ++ch)
+        nMembers |= CursorChannel(ch);
+    CRecordCursor cursor;
+    (void)cursor.Open(doc, nMembers);  // what cannot be read shows as blank cells
 
     // Record numbers (silver background); on paper the cursor's row is marked.
     for (int j = 1; j < nRows; ++j) {
-        doc.PointText(j);
-        QString str = Field(doc.m_szText, 6);
-        if (st.m_bPrinting && st.m_bValueCursor &&
-            uint64_t(doc.m_nTopRecord) + uint64_t(j - 1) == uint64_t(st.m_nCursorPos[0]) &&
-            uint64_t(st.m_nCursorPos[0]) < doc.m_nRecordCount)
+        uint32_t r;
+        QString str = record(j, &r) ? RecordNumberText(r).left(6) : QString(6, QLatin1Char(' '));
+        if (st.m_bPrinting && st.m_bValueCursor && record(j, &r) && r == uint64_t(st.m_nCursorPos[0]))
             str = QStringLiteral("******");
         dc.TextOut(g.NumberTextX(), -g.RowTextTop(j), str);
     }
@@ -79,22 +96,29 @@ CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, co
 
     // Dates and times.
     for (int j = 1; j < nRows; ++j) {
-        doc.TimeText(j);
-        dc.TextOut(g.TimeTextX(), -g.RowTextTop(j), doc.m_strText.left(17));
+        uint32_t r;
+        const int bTime = record(j, &r) && cursor.Has(0, r);
+        dc.TextOut(g.TimeTextX(), -g.RowTextTop(j),
+                   bTime ? TableTimeText(cursor.Time(r)).left(17) : QString(17, QLatin1Char(' ')));
     }
 
     // Channel cells.
     for (int ch = nFirst, k = 1; ch <= nLast; ++ch, ++k) {
         const int x = g.CellTextX(k);
+        const int bStored = ch >= 1 && ch <= 8 && doc.m_nChannelUsed[ch] == 1;
         for (int j = 1; j < nRows; ++j) {
-            doc.ValueText(ch, j);
+            uint32_t r;
+            if (!bStored || !record(j, &r) || !cursor.Has(ch, r)) {
+                dc.TextOut(x, -g.RowTextTop(j), QString(6, QLatin1Char(' ')));
+                continue;
+            }
+            const QString str = SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
             // A text that needs all seven places ("  short", "-1234.5") is
             // shown whole, moved left by half a digit to stay in its cell.
-            const char c = doc.m_szText[6];
-            if (c != ' ' && c != '\0')
-                dc.TextOut(int(x - g.u / 2), -g.RowTextTop(j), Field(doc.m_szText, 7));
+            if (str.size() > 6 && str[6] != QLatin1Char(' '))
+                dc.TextOut(int(x - g.u / 2), -g.RowTextTop(j), str.left(7));
             else
-                dc.TextOut(x, -g.RowTextTop(j), Field(doc.m_szText, 6));
+                dc.TextOut(x, -g.RowTextTop(j), str.left(6));
         }
     }
 

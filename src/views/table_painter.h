@@ -1,16 +1,15 @@
 // The numeric table as a free painter, and the hit test of its cells.
 //
-//   CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+//   CTableLayout DrawTable(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
 //                          const CPaintOptions& opt = CPaintOptions::Screen());
 //
 // Draws the table at the context's current viewport origin: the header row,
 // rows of records from doc.m_nTopRecord (16 on screen, 50 when
 // st.m_bPrinting), the columns m_nFirstColumn..m_nLastColumn, the selected
-// cell with doc.m_strEdit (screen only). It reads the document's paging
-// windows as they stand (the caller puts them at the top record) and changes
-// neither the document's positions nor the state; the document's text
-// fields serve as its scratch. The layout it returns carries the text sample
-// measured in the table font and the resolution, for the hit test.
+// cell with doc.m_strEdit (screen only). The records are read from the set
+// through a record cursor of its own; a time or sample that cannot be read
+// is a blank cell. The layout it returns carries the text sample measured
+// in the table font and the resolution, for the hit test.
 #pragma once
 
 #include "views/numeric_table.h"
@@ -18,6 +17,7 @@
 #include "views/view_state.h"
 
 #include <QPoint>
+#include <cstdint>
 
 class CDrawContext;
 class CKVPCDoc;
@@ -32,8 +32,11 @@ struct CTableLayout : CPaintedLayout {
     }
 };
 
-CTableLayout DrawTable(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+CTableLayout DrawTable(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
                        const CPaintOptions& opt = CPaintOptions::Screen());
+// The same with nTopRecord in the first row (the pages of a printout).
+CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CViewState& st, CDrawContext& dc,
+                           const CPaintOptions& opt = CPaintOptions::Screen());
 
 // Results of TableCellAt.
 enum { TABLE_OUTSIDE = -1, TABLE_NO_CELL = 0, TABLE_CELL = 1 };

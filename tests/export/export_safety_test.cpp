@@ -4,6 +4,7 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/fast_text.h"
+#include "store/record_cursor.h"
 #include "store/set_fixture.h"
 #include "store/value_format.h"
 #include "support/small_fs.h"
@@ -64,22 +65,20 @@ TEST_F(ExportSet, MemberRemovedOrCutEndsTheExportNamingTheFile)
         EXPECT_EQ(ReadBytes(Out()), QByteArray("the earlier export\r\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("OUT")).size(), 1);
 
-        // The table shows the records the cut file no longer has as blanks.
+        // A reader of the set finds the records the cut file still has and
+        // none past them.
         if (!c.bRemove) {
-            doc.m_nWindowStart = 256;
-            doc.m_nTopRecord = 290;
-            doc.LoadWindow(c.nMember);
-            if (c.nMember == 0) {
-                doc.TimeText(10);  // record 299
-                EXPECT_NE(doc.m_strText.trimmed(), QString());
-                doc.TimeText(11);  // record 300
-                EXPECT_EQ(doc.m_strText, QString(21, QLatin1Char(' ')));
-            } else {
-                doc.ValueText(3, 10);
-                EXPECT_EQ(QString::fromLatin1(doc.m_szText).trimmed().toDouble() * 100, SampleOf(3, 299));
-                doc.ValueText(3, 11);
-                EXPECT_EQ(QString::fromLatin1(doc.m_szText), QStringLiteral("         "));
-                // And an edit of such a window is never written over the cut.
+            CRecordCursor cursor;
+            ASSERT_EQ(cursor.Open(doc), FILE_OK);
+            EXPECT_TRUE(cursor.Has(c.nMember, 299));
+            EXPECT_FALSE(cursor.Has(c.nMember, 300));
+            if (c.nMember == 3)
+                EXPECT_EQ(cursor.Sample(3, 299), SampleOf(3, 299));
+            // And an edit of a window that could not be read whole is never
+            // written over the cut.
+            if (c.nMember == 3) {
+                doc.m_nWindowStart = 256;
+                doc.LoadWindow(3);
                 EXPECT_EQ(doc.WriteWindow(3), FILE_SHORT);
                 EXPECT_EQ(QFileInfo(strMember).size(), 256 + 300 * 2);
             }

@@ -2,6 +2,7 @@
 // extremes, the data state and the hooks of the document.
 #include "set_fixture.h"
 #include "store/document.h"
+#include "store/record_cursor.h"
 #include "store/value_format.h"
 
 #include <csignal>
@@ -357,7 +358,7 @@ TEST_F(DocTest, GarbageHeaderFieldsStayHarmless)
         EXPECT_EQ(m_doc.LookUpSensor(m_doc.m_nSensorCode[ch], ch), 1);
         EXPECT_EQ(strlen(m_doc.m_szText), 8u);
         m_doc.ChannelConditionLine(ch);
-        m_doc.ValueText(ch, 1);
+        m_doc.ChannelLabelText(ch, 1, 8);
         EXPECT_FALSE(m_doc.IsTemperatureChannel(ch) || m_doc.IsVoltageChannel(ch));
     }
     for (int nItem : {0, 1, 2, 3, 31, 4, 5, 6})
@@ -422,11 +423,10 @@ TEST_F(DocTest, ManyRecordsBeyondSixteenBits)
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
     ASSERT_EQ(m_doc.LoadWindow(1), 1);
     ExpectWindowHolds(spec, 69888, 112);
-    m_doc.m_nTopRecord = 69999;
-    m_doc.PointText(1);
-    EXPECT_STREQ(m_doc.m_szText, " 69999");
-    m_doc.PointText(2);
-    EXPECT_STREQ(m_doc.m_szText, "       ");
+    CRecordCursor cursor;
+    ASSERT_EQ(cursor.Open(m_doc), FILE_OK);
+    EXPECT_EQ(cursor.Time(69999), TimeOf(spec, 69999));
+    EXPECT_FALSE(cursor.Has(0, 70000));
 }
 
 // ---- failed transfers ----

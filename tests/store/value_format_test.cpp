@@ -264,56 +264,22 @@ protected:
     }
 };
 
-TEST_F(CellTest, RowsInsideAndBeyondTheSet)
+TEST_F(CellTest, RecordNumbersTimesAndChannelLabels)
 {
-    m_doc.m_nTopRecord = 0;
-    m_doc.PointText(1);
-    EXPECT_STREQ(m_doc.m_szText, "     0");
-    m_doc.ValueText(1, 1);
-    EXPECT_STREQ(m_doc.m_szText, "  70.0 ");  // 1000 + 0 - 300 = 700
-    m_doc.ValueText(1, 3);
-    EXPECT_STREQ(m_doc.m_szText, "  70.2 ");  // 1000 + 2 - 300 = 702
-    m_doc.ValueText(3, 1);  // not stored
-    EXPECT_STREQ(m_doc.m_szText, "         ");
-    m_doc.TimeText(1);
-    EXPECT_EQ(m_doc.m_strText, "09/12/23/14:05:00");
-    m_doc.TimeText(61);
-    EXPECT_EQ(m_doc.m_strText, "09/12/23/14:06:00");
+    EXPECT_EQ(RecordNumberText(0), "     0");
+    EXPECT_EQ(RecordNumberText(299), "   299");
+    EXPECT_EQ(TableTimeText(TimeOf(m_spec, 0)), "09/12/23/14:05:00");
+    EXPECT_EQ(TableTimeText(TimeOf(m_spec, 60)), "09/12/23/14:06:00");
+    EXPECT_EQ(SampleText(700, 1), "  70.0 ");
+    EXPECT_EQ(SampleText(1999, 2), " 19.99 ");
 
-    m_doc.m_nTopRecord = 299;
-    m_doc.m_nWindowStart = 256;
-    ASSERT_EQ(m_doc.LoadWindow(0), 1);
-    ASSERT_EQ(m_doc.LoadWindow(2), 1);
-    m_doc.PointText(1);
-    EXPECT_STREQ(m_doc.m_szText, "   299");
-    m_doc.ValueText(2, 1);
-    EXPECT_STREQ(m_doc.m_szText, " 19.99 ");  // 2000 + 299 - 300 = 1999
-    m_doc.PointText(2);
-    EXPECT_STREQ(m_doc.m_szText, "       ");
-    m_doc.ValueText(2, 2);
-    EXPECT_STREQ(m_doc.m_szText, "         ");
-    m_doc.TimeText(2);
-    EXPECT_EQ(m_doc.m_strText, QString(21, ' '));
-    // A record the window does not hold is never read.
-    m_doc.m_nTopRecord = 10;
-    m_doc.TimeText(1);
-    EXPECT_EQ(m_doc.m_strText, QString(21, ' '));
-    m_doc.ValueText(1, 1);
-    EXPECT_STREQ(m_doc.m_szText, "         ");
-    m_doc.PointText(0);
-    EXPECT_STREQ(m_doc.m_szText, "       ");
-}
-
-TEST_F(CellTest, ChannelLabels)
-{
     m_doc.m_szUnit[1][0] = '\xDF';
     m_doc.m_szUnit[1][1] = 'C';
-    EXPECT_EQ(m_doc.ChannelLabel(1, 4, 1, 8), 5);
-    EXPECT_EQ(QByteArray(m_doc.m_szText), QByteArray("1ch \xDF\x43"));
-    EXPECT_EQ(m_doc.ChannelLabel(2, 4, 3, 8), 4);
-    EXPECT_EQ(QByteArray(m_doc.m_szText), QByteArray(" ch \xDF\x43"));
-    EXPECT_EQ(m_doc.ChannelLabel(12, 0, 0, 20), 0);
-    EXPECT_EQ(strlen(m_doc.m_szText), 6u);
+    EXPECT_EQ(m_doc.ChannelLabelText(1, 1, 8), QString::fromUtf8("1ch ﾟC"));
+    EXPECT_EQ(m_doc.ChannelLabelText(1, 3, 8), QString::fromUtf8(" ch ﾟC"));
+    EXPECT_EQ(m_doc.ChannelLabelText(12, 0, 20), QStringLiteral(" ch   "));
+    m_doc.m_szUnit[2][0] = '\0';  // a unit cut short ends the label
+    EXPECT_EQ(m_doc.ChannelLabelText(2, 1, 8), QStringLiteral("2ch "));
 }
 
 TEST_F(CellTest, ProgressText)

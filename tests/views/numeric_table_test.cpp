@@ -121,6 +121,24 @@ TEST(NumericTableTest, FiveRecordsFillFiveRowsAndTheRestIsBlank)
     EXPECT_EQ(t.doc.m_nTopRecord, 0u);
 }
 
+// Files cut shorter while the set is open: the records they no longer hold
+// are blank cells, the others are shown as before.
+TEST(NumericTableTest, RecordsACutFileNoLongerHoldsAreBlank)
+{
+    ViewOnSet t(Records(8));
+    ASSERT_TRUE(QFile(fixture::Member(t.strPath, 1)).resize(256 + 2 * 3));
+    ASSERT_TRUE(QFile(fixture::Member(t.strPath, 0)).resize(256 + 4 * 5));
+    t.Draw();
+    for (int j = 1; j <= 8; ++j) {
+        SCOPED_TRACE(j);
+        const RowTexts row = RowAt(t, j, 110, 600, 1930, 200 * j + 150);
+        EXPECT_EQ(row.strNumber, QStringLiteral("%1").arg(j - 1, 6));
+        EXPECT_EQ(row.strTime.trimmed().isEmpty(), j > 5);
+        EXPECT_EQ(row.strCell1.trimmed().isEmpty(), j > 3);
+        EXPECT_EQ(t.TextAt(1930 + 490, -(200 * j + 150)).trimmed().isEmpty(), false) << "channel 2 is whole";
+    }
+}
+
 TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRecord)
 {
     ViewOnSet t(Records(257));

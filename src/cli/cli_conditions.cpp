@@ -6,6 +6,11 @@
 #include "link/logger_link.h"
 #include "platform/ui_services.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
 namespace {
 
 void Line(const char* pszLabel, const QString& strValue)
@@ -50,9 +55,57 @@ void PrintConditionLines(const CConditionForm& f)
                                      : QStringLiteral("off"));
 }
 
+// The same as one JSON object: English keys, numbers and flags as such, the
+// dialog's texts trimmed.
+QByteArray ConditionJson(const CConditionForm& f)
+{
+    const CConditionModel& m = f.Model();
+    QJsonObject root;
+    root[QStringLiteral("title")] = QString::fromUtf8(m.pszTitle);
+    const QStringList memory = f.m_strMemory.split(QLatin1Char('/'));
+    bool bUsed = false, bSize = false;
+    const int nUsed = memory.value(0).trimmed().toInt(&bUsed);
+    const int nSize = memory.value(1).trimmed().toInt(&bSize);
+    QJsonObject mem;
+    mem[QStringLiteral("used")] = bUsed ? QJsonValue(nUsed) : QJsonValue(QJsonValue::Null);
+    mem[QStringLiteral("capacity")] = bSize && memory.size() == 2 ? QJsonValue(nSize) : QJsonValue(QJsonValue::Null);
+    root[QStringLiteral("memory")] = mem;
+    const auto text = [](const QString& str) {
+        const QString t = str.trimmed();
+        return t.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(t);
+    };
+    root[QStringLiteral("mode")] = text(f.ModeText());
+    QJsonArray channels;
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (!m.bHasBox[ch - 1])
+            continue;
+        QJsonObject c;
+        c[QStringLiteral("channel")] = ch;
+        c[QStringLiteral("on")] = bool(f.m_bChannel[ch - 1]);
+        c[QStringLiteral("sensor")] = text(f.SensorText(ch));
+        channels.append(c);
+    }
+    root[QStringLiteral("channels")] = channels;
+    root[QStringLiteral("interval")] = text(f.IntervalText());
+    root[QStringLiteral("start")] = text(f.m_strStart);
+    root[QStringLiteral("number")] = f.m_nDevice;
+    root[QStringLiteral("sync")] = SyncText(f);
+    if (m.bFrequency)
+        root[QStringLiteral("hz")] = f.m_nFrequency == 1 ? 60 : 50;
+    if (m.bTrigger) {
+        QJsonObject t;
+        t[QStringLiteral("on")] = bool(f.m_bTrigger);
+        t[QStringLiteral("temperature")] = text(f.m_strTrigger);
+        t[QStringLiteral("direction")] = f.m_nTriggerDirection == 1 ? QStringLiteral("fall") : QStringLiteral("rise");
+        root[QStringLiteral("trigger")] = t;
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
 int RunConditions(const QStringList& argList)
 {
     CArgs args(argList);
+    const int bJson = args.TakeFlag(QStringLiteral("--json"));
     QString strDevice;
     if (args.TakeValue(QStringLiteral("--device"), strDevice) < 0)
         return Usage(args.m_strError);
@@ -76,6 +129,11 @@ int RunConditions(const QStringList& argList)
     }
     CConditionForm form(*pModel, ui, *link.pClock);
     form.Open(pbyBlock, AUTOSET_MANUAL);
+    if (bJson) {
+        const QByteArray by = ConditionJson(form);
+        fwrite(by.constData(), 1, size_t(by.size()), stdout);
+        return EXIT_OK;
+    }
     PrintConditionLines(form);
     return EXIT_OK;
 }

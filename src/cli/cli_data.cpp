@@ -1,15 +1,27 @@
 // kvpc-cli readout, export, info and copy: the data-set commands.
 #include "cli/cli_common.h"
+#include "analysis/statistics.h"
 #include "export/csv_export.h"
 #include "export/text_export.h"
+#include "link/condition_block.h"
 #include "operations/readout.h"
 #include "store/document.h"
 #include "store/measurement_info.h"
+#include "store/record_cursor.h"
 #include "store/set_files.h"
+#include "store/value_format.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +34,38 @@ int IsRecordNumberText(const QString& str)
     if (!re.match(str).hasMatch())
         return 0;
     return str.section(QLatin1Char('.'), 0, 0).toLongLong() <= INT64_C(0xFFFFFFFF);
+}
+
+// The bytes of a file on standard output; EXIT_OK, or EXIT_FAILED with the
+// reason (a closed pipe included).
+int CopyFileToStdout(const QString& strPath)
+{
+    QFile f(strPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        PrintErr(QStringLiteral("kvpc-cli: export: %1: %2").arg(strPath, f.errorString()));
+        return EXIT_FAILED;
+    }
+    fflush(stdout);
+    char buf[65536];
+    for (;;) {
+        const qint64 n = f.read(buf, sizeof buf);
+        if (n < 0) {
+            PrintErr(QStringLiteral("kvpc-cli: export: %1: %2").arg(strPath, f.errorString()));
+            return EXIT_FAILED;
+        }
+        if (n == 0)
+            return EXIT_OK;
+        for (qint64 nDone = 0; nDone < n;) {
+            const ssize_t w = ::write(STDOUT_FILENO, buf + nDone, size_t(n - nDone));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                PrintErr(QStringLiteral("kvpc-cli: export: standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                return EXIT_FAILED;
+            }
+            nDone += w;
+        }
+    }
 }
 
 // The export of a set that is open, with the choices of the command line.
@@ -59,8 +103,18 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
         return Usage(QStringLiteral("export: --last takes a record number, not \"%1\"").arg(strLast));
     const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
     const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
+    // "-o -": the export is made as a file of its own beside nothing the user
+    // has, then copied to standard output, so both are the same bytes.
+    const bool bToStdout = strOut == QLatin1String("-");
+    QTemporaryDir tempDir;
     QString strOutPath = strOut;
-    if (strOutPath.isEmpty()) {
+    if (bToStdout) {
+        if (!tempDir.isValid()) {
+            PrintErr(QStringLiteral("kvpc-cli: export: no temporary folder for standard output: %1").arg(tempDir.errorString()));
+            return EXIT_FAILED;
+        }
+        strOutPath = tempDir.filePath(bCsv ? QStringLiteral("export.csv") : QStringLiteral("export.txt"));
+    } else if (strOutPath.isEmpty()) {
         strOutPath = AutomaticExportPath(doc.MemberPath(0));
         if (bCsv)
             strOutPath = strOutPath.left(strOutPath.size() - 3) + QStringLiteral("csv");
@@ -87,6 +141,8 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
                  (strWhy.isEmpty() ? QString() : QStringLiteral(": ") + strWhy));
         return EXIT_FAILED;
     }
+    if (n == 1 && bToStdout)
+        return CopyFileToStdout(strOutPath);
     return n == 1 ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -211,7 +267,8 @@ int RunReadOut(const QStringList& argList)
     }
     if (n < 1)
         return EXIT_FAILED;
-    PrintErr(QStringLiteral("%1: %2").arg(doc.m_strFileName, RecordsText(doc.m_nRecordCount)));
+    // The set made is the command's result: standard output.
+    PrintOut(QStringLiteral("%1: %2").arg(doc.m_strFileName, RecordsText(doc.m_nRecordCount)));
     if (bExport)
         return ExportOpenSet(doc, ui, QString(), QString(), QString(), QString());
     return EXIT_OK;
@@ -236,15 +293,82 @@ int RunExport(const QStringList& argList)
     return ExportOpenSet(doc, ui, strOut, strFirst, strLast, strColumns, bCsv);
 }
 
+namespace {
+
+// A raw extreme in the channel's unit (decimals from its header); null for
+// the open and short marks, which are no value.
+QJsonValue InUnit(int32_t nRaw, int nDecimals)
+{
+    const int nHigh = (nRaw >> 8) & 0xFF;
+    if (nHigh == 0x80 || nHigh == 0x7F)
+        return QJsonValue(QJsonValue::Null);
+    double dScale = 1.0;
+    for (int i = 0; i < FixedDecimals(nDecimals); ++i)
+        dScale *= 10.0;
+    return double(nRaw) / dScale;
+}
+
+// "info --json": the conditions as numbers and English keys; times as the
+// CSV export writes them.
+QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
+{
+    QJsonObject root;
+    root[QStringLiteral("set")] = doc.m_strFileName;
+    root[QStringLiteral("name")] = info.strName.trimmed();
+    root[QStringLiteral("model")] = QString::fromLatin1(ModelName(ModelOf(doc.m_nModelCode)));
+    const int nDevice = DeviceNumberOf(doc);
+    root[QStringLiteral("device")] = nDevice < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(nDevice);
+    root[QStringLiteral("period_seconds")] = doc.m_nPeriodMs / 1000.0;
+    // The times of the first and the last record, as the statistics give them.
+    CRecordCursor cursor;
+    const uint32_t nLast = doc.m_nRecordCount > 0 ? doc.m_nRecordCount - 1 : 0;
+    const bool bTimes = cursor.Open(doc, CURSOR_TIME) == FILE_OK && doc.m_nRecordCount > 0 &&
+                        cursor.Has(0, 0) && cursor.Has(0, nLast);
+    root[QStringLiteral("start")] = bTimes ? QJsonValue(CsvTimeText(cursor.Time(0))) : QJsonValue(QJsonValue::Null);
+    root[QStringLiteral("end")] = bTimes ? QJsonValue(CsvTimeText(cursor.Time(nLast))) : QJsonValue(QJsonValue::Null);
+    root[QStringLiteral("records")] = double(doc.m_nRecordCount);
+    QJsonObject sync;
+    sync[QStringLiteral("sync")] = (doc.m_nSyncFlags & SYNC_FLAG_SYNC) != 0;
+    sync[QStringLiteral("pl")] = (doc.m_nSyncFlags & SYNC_FLAG_PL) != 0;
+    sync[QStringLiteral("hl")] = (doc.m_nSyncFlags & SYNC_FLAG_HL) != 0;
+    root[QStringLiteral("sync")] = sync;
+    QJsonArray channels;
+    for (int ch = 1; ch <= 8; ++ch) {
+        if (doc.m_nChannelUsed[ch] != 1)
+            continue;
+        QJsonObject c;
+        c[QStringLiteral("channel")] = ch;
+        c[QStringLiteral("sensor")] = MeasurementSensorName(doc.m_nModelCode, doc.m_nSensorCode[ch], ch).trimmed();
+        c[QStringLiteral("unit")] = StatsUnitOf(doc, ch);
+        c[QStringLiteral("decimals")] = FixedDecimals(doc.m_nDecimals[ch]);
+        c[QStringLiteral("max")] = InUnit(doc.m_nHeaderMax[ch], doc.m_nDecimals[ch]);
+        c[QStringLiteral("min")] = InUnit(doc.m_nHeaderMin[ch], doc.m_nDecimals[ch]);
+        channels.append(c);
+    }
+    root[QStringLiteral("channels")] = channels;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
 int RunInfo(const QStringList& argList)
 {
-    if (argList.size() != 1 || argList[0].startsWith(QLatin1String("--")))
-        return UsageForRest(QStringLiteral("info"), argList, QStringLiteral("give one data set (e.g. RUN.cvt)"));
+    CArgs args(argList);
+    const int bJson = args.TakeFlag(QStringLiteral("--json"));
+    const QStringList rest = args.Rest();
+    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
+        return UsageForRest(QStringLiteral("info"), rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     CKVPCDoc doc;
-    if (!OpenSet(doc, argList[0], 1))
+    if (!OpenSet(doc, rest[0], 1))
         return EXIT_FAILED;
     CMeasurementInfo info;
     BuildMeasurementInfo(doc, info);
+    if (bJson) {
+        const QByteArray by = InfoJson(doc, info);
+        fwrite(by.constData(), 1, size_t(by.size()), stdout);
+        fflush(stdout);
+        return EXIT_OK;
+    }
     const QChar tab(QLatin1Char('\t'));
     PrintOut(QStringLiteral("データ名称") + tab + info.strName);
     PrintOut(QStringLiteral("計測周期") + tab + info.strPeriod);

@@ -2,7 +2,13 @@
 #include "cli/cli_common.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "export/csv_export.h"
 #include "platform/ui_services.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
 
 namespace {
 
@@ -47,11 +53,68 @@ QString RecordingText(const CConditionInfo& info)
     return QStringLiteral("measurement data present (status %1)").arg(Hex(st));
 }
 
+// "status --json": the condition block decoded into English keys, numbers
+// as numbers and times as the CSV export writes them.
+QByteArray StatusJson(const uint8_t* pby, const CConditionInfo& info)
+{
+    const auto time = [](const QDateTime& t) { return QJsonValue(CsvTimeText(t.toSecsSinceEpoch())); };
+    QJsonObject root;
+    root[QStringLiteral("model")] = info.model == MODEL_NONE ? QJsonValue(QJsonValue::Null)
+                                                               : QJsonValue(QString::fromLatin1(ModelName(info.model)));
+    root[QStringLiteral("model_byte")] = info.nModelByte;
+    root[QStringLiteral("large_memory")] = bool(info.bLargeMemory);
+    root[QStringLiteral("device")] = info.nDevice;
+    QJsonArray channels;
+    for (int ch = 0; ch < 8; ++ch) {
+        QJsonObject c;
+        c[QStringLiteral("channel")] = ch + 1;
+        c[QStringLiteral("on")] = bool(info.bChannelUsed[ch]);
+        c[QStringLiteral("sensor_code")] = info.bChannelUsed[ch] ? QJsonValue(info.nSensorCode[ch]) : QJsonValue(QJsonValue::Null);
+        c[QStringLiteral("byte")] = int(pby[CB_CHANNEL + ch]);
+        channels.append(c);
+    }
+    root[QStringLiteral("channels")] = channels;
+    static const char* const modes[] = {"all", "4", "2", "1"};
+    root[QStringLiteral("channel_mode")] = QLatin1String(modes[ChannelCountMode(info.nModelByte, info.nMode)]);
+    QJsonObject interval;
+    interval[QStringLiteral("set")] = (info.nMode & MODE_INTERVAL) != 0;
+    interval[QStringLiteral("code")] = info.nIntervalCode;
+    interval[QStringLiteral("name")] = (info.nMode & MODE_INTERVAL) ? QJsonValue(QString(PeriodName(info.nPeriodIndex)).trimmed())
+                                                                    : QJsonValue(QJsonValue::Null);
+    root[QStringLiteral("interval")] = interval;
+    root[QStringLiteral("streaming")] = bool(info.bStreams);
+    root[QStringLiteral("start_time")] = info.bStartTimeSet && !info.nStartTimeError ? time(info.timeStart)
+                                                                                     : QJsonValue(QJsonValue::Null);
+    if (info.bStartTimeSet && info.nStartTimeError)
+        root[QStringLiteral("start_time_error")] = info.nStartTimeError;
+    if (info.model == MODEL_KV2) {
+        QJsonObject t;
+        t[QStringLiteral("on")] = bool(info.trigger.bEnabled);
+        t[QStringLiteral("falling")] = bool(info.trigger.bFalling);
+        t[QStringLiteral("celsius")] = info.trigger.nTenths / 10.0;
+        root[QStringLiteral("trigger")] = t;
+    }
+    QJsonObject sync;
+    sync[QStringLiteral("on")] = (info.nMode & MODE_SYNC) != 0;
+    sync[QStringLiteral("by")] = (info.nMode & MODE_SYNC_TRIGGER) ? QStringLiteral("trigger") : QStringLiteral("level");
+    sync[QStringLiteral("high")] = (info.nMode & MODE_SYNC_HIGH) != 0;
+    root[QStringLiteral("sync")] = sync;
+    root[QStringLiteral("mains_hz")] = (info.nMode & MODE_60HZ) ? 60 : 50;
+    root[QStringLiteral("clock")] = info.nClockError ? QJsonValue(QJsonValue::Null) : time(info.timeClock);
+    if (info.nClockError)
+        root[QStringLiteral("clock_error")] = info.nClockError;
+    root[QStringLiteral("memory_bytes")] =
+        !info.bLargeMemory && info.dwAddress == 0 && info.bStartRecord ? 65536.0 : double(info.dwAddress);
+    root[QStringLiteral("recording")] = RecordingText(info);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
 }  // namespace
 
 int RunStatus(const QStringList& argList)
 {
     CArgs args(argList);
+    const int bJson = args.TakeFlag(QStringLiteral("--json"));
     QString strDevice;
     if (args.TakeValue(QStringLiteral("--device"), strDevice) < 0)
         return Usage(args.m_strError);
@@ -68,6 +131,11 @@ int RunStatus(const QStringList& argList)
 
     const uint8_t* pby = link.pLink->m_byBlock;
     CConditionInfo info = DecodeConditionBlock(pby);
+    if (bJson) {
+        const QByteArray by = StatusJson(pby, info);
+        fwrite(by.constData(), 1, size_t(by.size()), stdout);
+        return EXIT_OK;
+    }
     QString strModel = info.model == MODEL_NONE ? QStringLiteral("unknown") : QString::fromLatin1(ModelName(info.model));
     Line("model", QStringLiteral("%1 (model byte %2, %3 memory)").arg(strModel, Hex(info.nModelByte),
                   info.bLargeMemory ? QStringLiteral("large") : QStringLiteral("small")));

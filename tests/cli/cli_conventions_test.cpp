@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -164,4 +167,75 @@ TEST(CliConventions, BashCompletionOffersCommandsOptionsAndDevices)
         for (const QString& str : c.absent)
             EXPECT_FALSE(offered.contains(str)) << c.pszWords << ": " << str.toStdString();
     }
+}
+
+// Results on standard output: the set a read-out made, an export with -o -
+// (the same bytes as its file), and the JSON forms with their keys.
+TEST(CliConventions, ResultsGoToStandardOutputAndParseAsJson)
+{
+    QTemporaryDir dir;
+    const QString strDevice = QStringLiteral("sim:KV7B,points=40,virtual=1,open=3,short=4");
+    const CliResult read = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), strDevice, QStringLiteral("-o"),
+                                   QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(read.nExit, 0) << read.strErr.toStdString();
+    EXPECT_TRUE(read.strOut.contains(QLatin1String("RUN.cvt: 40 records"))) << read.strOut.toStdString();
+
+    for (const bool bCsv : {false, true}) {
+        QStringList args{QStringLiteral("export"), QStringLiteral("RUN.cvt")};
+        const QString strFile = bCsv ? QStringLiteral("E.csv") : QStringLiteral("E.txt");
+        if (bCsv)
+            args << QStringLiteral("--csv");
+        args << QStringLiteral("-o");
+        const CliResult toFile = RunCli(QStringList(args) << strFile, dir.path());
+        ASSERT_EQ(toFile.nExit, 0) << toFile.strErr.toStdString();
+        QProcess p;
+        StartCli(p, QStringList(args) << QStringLiteral("-"), dir.path());
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        QFile f(dir.filePath(strFile));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray byFile = f.readAll();
+        EXPECT_FALSE(byFile.isEmpty());
+        EXPECT_EQ(p.readAllStandardOutput(), byFile) << strFile.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("-"))));
+    }
+
+    const auto json = [&](const QStringList& args) {
+        const CliResult r = RunCli(args, dir.path());
+        EXPECT_EQ(r.nExit, 0) << args.join(' ').toStdString() << ": " << r.strErr.toStdString();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.strOut.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << args.join(' ').toStdString() << ": " << r.strOut.toStdString();
+        return doc;
+    };
+    const QJsonObject info = json({QStringLiteral("info"), QStringLiteral("RUN.cvt"), QStringLiteral("--json")}).object();
+    EXPECT_EQ(info[QStringLiteral("model")].toString(), QStringLiteral("KV7B"));
+    EXPECT_EQ(info[QStringLiteral("records")].toInt(), 40);
+    EXPECT_EQ(info[QStringLiteral("period_seconds")].toDouble(), 1.0);
+    EXPECT_TRUE(info[QStringLiteral("device")].isDouble());
+    // Times as the CSV export writes them: its first and last time column.
+    QFile csv(dir.filePath(QStringLiteral("E.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().trimmed().split('\n');
+    EXPECT_EQ(info[QStringLiteral("start")].toString(), QString::fromUtf8(rows[1].split(',')[1]).trimmed());
+    EXPECT_EQ(info[QStringLiteral("end")].toString(), QString::fromUtf8(rows.last().split(',')[1]).trimmed());
+    const QJsonArray channels = info[QStringLiteral("channels")].toArray();
+    ASSERT_EQ(channels.size(), 8);
+    EXPECT_EQ(channels[0].toObject()[QStringLiteral("unit")].toString(), QStringLiteral("°C"));
+    EXPECT_TRUE(channels[0].toObject()[QStringLiteral("max")].isDouble());
+    EXPECT_TRUE(channels[2].toObject()[QStringLiteral("max")].isNull()) << "an open channel has no extreme";
+
+    const QJsonObject status = json({QStringLiteral("status"), QStringLiteral("--device"), strDevice, QStringLiteral("--json")}).object();
+    EXPECT_EQ(status[QStringLiteral("model")].toString(), QStringLiteral("KV7B"));
+    EXPECT_EQ(status[QStringLiteral("channels")].toArray().size(), 8);
+    EXPECT_TRUE(status[QStringLiteral("memory_bytes")].isDouble());
+    EXPECT_TRUE(status[QStringLiteral("clock")].toString().contains(QLatin1Char('T')));
+
+    const QJsonObject conditions =
+        json({QStringLiteral("conditions"), QStringLiteral("--device"), strDevice, QStringLiteral("--json")}).object();
+    EXPECT_EQ(conditions[QStringLiteral("number")].toInt(), 1);
+    EXPECT_EQ(conditions[QStringLiteral("memory")].toObject()[QStringLiteral("used")].toInt(), 40);
+    EXPECT_EQ(conditions[QStringLiteral("channels")].toArray().size(), 8);
+
+    EXPECT_TRUE(json({QStringLiteral("devices"), QStringLiteral("--json")}).isArray());
 }

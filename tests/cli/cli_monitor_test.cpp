@@ -55,7 +55,7 @@ TEST(CliMonitor, PointsEndTheRunAndTheNextRunStartsFromTheLast)
     CliResult r = RunCli(Args(QStringLiteral("monitor --device sim:KV5A,virtual=1 -o RUN.cvt --interval 3 --points 7 --export")),
                          dir.path());
     ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
-    EXPECT_TRUE(r.strErr.contains(QStringLiteral("RUN.cvt: 7 records"))) << r.strErr.toStdString();
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("RUN.cvt: 7 records"))) << r.strOut.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("RUN.txt"))));
 
     // Without --interval: the last start with this model, 10 s.
@@ -128,8 +128,8 @@ TEST(CliMonitor, SigtermStopsARunThroughAPseudoTerminal)
     CliResult r = FinishCli(run);
     r.strErr = QString::fromUtf8(byErr) + r.strErr;
     ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
-    EXPECT_TRUE(r.strErr.contains(QStringLiteral("RUN.cvt: 3 records")) || r.strErr.contains(QStringLiteral("RUN.cvt: 4 records")))
-        << r.strErr.toStdString();
+    EXPECT_TRUE(r.strOut.contains(QStringLiteral("RUN.cvt: 3 records")) || r.strOut.contains(QStringLiteral("RUN.cvt: 4 records")))
+        << r.strOut.toStdString();
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.cvt"))), 1);
     EXPECT_GE(doc.m_nRecordCount, 3u);

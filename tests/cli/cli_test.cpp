@@ -219,7 +219,7 @@ TEST(Cli, RefusesAFileThatIsNoDataSetAndCountsOneRecord)
     CliResult one = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=1"),
                             QStringLiteral("-o"), QStringLiteral("ONE.cvt")}, dir.path());
     EXPECT_EQ(one.nExit, 0) << one.strErr.toStdString();
-    EXPECT_TRUE(one.strErr.contains(QLatin1String(": 1 record\n"))) << one.strErr.toStdString();
+    EXPECT_TRUE(one.strOut.contains(QLatin1String(": 1 record\n"))) << one.strOut.toStdString();
 }
 
 // A set is named by the path given to readout, whatever its last character:

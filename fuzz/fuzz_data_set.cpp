@@ -7,6 +7,8 @@
 #include "store/data_files.h"
 #include "store/document.h"
 #include "store/measurement_info.h"
+#include "store/record_cursor.h"
+#include "store/value_format.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,11 +24,16 @@ void Page(CKVPCDoc& doc, uint32_t nStart)
     doc.m_nTopRecord = nStart;
     for (int i = 0; i < SET_FILES; ++i)
         doc.LoadWindow(i);
-    for (int nRow = 1; nRow <= 40; ++nRow) {
-        doc.PointText(nRow);
-        doc.TimeText(nRow);
+    // The table's row texts, read as the table painter reads them.
+    CRecordCursor cursor;
+    (void)cursor.Open(doc);
+    for (uint32_t r = nStart; r < nStart + 40 && r < cursor.RecordCount(); ++r) {
+        RecordNumberText(r);
+        if (cursor.Has(0, r))
+            TableTimeText(cursor.Time(r));
         for (int ch = 1; ch <= 8; ++ch)
-            doc.ValueText(ch, nRow);
+            if (cursor.Has(ch, r))
+                SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
     }
 }
 

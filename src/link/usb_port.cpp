@@ -77,11 +77,13 @@ int CLoggerLink::OpenLoggerPort(int bSilent)
     if (!bOpened) {
         CDriverList list;
         m_pDriver->ListDevices(list);
-        // The fixed first line, then the device, the system's reason and
-        // what the user can do about it.
-        QString strMessage = QStringLiteral("ＵＳＢポートがオープンできません") + list.strDescription[0] +
-                             QLatin1Char(':') + list.strDescription[1] + QLatin1Char(':') +
-                             QString::number(list.dwCount);
+        // The fixed first line (with the converters' descriptions and count
+        // when there are any), then the system's reason and what the user
+        // can do about it.
+        QString strMessage = QStringLiteral("ＵＳＢポートがオープンできません");
+        if (list.dwCount > 0)
+            strMessage += list.strDescription[0] + QLatin1Char(':') + list.strDescription[1] + QLatin1Char(':') +
+                          QString::number(list.dwCount);
         const QString strDetail = OpenFaultText(m_pDriver->LastOpenFault());
         if (!strDetail.isEmpty())
             strMessage += QLatin1Char('\n') + strDetail;

@@ -95,15 +95,16 @@ QList<CConverterEntry> ListConverters()
 QString AccessAdvice(const QString& strNode)
 {
     QString str = QStringLiteral(
-        "To give the converter to the user at the seat, install the udev rule 60-kvpc.rules "
-        "(it comes with the kvpc package and with \"make install\" as root), then unplug the "
-        "converter and plug it in again.");
+        "変換器をこのユーザーが使えるようにするには、udev 規則 60-kvpc.rules を入れて"
+        "（kvpc パッケージと root での \"make install\" が入れます）、"
+        "変換器を抜いてから差し直してください。");
     struct stat st {};
     const QByteArray by = QFile::encodeName(strNode);
     if (::stat(by.constData(), &st) == 0 && st.st_gid != 0) {
         if (const group* pGroup = ::getgrgid(st.st_gid)) {
             const QString strGroup = QString::fromLocal8Bit(pGroup->gr_name);
-            str += QStringLiteral(" Or join the group of %1: sudo usermod -aG %2 $USER, then log in again.")
+            str += QStringLiteral("または %1 のグループに入ってから（sudo usermod -aG %2 $USER）、"
+                                  "ログインし直してください。")
                        .arg(strNode, strGroup);
         }
     }
@@ -113,8 +114,8 @@ QString AccessAdvice(const QString& strNode)
 QString FoundConvertersText(const QList<CConverterEntry>& list)
 {
     if (list.isEmpty())
-        return QStringLiteral("No converter found: no USB serial converter (/dev/ttyUSB*) and no FTDI "
-                              "USB device (%1) is attached. Check the cable and the converter.")
+        return QStringLiteral("変換器が見つかりません。USB シリアル変換器（/dev/ttyUSB*）も FTDI の USB 装置"
+                              "（%1）も接続されていません。ケーブルと変換器を確かめてください。")
             .arg(FtdiProductsText());
     QStringList items;
     for (const CConverterEntry& e : list) {
@@ -122,10 +123,10 @@ QString FoundConvertersText(const QList<CConverterEntry>& list)
         if (e.strBackend == QLatin1String("tty") && !e.strSerial.isEmpty())
             str += QStringLiteral(" (") + e.strSerial + QLatin1Char(')');
         if (!e.bAccess)
-            str += QStringLiteral(" (no access)");
+            str += QStringLiteral("（アクセス権なし）");
         items << str;
     }
-    return QStringLiteral("Converters found: %1. Choose one with --device.").arg(items.join(QStringLiteral(", ")));
+    return QStringLiteral("見つかった変換器：%1。--device で選んでください。").arg(items.join(QStringLiteral("、")));
 }
 
 QString OpenFaultText(const COpenFault& fault)
@@ -137,8 +138,8 @@ QString OpenFaultText(const COpenFault& fault)
     if (!fault.strDeniedNode.isEmpty())
         str += AccessAdvice(fault.strDeniedNode);
     else if (!fault.strBusyNode.isEmpty())
-        str += QStringLiteral("%1 is in use by another program (kvpc, kvpc-cli or a terminal program on the "
-                              "same converter); try again when it has finished.")
+        str += QStringLiteral("%1 は他のプログラム（同じ変換器を使う kvpc、kvpc-cli や端末プログラム）が"
+                              "使用中です。終わってからやり直してください。")
                    .arg(fault.strBusyNode);
     else
         str += FoundConvertersText(ListConverters());

@@ -429,10 +429,25 @@ void CTtyDriver::WaitReceive(uint32_t ms)
 namespace {
 QString ReasonText(const QString& strPath, int nErrno)
 {
-    if (nErrno == ENOTTY)
-        return QFileInfo(strPath).isFile() ? QStringLiteral("a regular file, not a serial device")
-                                           : QStringLiteral("not a serial device (not a terminal)");
-    return QString::fromLocal8Bit(std::strerror(nErrno));
+    switch (nErrno) {
+    case ENOTTY:
+        return QFileInfo(strPath).isFile() ? QStringLiteral("通常のファイルで、シリアルデバイスではありません")
+                                           : QStringLiteral("シリアルデバイスではありません（端末ではありません）");
+    case ENOENT:
+        return QStringLiteral("ありません");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました");
+    case EBUSY:
+        return QStringLiteral("他のプログラムが使用中です");
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("装置が見つかりません（取り外されました）");
+    case EIO:
+        return QStringLiteral("入出力エラー");
+    default:
+        return QStringLiteral("オープンできません（%1）").arg(QString::fromLocal8Bit(std::strerror(nErrno)));
+    }
 }
 }  // namespace
 
@@ -446,7 +461,7 @@ COpenFault CTtyDriver::LastOpenFault() const
         for (const CTtyConverter& conv : FindTtyConverters(m_strSysfsRoot, m_strDevRoot))
             paths << conv.strDevPath;
         if (paths.isEmpty())
-            fault.listReasons << QStringLiteral("tty: no USB serial converter (/dev/ttyUSB*) is attached");
+            fault.listReasons << QStringLiteral("tty: USB シリアル変換器（/dev/ttyUSB*）が接続されていません");
     }
     for (const QString& strPath : paths) {
         auto it = m_mapOpenErrno.constFind(strPath);

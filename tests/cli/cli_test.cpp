@@ -418,7 +418,7 @@ TEST(Cli, DevicesListsWhatAutoSeesOrSaysThereIsNone)
     env.insert(QStringLiteral("KVPC_FTDI_LIBRARY"), dir.filePath(QStringLiteral("none.so")));
     CliResult none = RunCli({QStringLiteral("devices")}, QString(), env);
     EXPECT_EQ(none.nExit, 1);
-    EXPECT_TRUE(none.strErr.contains(QLatin1String("No converter found"))) << none.strErr.toStdString();
+    EXPECT_TRUE(none.strErr.contains(QStringLiteral("変換器が見つかりません"))) << none.strErr.toStdString();
     EXPECT_TRUE(none.strOut.isEmpty());
 
     const QString strUsb = dir.filePath(QStringLiteral("sys/devices/usb1/1-1"));

@@ -54,9 +54,9 @@ TEST_F(OpenMessage, MissingDeviceSaysSoAndListsTheConvertersFound)
 {
     const QStringList lines = MessageFor(QStringLiteral("/dev/nonexistent"));
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("ＵＳＢポートがオープンできません::0"));
-    EXPECT_EQ(lines[1], QStringLiteral("tty:/dev/nonexistent: No such file or directory"));
-    EXPECT_TRUE(lines[2].startsWith(QLatin1String("No converter found"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("ＵＳＢポートがオープンできません"));
+    EXPECT_EQ(lines[1], QStringLiteral("tty:/dev/nonexistent: ありません"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("変換器が見つかりません"))) << lines[2].toStdString();
 }
 
 TEST_F(OpenMessage, RegularFileIsNoSerialDevice)
@@ -68,8 +68,8 @@ TEST_F(OpenMessage, RegularFileIsNoSerialDevice)
     const QStringList lines = MessageFor(strPath);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("ＵＳＢポートがオープンできません%1::1").arg(strPath));
-    EXPECT_EQ(lines[1], QStringLiteral("tty:%1: a regular file, not a serial device").arg(strPath));
-    EXPECT_TRUE(lines[2].startsWith(QLatin1String("No converter found")));
+    EXPECT_EQ(lines[1], QStringLiteral("tty:%1: 通常のファイルで、シリアルデバイスではありません").arg(strPath));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("変換器が見つかりません")));
 }
 
 TEST_F(OpenMessage, PermissionErrorNamesTheRuleAndTheGroup)
@@ -85,8 +85,8 @@ TEST_F(OpenMessage, PermissionErrorNamesTheRuleAndTheGroup)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ＵＳＢポートがオープンできません")));
     EXPECT_TRUE(lines[0].contains(QStringLiteral("(アクセスが拒否されました)")));
-    EXPECT_EQ(lines[1], QStringLiteral("tty:%1: Permission denied").arg(strPath));
-    EXPECT_TRUE(lines[2].contains(QLatin1String("udev rule 60-kvpc.rules"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("tty:%1: アクセスが拒否されました").arg(strPath));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("udev 規則 60-kvpc.rules"))) << lines[2].toStdString();
     if (bGroup) {
         EXPECT_TRUE(lines[2].contains(QLatin1String("sudo usermod -aG dialout $USER"))) << lines[2].toStdString();
     }

@@ -71,13 +71,13 @@ TEST_F(PortFixture, FallsBackToIndexZeroAfterTenPassesAndOneSecond)
     EXPECT_GE(ui.m_nWaitCursorShown, 1);
 }
 
-TEST_F(PortFixture, NothingAttachedShowsDescriptionsAndCount)
+TEST_F(PortFixture, DescriptionsAndCountFollowTheLineOnlyWhenThereAreConverters)
 {
     drv.m_serials = {};
     EXPECT_EQ(link.OpenLoggerPort(), 0);
     EXPECT_EQ(link.m_nLinkState, LinkClosed);
     ASSERT_EQ(ui.m_messages.size(), 1u);
-    EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＵＳＢポートがオープンできません::0"));
+    EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＵＳＢポートがオープンできません"));
 
     drv.m_list.strDescription[0] = QStringLiteral("/dev/ttyUSB0 (アクセスが拒否されました)");
     drv.m_list.strDescription[1] = QStringLiteral("USB Serial");

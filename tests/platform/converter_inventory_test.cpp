@@ -99,10 +99,10 @@ TEST(ConverterInventory, TtysThenFtdiDevicesWithTheirAccess)
     EXPECT_EQ(ListConverters(strSys, strDev, 0, AccessDenyingBus2).size(), 2);
 
     const QString strFound = FoundConvertersText(list);
-    EXPECT_TRUE(strFound.startsWith(QLatin1String("Converters found: tty:"))) << strFound.toStdString();
+    EXPECT_TRUE(strFound.startsWith(QStringLiteral("見つかった変換器：tty:"))) << strFound.toStdString();
     EXPECT_TRUE(strFound.contains(QLatin1String("/ttyUSB0 (KVUSB100)")));
-    EXPECT_TRUE(strFound.contains(QLatin1String("ftdi (no access)")));
-    EXPECT_TRUE(FoundConvertersText({}).startsWith(QLatin1String("No converter found")));
+    EXPECT_TRUE(strFound.contains(QStringLiteral("ftdi（アクセス権なし）")));
+    EXPECT_TRUE(FoundConvertersText({}).startsWith(QStringLiteral("変換器が見つかりません")));
 }
 
 TEST(ConverterInventory, FaultTextNeedsAReasonAndPrefersTheAccessAdvice)
@@ -140,8 +140,8 @@ TEST(ConverterInventory, FaultTextOfAPortInUseSaysSo)
         const char* pszReason;
         const char* pszAdvice;
     } cases[] = {
-        {OpenBusy, "tty:/dev/ttyUSB0: Device or resource busy", "/dev/ttyUSB0 is in use by another program"},
-        {OpenDenied, "tty:/dev/ttyUSB0: Permission denied", "60-kvpc.rules"},
+        {OpenBusy, "tty:/dev/ttyUSB0: 他のプログラムが使用中です", "/dev/ttyUSB0 は他のプログラム"},
+        {OpenDenied, "tty:/dev/ttyUSB0: アクセスが拒否されました", "60-kvpc.rules"},
     };
     for (const Case& c : cases) {
         CTtyDriver driver(QStringLiteral("/dev/ttyUSB0"), nullptr);
@@ -149,9 +149,9 @@ TEST(ConverterInventory, FaultTextOfAPortInUseSaysSo)
         EXPECT_EQ(driver.OpenByIndex(0), DRV_DEVICE_NOT_OPENED) << c.pszReason;
         const QStringList lines = OpenFaultText(driver.LastOpenFault()).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << c.pszReason;
-        EXPECT_EQ(lines[0].toStdString(), c.pszReason);
-        EXPECT_TRUE(lines[1].contains(QLatin1String(c.pszAdvice))) << lines[1].toStdString();
-        EXPECT_FALSE(lines[1].contains(QLatin1String("No converter found"))) << lines[1].toStdString();
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.pszReason));
+        EXPECT_TRUE(lines[1].contains(QString::fromUtf8(c.pszAdvice))) << lines[1].toStdString();
+        EXPECT_FALSE(lines[1].contains(QStringLiteral("変換器が見つかりません"))) << lines[1].toStdString();
     }
 }
 

@@ -151,12 +151,20 @@ int CReplaceFile::Open(const QString& strTarget)
     }
     // A short name of fixed length, so that a target whose name is as long
     // as a folder entry allows can still be replaced.
+    // The name is held for the signal handler before the file exists: a
+    // signal just after the file appeared must find it.
     for (int nTry = 0; nTry < 100; ++nTry) {
         m_byTemp = TemporaryNativePathBeside(m_byTarget);
+        AddPendingTemp(m_byTemp.constData());
         do {
             m_fd = ::open(m_byTemp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         } while (m_fd < 0 && errno == EINTR);
-        if (m_fd >= 0 || errno != EEXIST)
+        if (m_fd >= 0)
+            break;
+        const int nErrno = errno;
+        DropPendingTemp(m_byTemp.constData());
+        errno = nErrno;
+        if (errno != EEXIST)
             break;
     }
     if (m_fd < 0) {
@@ -164,7 +172,6 @@ int CReplaceFile::Open(const QString& strTarget)
         m_byTemp.clear();
         return Failed(FILE_CANNOT_OPEN);
     }
-    AddPendingTemp(m_byTemp.constData());
     if (fchmod(m_fd, nMode) != 0) {
         SetLastFileError(errno);
         return Failed(FILE_CANNOT_OPEN);

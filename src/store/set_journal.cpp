@@ -1,8 +1,10 @@
 #include "store/set_journal.h"
 
 #include "store/data_files.h"
+#include "store/set_files.h"
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -150,7 +152,9 @@ int ReadJournal(const QByteArray& byPath, std::vector<CJournalStep>* pSteps)
     return 1;
 }
 
-int RunJournal(const QByteArray& byJournal, QString* pstrError)
+// On a failure the journal stays, and the files it still names into
+// *pKept (when given): they are its work, not litter.
+int RunJournal(const QByteArray& byJournal, QString* pstrError, std::vector<QByteArray>* pKept = nullptr)
 {
     std::vector<CJournalStep> steps;
     if (!ReadJournal(byJournal, &steps)) {
@@ -166,9 +170,14 @@ int RunJournal(const QByteArray& byJournal, QString* pstrError)
             break;
         }
     }
-    for (size_t k = nFirst; k < steps.size(); ++k)
-        if (!RunStep(steps[k].cKind, steps[k].byFrom, steps[k].byTo, pstrError))
+    for (size_t k = nFirst; k < steps.size(); ++k) {
+        if (!RunStep(steps[k].cKind, steps[k].byFrom, steps[k].byTo, pstrError)) {
+            for (const CJournalStep& step : steps)
+                if (pKept)
+                    pKept->push_back(step.byFrom);
             return 0;
+        }
+    }
     SyncFolderOf(QFile::decodeName(byJournal));
     ::unlink(byJournal.constData());
     SyncFolderOf(QFile::decodeName(byJournal));
@@ -239,10 +248,11 @@ void CleanFolderOf(const QString& strBeside)
     }
     closedir(pDir);
     // Journals first: the temporary files they name are the new set.
+    std::vector<QByteArray> kept;
     for (const QByteArray& byJournal : journals)
-        RunJournal(byJournal, nullptr);
+        RunJournal(byJournal, nullptr, &kept);
     for (const QByteArray& byPath : stale)
-        if (Exists(byPath))
+        if (Exists(byPath) && std::find(kept.begin(), kept.end(), byPath) == kept.end())
             ::unlink(byPath.constData());
 }
 
@@ -270,7 +280,7 @@ void CSetJournal::AddRemove(const QString& strPath)
     m_steps.push_back({'D', NameOf(NativePath(strPath)), QByteArray()});
 }
 
-int CSetJournal::Commit(QString* pstrError)
+int CSetJournal::Commit(QString* pstrError, const std::function<void()>& onWritten)
 {
     if (m_steps.empty())
         return 1;
@@ -283,7 +293,9 @@ int CSetJournal::Commit(QString* pstrError)
         byText += QByteArray(1, s.cKind) + ' ' + s.byFrom.toHex() + ' ' + s.byTo.toHex() + '\n';
     // Written whole under a temporary name, then renamed into place: a
     // journal that exists is complete.
-    const QByteArray byTemp = TemporaryNativePathBeside(byJournal);
+    CPendingTemporary temp;
+    temp.Hold(QFile::decodeName(TemporaryNativePathBeside(byJournal)));
+    const QByteArray byTemp = NativePath(temp.Path());
     if (!WriteWhole(byTemp, byText, pstrError))
         return 0;
     if (::rename(byTemp.constData(), byJournal.constData()) != 0) {
@@ -292,7 +304,10 @@ int CSetJournal::Commit(QString* pstrError)
         ::unlink(byTemp.constData());
         return 0;
     }
+    temp.Drop();
     m_bWritten = 1;
+    if (onWritten)
+        onWritten();
     SyncFolderOf(m_strSet);
     FaultPoint("journal");
     for (const CStep& s : m_steps) {

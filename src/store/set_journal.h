@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // ".cvt" in any letter case: the name of a set's time file.
@@ -56,7 +57,8 @@ public:
     // Journal written and synced, the steps, the folder synced, the journal
     // removed. A step that fails leaves the journal in place for the next
     // open to complete, and says why.
-    [[nodiscard]] int Commit(QString* pstrError);
+    // onWritten runs as soon as the journal is on the disk, before its steps.
+    [[nodiscard]] int Commit(QString* pstrError, const std::function<void()>& onWritten = {});
     // 1 once the journal is on the disk: after a failure the files it names
     // belong to it (the next open completes it) and must stay.
     int IsWritten() const { return m_bWritten; }

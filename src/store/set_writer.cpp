@@ -204,11 +204,20 @@ void CSetWriter::RemoveTemporaries()
             RemoveFile(temp.Path());
         temp.Drop();
     }
-    for (const QString& str : m_strExtraTemp.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        RemoveFile(str.mid(1));
-    m_strExtraTemp.clear();
-    m_strExtraChars.clear();
+    for (CExtraTemp& extra : m_extraTemp)
+        RemoveFile(extra.pTemp->Path());
+    m_extraTemp.clear();
     m_bCreated = 0;
+}
+
+// The temporary files belong to the journal once it is on the disk: a
+// signal must no longer remove them, or the journal, run again, would find
+// its replacements gone and take them as done.
+void CSetWriter::ReleaseTemporaries()
+{
+    for (CPendingTemporary& temp : m_temp)
+        temp.Drop();
+    m_extraTemp.clear();
 }
 
 // The first records are in the temporary members, synced: the earlier set
@@ -238,13 +247,11 @@ int CSetWriter::CommitMembers(CSetJournal& journal)
         if (m_bMember[i])
             journal.AddReplace(m_temp[i].Path(), MemberPath(m_strSet, i));
     QString strError;
-    if (!journal.Commit(&strError)) {
+    if (!journal.Commit(&strError, [this] { ReleaseTemporaries(); })) {
         m_strError = strError;
         return JournalFailed(journal);
     }
-    for (CPendingTemporary& temp : m_temp)
-        temp.Drop();
-    m_strExtraTemp.clear();
+    ReleaseTemporaries();
     m_bInPlace = 1;
     return FILE_OK;
 }
@@ -255,9 +262,7 @@ int CSetWriter::CommitMembers(CSetJournal& journal)
 int CSetWriter::JournalFailed(const CSetJournal& journal)
 {
     if (journal.IsWritten()) {
-        for (CPendingTemporary& temp : m_temp)
-            temp.Drop();
-        m_strExtraTemp.clear();
+        ReleaseTemporaries();
         m_bInPlace = 1;  // nothing of it is removed
         m_bFinished = 1;
     }
@@ -399,13 +404,13 @@ int CSetWriter::AddExtraMember(QChar c, const QByteArray& byContent)
 {
     if (m_mode != SET_WRITE_REPLACE || !m_bCreated)
         return FILE_CANNOT_OPEN;
-    const QString strTemp = TemporaryPathBeside(m_strSet);
-    if (CreateNewWith(strTemp, byContent) != FILE_OK) {
-        RemoveFile(strTemp);
+    auto pTemp = std::make_unique<CPendingTemporary>();
+    pTemp->Hold(TemporaryPathBeside(m_strSet));
+    if (CreateNewWith(pTemp->Path(), byContent) != FILE_OK) {
+        RemoveFile(pTemp->Path());
         return Fail(FILE_SHORT, SetMemberPathOf(m_strSet, c));
     }
-    m_strExtraTemp += c + strTemp + QLatin1Char('\n');
-    m_strExtraChars += c;
+    m_extraTemp.push_back({c, std::move(pTemp)});
     return FILE_OK;
 }
 
@@ -459,11 +464,12 @@ int CSetWriter::Finish()
     for (const QString& strOld : ExistingSetMembers(m_strSet)) {
         const QChar c = strOld.back();
         const int i = c == QLatin1Char('t') ? 0 : (c >= QLatin1Char('1') && c <= QLatin1Char('8')) ? c.digitValue() : -1;
-        if ((i >= 0 && !m_bMember[i]) || (i < 0 && !m_strExtraChars.contains(c)))
+        const bool bNewExtra = std::any_of(m_extraTemp.begin(), m_extraTemp.end(), [c](const CExtraTemp& e) { return e.c == c; });
+        if ((i >= 0 && !m_bMember[i]) || (i < 0 && !bNewExtra))
             journal.AddRemove(strOld);
     }
-    for (const QString& str : m_strExtraTemp.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        journal.AddReplace(str.mid(1), SetMemberPathOf(m_strSet, str[0]));
+    for (const CExtraTemp& extra : m_extraTemp)
+        journal.AddReplace(extra.pTemp->Path(), SetMemberPathOf(m_strSet, extra.c));
     nResult = CommitMembers(journal);
     m_bFinished = 1;
     return nResult;

@@ -23,6 +23,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CSetJournal;
 
@@ -89,6 +91,7 @@ private:
     int MoveIntoPlace();
     int CommitMembers(CSetJournal& journal);
     int JournalFailed(const CSetJournal& journal);
+    void ReleaseTemporaries();
     int WriteRecords(int n, const int32_t* pnTimes, const int16_t* pnSamples, int nStride);
     void CutToCommonLength();
     void RemoveTemporaries();
@@ -98,8 +101,11 @@ private:
     ESetWriteMode m_mode = SET_WRITE_BACKUP;
     int m_bMember[SET_FILES] = {};
     CPendingTemporary m_temp[SET_FILES];  // BACKUP before the first records, and REPLACE
-    QString m_strExtraTemp;         // extra members of a REPLACE (their temporaries)
-    QString m_strExtraChars;
+    struct CExtraTemp {
+        QChar c;  // the member's last character
+        std::unique_ptr<CPendingTemporary> pTemp;
+    };
+    std::vector<CExtraTemp> m_extraTemp;  // extra members of a REPLACE
     QString m_strBackup;
     uint32_t m_nRecords = 0;
     int m_bBegun = 0;

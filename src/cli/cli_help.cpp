@@ -68,9 +68,12 @@ const CCommandHelp kCommands[] = {
         "                                 --cursor N: the value cursor on record N; the page\n"
         "                                 layout of Print Setup, else A4 portrait\n"},
     {"plot", true, false,
-        "  plot SET -o OUT.png|OUT.pdf [--size PERCENT] [--first N] [--last M]\n"
+        "  plot SET -o OUT.png|OUT.pdf [--size PERCENT | --width PX --height PX] [--dpi DPI]\n"
+        "       [--first N] [--last M] [--ymin V] [--ymax V]\n"
         "                                 draw the graph as the window shows it (96 dpi);\n"
-        "                                 records N..M (M may pass the last record)\n"},
+        "                                 records N..M (M may pass the last record), value\n"
+        "                                 axis V..V; --width/--height: the largest graph\n"
+        "                                 that fits a picture of that many pixels\n"},
     {"stats", true, true,
         "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
         "                                 statistics per channel: min, max, mean, SD, MKT,\n"

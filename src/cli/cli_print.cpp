@@ -6,6 +6,8 @@
 #include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
+#include "store/value_format.h"
+#include "views/graph_axes.h"
 #include "views/graph_image.h"
 #include "views/kvpc_view.h"
 #include "views/page_setup.h"
@@ -18,6 +20,7 @@
 #include <QPrinter>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -154,6 +157,11 @@ int RunPlot(const QStringList& argList)
     if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--first"), strFirst) < 0 ||
         args.TakeValue(QStringLiteral("--last"), strLast) < 0)
         return Usage(args.m_strError);
+    QString strYMin, strYMax, strDpi, strWidth, strHeight;
+    if (args.TakeValue(QStringLiteral("--ymin"), strYMin) < 0 || args.TakeValue(QStringLiteral("--ymax"), strYMax) < 0 ||
+        args.TakeValue(QStringLiteral("--dpi"), strDpi) < 0 || args.TakeValue(QStringLiteral("--width"), strWidth) < 0 ||
+        args.TakeValue(QStringLiteral("--height"), strHeight) < 0)
+        return Usage(args.m_strError);
     int nSize = 0;
     if (int n = TakeSize(args, "plot", &nSize))
         return n;
@@ -165,6 +173,25 @@ int RunPlot(const QStringList& argList)
         return Usage(QStringLiteral("plot: --first takes a record number, not \"%1\"").arg(strFirst));
     if (!strLast.isNull() && !ParseCount(strLast, INT32_MAX, &nLast))
         return Usage(QStringLiteral("plot: --last takes a record number, not \"%1\"").arg(strLast));
+    CGraphImageOptions image;
+    int64_t n = 0;
+    if (!strDpi.isNull()) {
+        if (!ParseCount(strDpi, 100000, &n) || n < 24 || n > 1200)
+            return Usage(QStringLiteral("plot: --dpi takes a resolution of 24 to 1200, not \"%1\"").arg(strDpi));
+        image.nDpi = int(n);
+    }
+    for (const auto& [pszName, pstr, pnSide] : {std::tuple{"--width", &strWidth, &image.size.rwidth()},
+                                                std::tuple{"--height", &strHeight, &image.size.rheight()}}) {
+        if (pstr->isNull())
+            continue;
+        if (!ParseCount(*pstr, 100000, &n) || n < 100 || n > 20000)
+            return Usage(QStringLiteral("plot: %1 takes pixels from 100 to 20000, not \"%2\"")
+                             .arg(QLatin1String(pszName), *pstr));
+        *pnSide = int(n);
+    }
+    const int bSized = image.size.width() > 0 || image.size.height() > 0;
+    if (bSized && nSize > 0)
+        return Usage(QStringLiteral("plot: give --size or --width/--height, not both"));
 
     CCliView v;
     if (!v.Open(rest[0], nSize))
@@ -207,7 +234,38 @@ int RunPlot(const QStringList& argList)
         }
         view.OnCommand(ID_GRAPH_REDRAW);
     }
-    if (WriteGraphFile(view, strOut) != GRAPH_FILE_DONE) {
+    if (!strYMin.isNull() || !strYMax.isNull()) {
+        // The value axis (temperature, else voltage) as typed into its
+        // labels on the graph drawn: the top kept where given, else the
+        // bottom.
+        v.Settle();
+        CViewState& st = view.State();
+        const int nAxis = AxisExists(v.doc, 0) ? 0 : 1;
+        const int nDecimals = st.m_nAxisDecimals[nAxis];
+        int nTop = st.m_nAxisMax[nAxis], nBottom = st.m_nAxisMin[nAxis];
+        for (const auto& [pszName, pstr, pnValue] :
+             {std::tuple{"--ymin", &strYMin, &nBottom}, std::tuple{"--ymax", &strYMax, &nTop}}) {
+            if (pstr->isNull())
+                continue;
+            *pnValue = ParseFixedText(*pstr, nDecimals);
+            if (pstr->trimmed().isEmpty() || *pnValue == FIXED_INVALID)
+                return Usage(QStringLiteral("plot: %1 takes a value with up to %2 decimals, not \"%3\"")
+                                 .arg(QLatin1String(pszName))
+                                 .arg(nDecimals)
+                                 .arg(*pstr));
+        }
+        if (nTop <= nBottom) {
+            PrintErr(QStringLiteral("kvpc-cli: plot: the value axis needs its top (--ymax) above its bottom (--ymin)"));
+            return EXIT_FAILED;
+        }
+        st.m_nAxisMax[nAxis] = nTop;
+        st.m_nAxisMin[nAxis] = nBottom;
+        st.m_nAxisAnchor[nAxis] = strYMax.isNull() ? 2 : 1;
+    }
+    // The largest graph that fits the pixels asked for.
+    if (bSized)
+        FitGraphImage(view, image);
+    if (WriteGraphFile(view, strOut, image) != GRAPH_FILE_DONE) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be written").arg(QDir::toNativeSeparators(strOut)));
         return EXIT_FAILED;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/gui_draw_context.h"
 #include "views/graph_axes.h"
+#include "views/graph_fit.h"
 #include "views/graph_painter.h"
 #include "views/kvpc_view.h"
 
@@ -17,9 +18,9 @@ const QRgb kWhite = qRgb(255, 255, 255);
 
 // Draws the graph of the settled display onto the painter's device with
 // logical (0, 0) at pixel ptOrigin.
-void DrawGraphAt(CKVPCView& view, QPainter& painter, QPoint ptOrigin)
+void DrawGraphAt(CKVPCView& view, QPainter& painter, QPoint ptOrigin, int nDpi)
 {
-    CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
+    CPainterDC dc(painter, nDpi, nDpi, 0);
     dc.SetPaperPens(1);
     dc.SetViewportOrg(ptOrigin.x(), ptOrigin.y());
     // The state as the window draws it, with the profile's colours of now.
@@ -53,36 +54,22 @@ QRect DrawnArea(const QImage& img)
     return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
-// Pixels the graph may cover, from the geometry of its font: the plot with
-// the value labels on its left, the cursor strip and an end label on its
-// right, the time labels and the caption line below it.
-QSize GraphBound(int s)
-{
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter painter(&probe);
-    CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
-    dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), GraphFontHeight(s)));
-    const QSize sample = dc.GetTextExtent(QStringLiteral("123456"));
-    const double u = sample.width() / 6.0, h = sample.height();
-    const double dRight = 17 * u + 50 * s + 2 * s + 24 * u;
-    const double dBottom = 4 * h + 30 * s + 4 * h;
-    return QSize(int(dRight * GRAPH_IMAGE_DPI / 1000) + 1, int(dBottom * GRAPH_IMAGE_DPI / 1000) + 1);
-}
-
 // The graph's picture and the pixel of the scratch image at which it starts.
-QImage Render(CKVPCView& view, QPoint* pptOrigin)
+QImage Render(CKVPCView& view, const CGraphImageOptions& opt, QPoint* pptOrigin)
 {
-    const int nPad = 24;  // pixels: 250 logical units
-    const QSize bound = GraphBound(std::max(1, view.State().m_nDisplaySize));
+    const int nDpi = std::max(1, opt.nDpi);
+    const int nPad = std::max(1, 250 * nDpi / 1000);  // pixels: 250 logical units
+    // Room for more than the graph covers: a long end label, a wide value.
+    const QSize bound = GraphPixelBound(std::max(1, view.State().m_nDisplaySize), nDpi) * 1.3;
     QImage scratch(bound.width() + 2 * nPad, bound.height() + 2 * nPad, QImage::Format_RGB32);
     scratch.fill(kWhite);
     {
         // The window's own paint, moved nPad pixels in: whatever the display
         // was asked for is done, and the graph is drawn once.
         QPainter painter(&scratch);
-        CPainterDC dc(painter, GRAPH_IMAGE_DPI, GRAPH_IMAGE_DPI, 0);
+        CPainterDC dc(painter, nDpi, nDpi, 0);
         dc.SetPaperPens(1);
-        dc.SetWindowOrg(-nPad * 1000 / GRAPH_IMAGE_DPI, nPad * 1000 / GRAPH_IMAGE_DPI);
+        dc.SetWindowOrg(-nPad * 1000 / nDpi, nPad * 1000 / nDpi);
         view.OnDraw(dc);
     }
     QRect rc = DrawnArea(scratch);
@@ -90,26 +77,67 @@ QImage Render(CKVPCView& view, QPoint* pptOrigin)
         rc = QRect(nPad, nPad, 1, 1);
     rc.adjust(-GRAPH_IMAGE_MARGIN, -GRAPH_IMAGE_MARGIN, GRAPH_IMAGE_MARGIN, GRAPH_IMAGE_MARGIN);
     rc &= scratch.rect();
+    // A picture of a given size: the drawn area at its top left, white beyond.
+    if (opt.size.width() > 0)
+        rc.setWidth(opt.size.width());
+    if (opt.size.height() > 0)
+        rc.setHeight(opt.size.height());
     *pptOrigin = QPoint(nPad, nPad) - rc.topLeft();
-    return scratch.copy(rc);
+    if (scratch.rect().contains(rc))
+        return scratch.copy(rc);
+    QImage img(rc.size(), QImage::Format_RGB32);
+    img.fill(kWhite);
+    QPainter painter(&img);
+    painter.drawImage(QPoint(0, 0), scratch.copy(rc & scratch.rect()));
+    return img;
 }
 
 }  // namespace
 
-QImage RenderGraphImage(CKVPCView& view)
+QImage RenderGraphImage(CKVPCView& view, const CGraphImageOptions& opt)
 {
     QPoint ptOrigin;
-    return Render(view, &ptOrigin);
+    return Render(view, opt, &ptOrigin);
 }
 
-int WriteGraphFile(CKVPCView& view, const QString& strPath)
+int FitGraphImage(CKVPCView& view, const CGraphImageOptions& opt)
+{
+    CGraphImageOptions tight = opt;
+    tight.size = QSize();
+    const auto fits = [&](QSize size) {
+        return (opt.size.width() <= 0 || size.width() <= opt.size.width()) &&
+               (opt.size.height() <= 0 || size.height() <= opt.size.height());
+    };
+    int& s = view.State().m_nDisplaySize;
+    // From the estimate of the geometry, then by the ratio of the picture
+    // drawn (its size grows in proportion to s), then down until it fits.
+    s = DisplaySizeToFit(opt.size, opt.nDpi);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        const QSize drawn = RenderGraphImage(view, tight).size();
+        double dRatio = 1e9;
+        if (opt.size.width() > 0)
+            dRatio = std::min(dRatio, double(opt.size.width()) / std::max(1, drawn.width()));
+        if (opt.size.height() > 0)
+            dRatio = std::min(dRatio, double(opt.size.height()) / std::max(1, drawn.height()));
+        const int sNext = std::clamp(int(s * dRatio), int(FIT_SIZE_MIN), int(FIT_SIZE_MAX));
+        if (sNext == s)
+            break;
+        s = sNext;
+    }
+    while (s > FIT_SIZE_MIN && !fits(RenderGraphImage(view, tight).size()))
+        s = std::max(int(FIT_SIZE_MIN), s - std::max(1, s / 100));
+    return s;
+}
+
+int WriteGraphFile(CKVPCView& view, const QString& strPath, const CGraphImageOptions& opt)
 {
     QPoint ptOrigin;
-    const QImage img = Render(view, &ptOrigin);
+    const QImage img = Render(view, opt, &ptOrigin);
+    const int nDpi = std::max(1, opt.nDpi);
     if (strPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         QImage png = img;
-        png.setDotsPerMeterX(int(GRAPH_IMAGE_DPI / 0.0254 + 0.5));
-        png.setDotsPerMeterY(int(GRAPH_IMAGE_DPI / 0.0254 + 0.5));
+        png.setDotsPerMeterX(int(nDpi / 0.0254 + 0.5));
+        png.setDotsPerMeterY(int(nDpi / 0.0254 + 0.5));
         // Quality 80 is zlib's fastest level: a graph is mostly flat colour.
         return png.save(strPath, "PNG", 80) ? GRAPH_FILE_DONE : GRAPH_FILE_CANNOT_WRITE;
     }
@@ -120,16 +148,15 @@ int WriteGraphFile(CKVPCView& view, const QString& strPath)
     int bOk = 1;
     {
         QPdfWriter pdf(&file);
-        pdf.setResolution(GRAPH_IMAGE_DPI);
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(double(img.width()) / GRAPH_IMAGE_DPI,
-                                                       double(img.height()) / GRAPH_IMAGE_DPI),
+        pdf.setResolution(nDpi);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(double(img.width()) / nDpi, double(img.height()) / nDpi),
                                                 QPageSize::Inch, QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&pdf)) {
             bOk = 0;
         } else {
-            DrawGraphAt(view, painter, ptOrigin);
+            DrawGraphAt(view, painter, ptOrigin, nDpi);
             bOk = painter.end();
         }
     }

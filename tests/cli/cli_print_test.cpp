@@ -151,6 +151,11 @@ TEST_F(CliPrint, UsageAndFailuresLeaveTheSetAsItWas)
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--first"), QStringLiteral("50"), QStringLiteral("--last"), QStringLiteral("60")}, 1, "the first record 50 is beyond the last record"},
         {{QStringLiteral("plot"), strEmpty, QStringLiteral("-o"), QStringLiteral("O.png")}, 1, "holds no records"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("no/such/folder/O.png")}, 1, "cannot be written"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--dpi"), QStringLiteral("2")}, 2, "24 to 1200"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--width"), QStringLiteral("20x")}, 2, "pixels from 100"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--size"), QStringLiteral("100"), QStringLiteral("--height"), QStringLiteral("300")}, 2, "not both"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--ymax"), QStringLiteral("1e3")}, 2, "--ymax takes a value with up to 2 decimals"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--ymin"), QStringLiteral("20"), QStringLiteral("--ymax"), QStringLiteral("10")}, 1, "top (--ymax) above its bottom"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -196,6 +201,57 @@ TEST_F(CliPrint, PlotWritesADecodableImageOrAOnePagePdf)
     ASSERT_GE(size.size(), 3);
     EXPECT_NEAR(size[0].toDouble(), img.width() * 0.75, 1.0) << info.strPageSize.toStdString();
     EXPECT_NEAR(size[2].toDouble(), img.height() * 0.75, 1.0) << info.strPageSize.toStdString();
+}
+
+// A picture of the pixels asked for, filled by the graph; a resolution that
+// scales it; a value axis from the bounds given (read back by pdftotext).
+TEST_F(CliPrint, PlotTakesPixelsResolutionAndValueAxis)
+{
+    const QString strSet = Set("RUN", 300);
+    const auto plot = [&](const QString& strOut, QStringList extra) {
+        const CliResult r = RunCli(QStringList{QStringLiteral("plot"), strSet, QStringLiteral("-o"), strOut} + extra, Dir());
+        EXPECT_EQ(r.nExit, 0) << r.strErr.toStdString();
+        return m_dir.filePath(strOut);
+    };
+    const QImage plain(plot(QStringLiteral("A.png"), {}));
+    const QImage fine(plot(QStringLiteral("B.png"), {QStringLiteral("--dpi"), QStringLiteral("192")}));
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(fine.isNull());
+    EXPECT_NEAR(double(fine.width()) / plain.width(), 2.0, 0.05);
+    EXPECT_NEAR(fine.dotsPerMeterX(), 192 / 0.0254, 1.0);
+
+    for (const QSize size : {QSize(1600, 1000), QSize(1000, 300), QSize(640, 480)}) {
+        SCOPED_TRACE(size.width());
+        const QImage img(plot(QStringLiteral("C.png"), {QStringLiteral("--width"), QString::number(size.width()),
+                                                        QStringLiteral("--height"), QString::number(size.height())}));
+        ASSERT_EQ(img.size(), size);
+        // The graph's drawn box reaches across one side of the picture at
+        // least to nine tenths (the other side takes what the proportions
+        // leave), and the picture's far corner is white.
+        QRect drawn;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) | 0xFF000000u) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        EXPECT_GT(std::max(double(drawn.width()) / size.width(), double(drawn.height()) / size.height()), 0.9);
+        EXPECT_EQ(img.pixel(img.width() - 1, img.height() - 1) | 0xFF000000u, qRgb(255, 255, 255));
+    }
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"),
+                plot(QStringLiteral("D.pdf"), {QStringLiteral("--ymin"), QStringLiteral("-10"), QStringLiteral("--ymax"),
+                                               QStringLiteral("50")}),
+                QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString strText = QString::fromUtf8(text.readAllStandardOutput());
+    QStringList labels;
+    for (const QString& strLine : strText.split(QLatin1Char('\n')))
+        if (QRegularExpression(QStringLiteral("^ *-?\\d+\\.\\d\\d$")).match(strLine).hasMatch())
+            labels << strLine.trimmed();
+    ASSERT_GE(labels.size(), 2) << strText.toStdString();
+    EXPECT_EQ(labels.first(), QStringLiteral("50.00"));
+    EXPECT_EQ(labels.last(), QStringLiteral("-10.00"));
 }
 
 // A printed graph page of a set with an open and a shorted channel, rendered

@@ -67,7 +67,7 @@ void BM_MonitorTwoSecondInterval(benchmark::State& state)
         }
         CCliUi ui(dir.filePath(QStringLiteral("BENCH.cvt")), 0, 1);
         CLoggerLink link(pDrv.get(), &clock, &ui);
-        link.CheckDriverLibrary();
+        (void)link.LoadDriver();
         CKVPCDoc doc;
         CMonitorContext ctx;
         ctx.pLink = &link;

@@ -103,7 +103,7 @@ CReadOutRun ReadOutThrough(std::unique_ptr<CDriver> pDriver, CTickClock& clock, 
     QTemporaryDir dir;
     CCliUi ui(dir.filePath(QStringLiteral("RUN.cvt")), 0, 1);
     CLoggerLink link(&drv, &clock, &ui);
-    link.CheckDriverLibrary();
+    (void)link.LoadDriver();
     CKVPCDoc doc;
     CReadOutContext ctx;
     ctx.pLink = &link;

@@ -27,16 +27,15 @@ void BM_StatusRead(benchmark::State& state)
     CSimDriver drv(opt, &clock);
     CCliUi ui(QString(), 0, 1);
     CLoggerLink link(&drv, &clock, &ui);
-    link.CheckDriverLibrary();
+    (void)link.LoadDriver();
     double dCpu = 0, dWall = 0;
     int nReads = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         double c0 = CpuSeconds();
         link.OpenLoggerPort();
-        link.ResetTransaction(1);
-        int r = 1;
-        while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+        StatusBlock block;
+        const LinkResult r = link.RequestStatus(block);
         link.CloseLoggerPort(0, 0);
         if (r < 1)
             state.SkipWithError("status read failed");

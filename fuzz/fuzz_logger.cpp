@@ -101,11 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CFuzzLogger drv(pData, nSize, nPerByte, &clock);
         CRecordingUi ui;
         CLoggerLink link(&drv, &clock, &ui);
-        link.CheckDriverLibrary();
-        if (link.CheckLogger() == LinkOk) {
-            CConditionInfo info = DecodeConditionBlock(link.m_byBlock);
+        (void)link.LoadDriver();
+        StatusBlock block;
+        if (link.CheckLogger(block) == LinkOk) {
+            CConditionInfo info = DecodeConditionBlock(block.data());
+            MonitorValues values;
             if (link.OpenLoggerPort()) {
-                link.ReadMonitorSample(info.nModelByte);
+                link.ReadMonitorSample(std::span<const uint8_t, 12>(block.data() + 4, 12), info.nModelByte, values);
                 link.CloseLoggerPort(0, 0);
             }
         }
@@ -116,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CRecordingUi ui;
         ui.m_savePaths.push_back(pDir->filePath(QStringLiteral("R.cvt")));
         CLoggerLink link(&drv, &clock, &ui);
-        link.CheckDriverLibrary();
+        (void)link.LoadDriver();
         CKVPCDoc doc;
         CReadOutContext ctx;
         ctx.pLink = &link;

@@ -1,5 +1,6 @@
 #include "cli/cli_common.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -147,6 +148,5 @@ int MakeLink(const QString& strDeviceArg, CCliUi* pUi, CCliLink& link)
         return -1;
     }
     link.pLink = std::make_unique<CLoggerLink>(link.pDriver.get(), link.pClock.get(), pUi);
-    link.pLink->CheckDriverLibrary();
-    return link.pLink->m_nLinkState == LinkClosed ? 1 : 0;
+    return LoadLinkDriver(*link.pLink, *pUi) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "conditions/condition_form.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/ui_services.h"
 
 #include <QJsonArray>
@@ -117,10 +118,11 @@ int RunConditions(const QStringList& argList)
     const int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
-    if (n == 0 || link.pLink->CheckLogger() < 1)
+    StatusBlock block;
+    if (n == 0 || CheckLoggerTold(*link.pLink, ui, block) < 1)
         return EXIT_FAILED;
 
-    const uint8_t* pbyBlock = link.pLink->m_byBlock;
+    const uint8_t* pbyBlock = block.data();
     const CConditionModel* pModel = ConditionModelOf(pbyBlock[CB_MODEL]);
     if (!pModel) {
         PrintErr(QStringLiteral("kvpc-cli: the logger reports model code 0x%1, which no condition dialog serves")

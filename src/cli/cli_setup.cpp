@@ -391,7 +391,7 @@ int RunWrite(const QStringList& argList)
     case CondNoDialog:
         PrintErr(QStringLiteral("kvpc-cli: the logger reports model code 0x%1, which no condition dialog serves; "
                                 "nothing was written")
-                     .arg(QString::asprintf("%02X", unsigned(link.pLink->m_byBlock[CB_MODEL] & 0x1F))));
+                     .arg(QString::asprintf("%02X", unsigned(r.byModel & 0x1F))));
         return EXIT_FAILED;
     case CondCancelled:
         PrintErr(r.bErased ? QString::fromLatin1(kErasedOnly)

@@ -2,6 +2,7 @@
 #include "cli/cli_common.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "export/csv_export.h"
 #include "platform/ui_services.h"
 
@@ -126,10 +127,11 @@ int RunStatus(const QStringList& argList)
     int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
-    if (n == 0 || link.pLink->CheckLogger() < 1)
+    StatusBlock block;
+    if (n == 0 || CheckLoggerTold(*link.pLink, ui, block) < 1)
         return EXIT_FAILED;
 
-    const uint8_t* pby = link.pLink->m_byBlock;
+    const uint8_t* pby = block.data();
     CConditionInfo info = DecodeConditionBlock(pby);
     if (bJson) {
         const QByteArray by = StatusJson(pby, info);

@@ -1,50 +1,68 @@
 // The logger link: the USB port (finding, opening and closing the converter,
 // single-byte transfer, queue counts) and the byte-clocked transactions with
 // the logger (status read, data request, erase, condition write, monitor
-// sample).
+// sample, the memory stream).
 //
 // The PC sends one byte, waits for exactly one reply byte, and only then sends
-// the next. Step functions never block for a reply: each call sends the step's
-// byte or looks whether the reply has come, and returns.
+// the next: ExchangeByte does that once, every transaction is a run of it.
+// The link reports what happened in named results and shows no messages; the
+// operations above choose the texts (operations/link_messages.h).
 #pragma once
 
 #include "link/memory_stream.h"
+#include "platform/driver.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 class CDriver;
 class CTickClock;
 class CUiServices;
 
-enum { LinkNoDriver = 0, LinkClosed = 1, LinkOpen = 2 };
-enum { RequestStatus = 0, RequestData = 1, RequestErase = 2 };
+enum LinkState : int { LinkNoDriver = 0, LinkClosed = 1, LinkOpen = 2 };
 
-// Results of the transactions: 1 success (a step function: keep calling),
-// every value below 1 a failure. Callers that only need to know whether it
-// worked test for < 1.
+// A frame the PC sends, and the first 32 bytes of a reply.
+using LinkFrame = std::array<uint8_t, 32>;
+// The logger's reply to a status request: the condition block first.
+using StatusBlock = std::array<uint8_t, 256>;
+// The eight channel words of one monitor sample.
+using MonitorValues = std::array<int, 8>;
+
+// Results of the transactions: 1 success, every value below 1 a failure.
+// Callers that only need to know whether it worked test for < 1.
 enum LinkResult : int {
     LinkOk = 1,
-    // StepConditionWrite, the stream reads: transmit queue not idle at step 0,
-    // a write failed or no reply came. The wrapped operations: the
-    // transaction failed (port opened).
+    // The wrapped operations: the transaction failed (port opened).
     LinkFailed = -1,
-    LinkNotIdleAtStart = -2,  // StepRequest: transmit queue not idle before the first byte
+    LinkNotIdleAtStart = -2,  // transmit queue not idle before the first byte
     LinkNotIdle = -3,         // transmit queue not idle before a byte
-    LinkWriteFailed = -4,     // StepRequest: write of a frame byte 0..31 failed
-    LinkPadWriteFailed = -5,  // StepRequest: write of a pad byte failed
-    LinkNoReply = -6,         // StepRequest: no reply within 4000 ms
-    // The wrapped operations: the converter did not open (the port has shown
-    // its own message, if any); nothing was sent.
+    LinkWriteFailed = -4,     // write of a frame byte 0..31 failed
+    LinkPadWriteFailed = -5,  // write of a pad byte (past the frame) failed
+    LinkNoReply = -6,         // no reply within the time-out
+    // The wrapped operations: the converter did not open; nothing was sent.
+    // LastOpenFailure() says why.
     LinkNotOpened = -7,
 };
 
 // Results of ReadMonitorSample.
 enum MonitorResult : int {
     MonitorOk = 1,
-    MonitorNotOpened = -1,    // open failed, or transmit queue not idle at step 0
+    MonitorNotOpened = -1,    // open failed, or transmit queue not idle at the start
     MonitorNotIdle = -2,      // transmit queue not idle before a byte
     MonitorWriteFailed = -3,  // write of a frame byte failed
     MonitorNoReply = -4,      // no reply within 2000 ms
+};
+
+// Why the last open found no converter: the converters the driver lists
+// (their first two descriptions and count) and the driver's reasons.
+struct CPortOpenFailure {
+    QString strDescription[2];
+    uint32_t dwCount = 0;
+    COpenFault fault;
 };
 
 class CLoggerLink {
@@ -54,75 +72,79 @@ public:
     CLoggerLink(const CLoggerLink&) = delete;
     CLoggerLink& operator=(const CLoggerLink&) = delete;
 
-    // USB port.
-    void CheckDriverLibrary();
-    // bSilent: a failed open shows no message (the live monitor's samples,
-    // whose failures are counted and end the run with a message of their own).
-    int OpenLoggerPort(int bSilent = 0);
+    // USB port. LoadDriver: the presence check; false when the driver library
+    // cannot be loaded (the port then stays LinkNoDriver).
+    bool LoadDriver();
+    // 1 once open; 0 with LastOpenFailure() filled in (bExplain: with the
+    // converters listed; the monitor's samples, which only count failures,
+    // skip that).
+    int OpenLoggerPort(bool bExplain = true);
     void CloseLoggerPort(int nWaitSeconds, int bWaitCursor);
     int WaitTransmitIdle();
-    void QueryReceiveQueue();
+    uint32_t QueryReceiveQueue();
     uint32_t QueryTransmitQueue();
     void ReadLinkByte(uint8_t& by);
     int WriteLinkByte(uint8_t by);
     // Closes an open converter and releases the driver library (view destroyed).
     void ReleaseDriver();
+    LinkState State() const { return m_nLinkState; }
+    const CPortOpenFailure& LastOpenFailure() const { return m_openFailure; }
 
-    // Transactions.
-    LinkResult StepRequest(int nKind, uint8_t byValue);
-    LinkResult StepConditionWrite();
-    LinkResult ReadDataWord();
-    LinkResult ReadDataRecord(int nLengthKind);
-    MonitorResult ReadMonitorSample(int nModelByte);
-    // Status read into m_byBlock. A failed transaction shows
-    // "ＫＶシリーズを接続して下さい。" (the text of every caller) and gives LinkFailed.
-    LinkResult CheckLogger();
-    // Condition write of m_byFrame bytes 4..31 and erase request. They show
-    // nothing: the operation that calls them chooses the message for
-    // LinkFailed; LinkNotOpened needs none of its own.
-    [[nodiscard]] LinkResult WriteConditions();
+    // The one byte exchange on an open port: waits for an idle transmit
+    // queue, pauses 3 ms, writes out (nothing when the logger streams
+    // unprompted: out empty), then waits up to dwTimeoutMs from the start for
+    // the reply byte and reads it into *pIn. LinkOk, LinkNotIdle,
+    // LinkWriteFailed or LinkNoReply.
+    LinkResult ExchangeByte(std::optional<uint8_t> out, uint8_t* pIn, uint32_t dwTimeoutMs);
+
+    // Transactions on an open port.
+    LinkResult RequestStatus(StatusBlock& block);
+    // The data request: the reply's first 32 bytes (the header of the
+    // read-out); the memory stream follows through ReadStream.
+    LinkResult RequestData(LinkFrame& reply);
+    LinkResult RequestErase(uint8_t byModel);
+    // Sends bytes 4..31 of frame after the condition-write marks.
+    LinkResult SendConditionFrame(const LinkFrame& frame);
+    // nBytes of the memory stream after a data request: a clock byte per
+    // reply, none while the logger streams.
+    LinkResult ReadStream(uint8_t* pby, int nBytes);
+    // True when the last request's reply said the logger sends the rest
+    // unprompted.
+    bool Streaming() const { return m_bStream; }
+
+    // One monitor sample, with its own open and close: cond are condition
+    // bytes 4..15 of the run (byte 3 the monitor interval code), sent as
+    // frame bytes 4..15.
+    MonitorResult ReadMonitorSample(std::span<const uint8_t, 12> cond, int nModelByte, MonitorValues& values);
+
+    // Wrapped operations: open, settle, transact, close (with the four-second
+    // quiet after a success). LinkOk, LinkFailed or LinkNotOpened.
+    [[nodiscard]] LinkResult CheckLogger(StatusBlock& block);
+    [[nodiscard]] LinkResult WriteConditions(const LinkFrame& frame);
     [[nodiscard]] LinkResult EraseLogger(int nModelByte);
-
-    // Resets the done flag, step counter and awaiting-reply flag (and the
-    // stream flag when bResetStream is 1) before a transaction.
-    void ResetTransaction(int bResetStream);
 
     CDriver* Driver() const { return m_pDriver; }
     CTickClock* Clock() const { return m_pClock; }
     CUiServices* Ui() const { return m_pUi; }
 
-    // Port state.
-    int m_nLinkState = LinkNoDriver;
-    int m_hDriverLib = 0;  // 1 once the presence check loaded the driver library
-    int m_hDevice = 0;     // 1 while a converter is open
-    uint32_t m_dwRxQueue = 0;
-    uint32_t m_dwEventStatus = 0;
-    uint32_t m_dwTransferred = 0;
-
-    // Transaction state.
-    uint8_t m_byFrame[32] = {};
-    uint8_t m_byBlock[256] = {};
-    uint8_t m_byReply[16] = {};
-    int m_bDone = 0;
-    int m_bAwaiting = 0;
-    int m_nStep = 0;
-    int m_bStream = 0;
-    int m_nWord = 0;
-    int m_nMonitorValue[8] = {};
-    uint32_t m_dwStepStart = 0;
-    // Condition bytes 4..19 of the monitor run (byte 3 = monitor interval
-    // code); bytes 0..11 go out as monitor frame bytes 4..15.
-    uint8_t m_byMonitorCond[16] = {};
-
 private:
+    enum class Request { Status, Data, Erase, Conditions };
+    bool BeginFrame();
     void DiscardReceived();
-    LinkResult ClockStreamBytes(int nBytes);
-    int PollReply(uint32_t dwLimitMs);
-    LinkResult RunWrapped(int nKind, uint8_t byValue, int bCondition, const char* pszFailure);
+    int PollReply(uint32_t dwStart, uint32_t dwLimitMs);
+    LinkResult RunRequest(Request kind, const LinkFrame& frame, uint8_t* pbyReply, int nReplySize);
+    template <typename Fn>
+    LinkResult RunWrapped(Fn transact);
 
     CDriver* m_pDriver;
     CTickClock* m_pClock;
-    CUiServices* m_pUi;
+    CUiServices* m_pUi;  // the wait cursor only
+    LinkState m_nLinkState = LinkNoDriver;
+    bool m_bDriverLoaded = false;
+    CPortOpenFailure m_openFailure;
+    // The clock byte of the memory stream: byte 31 of the last frame sent.
+    uint8_t m_byClock = 0;
+    bool m_bStream = false;
 };
 
 // The memory stream of a read-out, clocked through the link after its data

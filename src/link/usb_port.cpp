@@ -1,12 +1,10 @@
 // The USB port half of CLoggerLink: presence check, opening by serial number,
 // closing with its settling pause, queue counts and single-byte transfer.
+// A failed open is described in LastOpenFailure(); the caller tells the user.
 #include "link/logger_link.h"
-#include "platform/converter_inventory.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
-
-#include <QString>
 
 namespace {
 const char* const kSerials[10] = {"KVUSB100", "KVUSB101", "KVUSB102", "KVUSB103", "KVUSB104",
@@ -23,31 +21,30 @@ CLoggerLink::~CLoggerLink()
     ReleaseDriver();
 }
 
-void CLoggerLink::CheckDriverLibrary()
+bool CLoggerLink::LoadDriver()
 {
     if (m_pDriver && m_pDriver->Load()) {
-        m_hDriverLib = 1;
+        m_bDriverLoaded = true;
         m_nLinkState = LinkClosed;
-        return;
+        return true;
     }
-    m_pUi->MessageBox(QStringLiteral("Error: Can't Load USB.dll"));
+    return false;
 }
 
 void CLoggerLink::ReleaseDriver()
 {
     if (m_nLinkState == LinkOpen) {
         m_pDriver->Close();
-        m_hDevice = 0;
         m_nLinkState = LinkClosed;
     }
-    if (m_nLinkState != LinkNoDriver && m_hDriverLib) {
+    if (m_nLinkState != LinkNoDriver && m_bDriverLoaded) {
         m_pDriver->Unload();
-        m_hDriverLib = 0;
+        m_bDriverLoaded = false;
         m_nLinkState = LinkNoDriver;
     }
 }
 
-int CLoggerLink::OpenLoggerPort(int bSilent)
+int CLoggerLink::OpenLoggerPort(bool bExplain)
 {
     if (m_nLinkState == LinkOpen)
         return 1;
@@ -72,27 +69,20 @@ int CLoggerLink::OpenLoggerPort(int bSilent)
     }
     if (!bOpened && m_pDriver->OpenByIndex(0) == DRV_OK)
         bOpened = 1;
-    if (!bOpened && bSilent)
-        return 0;
     if (!bOpened) {
-        CDriverList list;
-        m_pDriver->ListDevices(list);
-        // The fixed first line (with the converters' descriptions and count
-        // when there are any), then the system's reason and what the user
-        // can do about it.
-        QString strMessage = QStringLiteral("ＵＳＢポートがオープンできません");
-        if (list.dwCount > 0)
-            strMessage += list.strDescription[0] + QLatin1Char(':') + list.strDescription[1] + QLatin1Char(':') +
-                          QString::number(list.dwCount);
-        const QString strDetail = OpenFaultText(m_pDriver->LastOpenFault());
-        if (!strDetail.isEmpty())
-            strMessage += QLatin1Char('\n') + strDetail;
-        m_pUi->MessageBox(strMessage);
+        m_openFailure = CPortOpenFailure();
+        if (bExplain) {
+            CDriverList list;
+            m_pDriver->ListDevices(list);
+            m_openFailure.strDescription[0] = list.strDescription[0];
+            m_openFailure.strDescription[1] = list.strDescription[1];
+            m_openFailure.dwCount = list.dwCount;
+            m_openFailure.fault = m_pDriver->LastOpenFault();
+        }
         return 0;
     }
 
     m_nLinkState = LinkOpen;
-    m_hDevice = 1;
     m_pDriver->ResetDevice();
     m_pDriver->PurgeReceive();
     m_pDriver->SetTimeouts(2000, 2000);
@@ -106,7 +96,6 @@ void CLoggerLink::CloseLoggerPort(int nWaitSeconds, int bWaitCursor)
     if (bWaitCursor)
         m_pUi->BeginWaitCursor();
     m_pDriver->Close();
-    m_hDevice = 0;
     m_nLinkState = LinkClosed;
     const uint32_t dwClosed = m_pClock->GetTickCount();
     if (nWaitSeconds > 0)
@@ -126,14 +115,12 @@ int CLoggerLink::WaitTransmitIdle()
     return 0;
 }
 
-void CLoggerLink::QueryReceiveQueue()
+uint32_t CLoggerLink::QueryReceiveQueue()
 {
-    m_dwRxQueue = 0;
     if (m_nLinkState != LinkOpen)
-        return;
+        return 0;
     uint32_t dwRx = 0;
-    if (m_pDriver->GetQueueStatus(dwRx) == DRV_OK)
-        m_dwRxQueue = dwRx;
+    return m_pDriver->GetQueueStatus(dwRx) == DRV_OK ? dwRx : 0;
 }
 
 uint32_t CLoggerLink::QueryTransmitQueue()
@@ -141,13 +128,9 @@ uint32_t CLoggerLink::QueryTransmitQueue()
     if (m_nLinkState != LinkOpen)
         return 0;
     uint32_t dwRx = 0, dwTx = 0, dwEvent = 0;
-    if (m_pDriver->GetStatus(dwRx, dwTx, dwEvent) != DRV_OK) {
-        // A failed query says nothing is queued; the next write reports the fault.
-        m_dwRxQueue = 0;
+    // A failed query says nothing is queued; the next write reports the fault.
+    if (m_pDriver->GetStatus(dwRx, dwTx, dwEvent) != DRV_OK)
         return 0;
-    }
-    m_dwRxQueue = dwRx;
-    m_dwEventStatus = dwEvent;
     return dwTx;
 }
 
@@ -157,7 +140,6 @@ void CLoggerLink::ReadLinkByte(uint8_t& by)
         return;
     uint32_t dw = 0;
     m_pDriver->Read(by, dw);
-    m_dwTransferred = dw;
 }
 
 int CLoggerLink::WriteLinkByte(uint8_t by)
@@ -166,7 +148,6 @@ int CLoggerLink::WriteLinkByte(uint8_t by)
         return 0;
     uint32_t dw = 0;
     int nStatus = m_pDriver->Write(by, dw);
-    m_dwTransferred = dw;
     // A write that timed out reports success with nothing transferred: the
     // byte did not go out.
     return (nStatus == DRV_OK && dw == 1) ? 1 : 0;

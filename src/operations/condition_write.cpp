@@ -3,6 +3,7 @@
 // dialog on the fresh block, and the pauses between the exchanges.
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "operations/logger_setup.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -21,11 +22,11 @@ ConditionWriteOutcome SendConditions(CLoggerSetupContext& ctx, const CConditionD
                                      CConditionWriteResult& result)
 {
     CLoggerLink& link = *ctx.pLink;
-    std::memcpy(link.m_byFrame + 4, dlg.byBlock + 4, 28);
-    const LinkResult r = link.WriteConditions();
+    LinkFrame frame{};
+    std::memcpy(frame.data() + 4, dlg.byBlock + 4, 28);
+    const LinkResult r = link.WriteConditions(frame);
     if (r < 1) {
-        if (r == LinkFailed)
-            ctx.pUi->MessageBox(QString::fromUtf8(MSG_WRITE_FAILED));
+        TellLinkResult(link, *ctx.pUi, r, MSG_WRITE_FAILED);
         return CondFailed;
     }
     std::memcpy(result.byWritten, dlg.byBlock, sizeof result.byWritten);
@@ -38,13 +39,15 @@ ConditionWriteOutcome RunCommand(CLoggerSetupContext& ctx, const ConditionDialog
     CLoggerLink& link = *ctx.pLink;
     CTickClock& clock = *link.Clock();
     const uint32_t dwStart = clock.GetTickCount();
-    if (link.CheckLogger() < 1)
+    StatusBlock block;
+    if (CheckLoggerTold(link, *ctx.pUi, block) < 1)
         return CondFailed;
-    const uint8_t byModel = link.m_byBlock[CB_MODEL];
+    const uint8_t byModel = block[CB_MODEL];
+    result.byModel = byModel;
     if (ModelOf(byModel) == MODEL_NONE)
         return CondNoDialog;
 
-    const CConditionDialogResult first = runDialog(1, link.m_byBlock);
+    const CConditionDialogResult first = runDialog(1, block.data());
     uint32_t dwErase = dwStart;
     if (first.bOk) {
         if (first.nAction == -1)
@@ -55,8 +58,7 @@ ConditionWriteOutcome RunCommand(CLoggerSetupContext& ctx, const ConditionDialog
             return SendConditions(ctx, first, result);
         const LinkResult r = link.EraseLogger(byModel);
         if (r < 1) {
-            if (r == LinkFailed)
-                ctx.pUi->MessageBox(QString::fromUtf8(MSG_ERASE_FAILED));
+            TellLinkResult(link, *ctx.pUi, r, MSG_ERASE_FAILED);
             return CondFailed;
         }
         result.bErased = 1;
@@ -68,9 +70,9 @@ ConditionWriteOutcome RunCommand(CLoggerSetupContext& ctx, const ConditionDialog
         return CondNotWritten;
     if (!PauseUntil(ctx, dwErase, kAfterEraseMs))
         return CondCancelled;
-    if (link.CheckLogger() < 1)
+    if (CheckLoggerTold(link, *ctx.pUi, block) < 1)
         return CondFailed;
-    const CConditionDialogResult second = runDialog(2, link.m_byBlock);
+    const CConditionDialogResult second = runDialog(2, block.data());
     if (!second.bOk || second.nAction != 0)
         return CondNotWritten;
     if (!PauseUntil(ctx, dwErase, kWriteAfterEraseMs))

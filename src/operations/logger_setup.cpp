@@ -3,6 +3,7 @@
 #include "operations/logger_setup.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 
@@ -49,19 +50,19 @@ EraseOutcome EraseLoggerMemory(CLoggerSetupContext& ctx)
     CUiServices& ui = *ctx.pUi;
     const uint32_t dwStart = link.Clock()->GetTickCount();
     EraseOutcome outcome = EraseFailed;
-    if (link.CheckLogger() < 1) {
+    StatusBlock block;
+    if (CheckLoggerTold(link, ui, block) < 1) {
         ui.RestoreArrowCursor();
         return EraseFailed;
     }
-    const uint8_t byModel = link.m_byBlock[CB_MODEL];
-    if (LoggerHoldsData(link.m_byBlock) && !ui.Question(QString::fromUtf8(MSG_ERASE_QUESTION))) {
+    const uint8_t byModel = block[CB_MODEL];
+    if (LoggerHoldsData(block.data()) && !ui.Question(QString::fromUtf8(MSG_ERASE_QUESTION))) {
         outcome = EraseDeclined;
     } else if (!PauseUntil(ctx, dwStart, 15000)) {
         outcome = EraseCancelled;
     } else {
         const LinkResult r = link.EraseLogger(byModel);
-        if (r == LinkFailed)
-            ui.MessageBox(QString::fromUtf8(MSG_ERASE_FAILED));
+        TellLinkResult(link, ui, r, MSG_ERASE_FAILED);
         outcome = r < 1 ? EraseFailed : EraseDone;
     }
     ui.RestoreArrowCursor();

@@ -56,6 +56,7 @@ struct CConditionWriteResult {
     // The block of the dialog whose conditions were written (bytes 4..31
     // went out), valid with CondWritten.
     uint8_t byWritten[CONDITION_COPY_SIZE] = {};
+    uint8_t byModel = 0;  // the model byte of the first status read
 };
 
 // The condition command: status read, the model's dialog on a copy of the

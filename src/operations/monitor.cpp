@@ -1,4 +1,5 @@
 #include "operations/monitor.h"
+#include "operations/link_messages.h"
 
 #include "export/text_export.h"
 #include "link/condition_block.h"
@@ -79,10 +80,11 @@ int CLiveMonitor::Start()
     CTickClock* pClock = m_link.Clock();
     const uint32_t dwCommandStart = pClock->GetTickCount();
     m_nEndResult = 0;
-    if (m_link.CheckLogger() != LinkOk)
+    StatusBlock status;
+    if (CheckLoggerTold(m_link, m_ui, status) != LinkOk)
         return -1;
     uint8_t byBlock[CB_SIZE];
-    std::copy(m_link.m_byBlock, m_link.m_byBlock + CB_SIZE, byBlock);
+    std::copy(status.begin(), status.begin() + CB_SIZE, byBlock);
 
     m_strOldPath = m_doc.m_strFileName;
     const CFileChooserSpec spec = SetChooserSpec(1);
@@ -128,7 +130,6 @@ int CLiveMonitor::Start()
 
     // Conditions.
     m_byMonitorCond[3] = uint8_t(cond.nIntervalChoice + 1);
-    std::copy(m_byMonitorCond, m_byMonitorCond + 16, m_link.m_byMonitorCond);
     m_nMonitorPeriod = cond.nIntervalSeconds;
     m_nMonitorPeriodMs = cond.nIntervalSeconds * 1000;
     m_nScreenPoints = cond.nScreenPoints;
@@ -235,8 +236,9 @@ void CLiveMonitor::SetRangeFromPoints()
 // the mark itself counts: 0xFFFF and every other negative reading are values.
 int CLiveMonitor::ReadSample(int* pbBusy)
 {
-    const MonitorResult n = m_link.ReadMonitorSample(m_doc.m_nModelCode);
-    *pbBusy = n == MonitorOk && uint16_t(m_link.m_nMonitorValue[0]) == kBusyMark;
+    const MonitorResult n =
+        m_link.ReadMonitorSample(std::span<const uint8_t, 12>(m_byMonitorCond, 12), m_doc.m_nModelCode, m_values);
+    *pbBusy = n == MonitorOk && uint16_t(m_values[0]) == kBusyMark;
     return n == MonitorOk;
 }
 
@@ -282,7 +284,7 @@ void CLiveMonitor::Tick()
     }
     int nValue[8];
     for (int k = 0; k < 8; ++k)
-        nValue[k] = bReading ? (m_link.m_nMonitorValue[k] & 0xFFFF) : RAW_OPEN;
+        nValue[k] = bReading ? (m_values[k] & 0xFFFF) : RAW_OPEN;
 
     // The first point only once channel 1 reads inside its sensor's range;
     // it is taken again a second later.

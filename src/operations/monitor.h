@@ -18,6 +18,7 @@
 #include "conditions/monitor_conditions.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -99,6 +100,7 @@ public:
     // ---- the monitor's state (read by the view) ----
     int m_nMonitorState = MONITOR_IDLE;
     uint8_t m_byMonitorCond[16] = {};
+    std::array<int, 8> m_values{};  // the last sample's channel words
     int m_nMonitorPeriod = 2;
     int m_nMonitorPeriodMs = 2000;
     int m_nScreenPoints = 250;

@@ -3,6 +3,7 @@
 #include "link/condition_block.h"
 #include "link/logger_link.h"
 #include "link/memory_stream.h"
+#include "operations/link_messages.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -284,28 +285,27 @@ int CReadOut::Run()
         return -1;
     }
 
-    if (!m_link.OpenLoggerPort())
+    if (!OpenLinkPort(m_link, m_ui))
         return -1;
     m_link.Clock()->Pause(200);
-    m_link.ResetTransaction(1);
-    while (!m_link.m_bDone) {
-        if (m_link.StepRequest(RequestData, 0) < 1) {
-            m_ui.MessageBox(QStringLiteral("ＫＶシリーズを接続して下さい。"));
-            m_link.CloseLoggerPort(0, 0);
-            return -1;
-        }
+    LinkFrame header;
+    if (m_link.RequestData(header) < 1) {
+        m_ui.MessageBox(ConnectLoggerText());
+        m_link.CloseLoggerPort(0, 0);
+        return -1;
     }
-    std::memcpy(m_byHeader, m_link.m_byBlock, 32);
+    std::memcpy(m_byHeader, header.data(), 32);
 
     m_ui.BeginWaitCursor();
     SetReading(1);
     m_doc.m_strFileName = strPath;
 
-    if (m_link.ReadDataRecord(0) < 1) {
+    uint8_t byFirst[16] = {};
+    if (m_link.ReadStream(byFirst, 16) < 1) {
         Fail(OUT_TIMEOUT);
         return -1;
     }
-    m_layout = StreamLayoutOf(m_byHeader, m_link.m_byReply, m_link.Clock()->Now().toSecsSinceEpoch());
+    m_layout = StreamLayoutOf(m_byHeader, byFirst, m_link.Clock()->Now().toSecsSinceEpoch());
     m_doc.m_timeStart = m_layout.nFirstTime;
     m_doc.m_nModelCode = m_byHeader[CB_MODEL];
     m_doc.m_nDeviceNumber = m_byHeader[CB_DEVICE];

@@ -4,6 +4,7 @@
 #include "views/kvpc_view.h"
 
 #include "link/logger_connection.h"
+#include "operations/link_messages.h"
 #include "platform/gui_draw_context.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
@@ -86,7 +87,7 @@ void CKVPCView::OnInitialUpdate()
     ConfigureScrollBars();
     if (!m_pLink->Driver() && !m_strDriverError.isEmpty())
         m_pUi->MessageBox(m_strDriverError);
-    m_pLink->CheckDriverLibrary();
+    LoadLinkDriver(*m_pLink, *m_pUi);
 }
 
 void CKVPCView::OnDestroyView()

@@ -56,7 +56,7 @@ struct CsvFixture : ::testing::Test {
         CSimDriver drv(opt, &clock);
         CRecordingUi readUi;
         CLoggerLink link(&drv, &clock, &readUi);
-        link.CheckDriverLibrary();
+        EXPECT_TRUE(link.LoadDriver());
         readUi.m_savePaths.push_back(dir.filePath(QStringLiteral("RUN.cvt")));
         CReadOutContext ctx;
         ctx.pLink = &link;

@@ -35,7 +35,7 @@ struct ExportFixture : ::testing::Test {
         CSimDriver drv(opt, &clock);
         CRecordingUi readUi;
         CLoggerLink link(&drv, &clock, &readUi);
-        link.CheckDriverLibrary();
+        EXPECT_TRUE(link.LoadDriver());
         readUi.m_savePaths.push_back(dir.filePath(QString::fromLatin1(pszName)));
         CReadOutContext ctx;
         ctx.pLink = &link;

@@ -3,6 +3,7 @@
 // erase, converter faults.
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "sim/sim_driver.h"
@@ -17,6 +18,7 @@ struct EmuFixture {
     std::unique_ptr<CSimDriver> pDrv;
     CRecordingUi ui;
     std::unique_ptr<CLoggerLink> pLink;
+    StatusBlock block{};
     explicit EmuFixture(const char* pszOptions)
     {
         CSimOptions opt;
@@ -24,7 +26,7 @@ struct EmuFixture {
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
         pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
+        LoadLinkDriver(*pLink, ui);
     }
 };
 
@@ -36,8 +38,8 @@ TEST(LinkEmulator, StatusReadOfEveryModel)
     };
     for (auto& c : cases) {
         EmuFixture f(c.opt);
-        ASSERT_EQ(f.pLink->CheckLogger(), 1) << c.opt;
-        CConditionInfo info = DecodeConditionBlock(f.pLink->m_byBlock);
+        ASSERT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), 1) << c.opt;
+        CConditionInfo info = DecodeConditionBlock(f.block.data());
         EXPECT_EQ(info.model, c.model) << c.opt;
         EXPECT_EQ(info.nClockError, 0) << c.opt;
         EXPECT_TRUE(info.bStartRecord) << c.opt;
@@ -48,18 +50,19 @@ TEST(LinkEmulator, StatusReadOfEveryModel)
 TEST(LinkEmulator, ConditionWriteStartsARecordingAndEraseClearsIt)
 {
     EmuFixture f("KV7A,points=10");
-    ASSERT_EQ(f.pLink->CheckLogger(), 1);
+    ASSERT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), 1);
     // New conditions: channels 1 and 2 only, 1 s, clock set to the PC's time.
-    std::memcpy(f.pLink->m_byFrame + 4, f.pLink->m_byBlock + 4, 28);
-    f.pLink->m_byFrame[6] = MODE_INTERVAL | 0x80;  // two channels
-    f.pLink->m_byFrame[7] = 0x10;
-    for (int ch = 0; ch < 8; ++ch) f.pLink->m_byFrame[8 + ch] = ch < 2 ? 0x08 : 0x88;
-    std::memset(f.pLink->m_byFrame + 20, 0, 6);
-    EncodeTimeGroup(f.clock.Now(), f.pLink->m_byFrame + 26);
-    ASSERT_EQ(f.pLink->WriteConditions(), 1);
+    LinkFrame frame{};
+    std::memcpy(frame.data() + 4, f.block.data() + 4, 28);
+    frame[6] = MODE_INTERVAL | 0x80;  // two channels
+    frame[7] = 0x10;
+    for (int ch = 0; ch < 8; ++ch) frame[8 + ch] = ch < 2 ? 0x08 : 0x88;
+    std::memset(frame.data() + 20, 0, 6);
+    EncodeTimeGroup(f.clock.Now(), frame.data() + 26);
+    ASSERT_EQ(f.pLink->WriteConditions(frame), 1);
     f.clock.Pause(30000);
-    ASSERT_EQ(f.pLink->CheckLogger(), 1);
-    CConditionInfo info = DecodeConditionBlock(f.pLink->m_byBlock);
+    ASSERT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), 1);
+    CConditionInfo info = DecodeConditionBlock(f.block.data());
     EXPECT_EQ(info.bChannelUsed[0] + info.bChannelUsed[1], 2);
     EXPECT_EQ(info.bChannelUsed[2], 0);
     EXPECT_EQ(ChannelCountMode(info.nModelByte, info.nMode), 2);
@@ -72,9 +75,9 @@ TEST(LinkEmulator, ConditionWriteStartsARecordingAndEraseClearsIt)
     EXPECT_LE(nBehind, 7);
 
     ASSERT_EQ(f.pLink->EraseLogger(info.nModelByte), 1);
-    ASSERT_EQ(f.pLink->CheckLogger(), 1);
-    info = DecodeConditionBlock(f.pLink->m_byBlock);
-    EXPECT_FALSE(StartRecordInUse(f.pLink->m_byBlock + CB_START_RECORD));
+    ASSERT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), 1);
+    info = DecodeConditionBlock(f.block.data());
+    EXPECT_FALSE(StartRecordInUse(f.block.data() + CB_START_RECORD));
     EXPECT_TRUE(f.ui.m_messages.empty());
 }
 
@@ -91,8 +94,8 @@ TEST(LinkEmulator, ConverterFaultsEndInTheirFailure)
     for (auto& c : cases) {
         EmuFixture f(c.opt);
         uint64_t t0 = f.clock.TotalElapsed();
-        EXPECT_EQ(f.pLink->CheckLogger(), c.nResult) << c.opt;
-        EXPECT_EQ(f.pLink->m_nLinkState, LinkClosed) << c.opt;
+        EXPECT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), c.nResult) << c.opt;
+        EXPECT_EQ(f.pLink->State(), LinkClosed) << c.opt;
         // Every failure ends within its time-outs: never a hang.
         EXPECT_LT(f.clock.TotalElapsed() - t0, 20000u) << c.opt;
         if (c.nResult < 1) {

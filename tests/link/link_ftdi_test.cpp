@@ -2,6 +2,7 @@
 // stand-in's FT232R, whose serial side is the emulator on a pseudo-terminal.
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "link/pty_logger.h"
 #include "platform/ftdi_driver.h"
 #include "platform/tick_clock.h"
@@ -27,11 +28,12 @@ const bool g_bStandin = CUsbStandin::Get() != nullptr;
             GTEST_SKIP() << "libftdi1.so.2 is not installed (Debian package libftdi1-2)"; \
     } while (0)
 
-int ReadStatus(CLoggerLink& link)
+int ReadStatus(CLoggerLink& link, StatusBlock* pBlock = nullptr)
 {
-    link.ResetTransaction(1);
-    int r = 1;
-    while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+    StatusBlock block;
+    const int r = link.RequestStatus(block);
+    if (pBlock)
+        *pBlock = block;
     return r;
 }
 
@@ -49,17 +51,20 @@ CStatusRead StatusAndSample(CDriver& drv)
     CRealClock clock;
     CRecordingUi ui;
     CLoggerLink link(&drv, &clock, &ui);
-    link.CheckDriverLibrary();
-    if (link.OpenLoggerPort() != 1) {
+    LoadLinkDriver(link, ui);
+    if (OpenLinkPort(link, ui) != 1) {
         read.messages = QStringList(ui.m_messages.begin(), ui.m_messages.end());
         return read;
     }
-    read.nResult = ReadStatus(link);
-    read.byBlock = QByteArray(reinterpret_cast<const char*>(link.m_byBlock), 256);
-    std::memcpy(link.m_byMonitorCond, link.m_byBlock + 4, 16);
-    link.m_byMonitorCond[3] = 1;
-    read.nMonitor = link.ReadMonitorSample(link.m_byBlock[CB_MODEL]);
-    std::memcpy(read.nMonitorValues, link.m_nMonitorValue, sizeof read.nMonitorValues);
+    StatusBlock block;
+    read.nResult = ReadStatus(link, &block);
+    read.byBlock = QByteArray(reinterpret_cast<const char*>(block.data()), 256);
+    uint8_t byCond[12];
+    std::memcpy(byCond, block.data() + 4, 12);
+    byCond[3] = 1;
+    MonitorValues values;
+    read.nMonitor = link.ReadMonitorSample(byCond, block[CB_MODEL], values);
+    std::memcpy(read.nMonitorValues, values.data(), sizeof read.nMonitorValues);
     link.CloseLoggerPort(0, 0);
     read.messages = QStringList(ui.m_messages.begin(), ui.m_messages.end());
     return read;
@@ -172,7 +177,7 @@ TEST(LinkOverFtdi, ConverterPulledOutEndsTheTransaction)
     CRealClock clock;
     CRecordingUi ui;
     CLoggerLink link(&ftdi, &clock, &ui);
-    link.CheckDriverLibrary();
+    LoadLinkDriver(link, ui);
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     const auto t0 = std::chrono::steady_clock::now();
     const int r = ReadStatus(link);
@@ -214,8 +219,8 @@ TEST(LinkOverFtdi, OpenFailuresNameTheirCause)
         ASSERT_TRUE(pDriver);
         CRecordingUi ui;
         CLoggerLink link(pDriver.get(), &clock, &ui);
-        link.CheckDriverLibrary();
-        EXPECT_EQ(link.OpenLoggerPort(), 0) << c.pszSetup;
+        LoadLinkDriver(link, ui);
+        EXPECT_EQ(OpenLinkPort(link, ui), 0) << c.pszSetup;
         ASSERT_EQ(ui.m_messages.size(), 1u) << c.pszSetup;
         const QString& str = ui.m_messages.front();
         EXPECT_TRUE(str.startsWith(QStringLiteral("ＵＳＢポートがオープンできません"))) << str.toStdString();

@@ -1,6 +1,7 @@
 // The message of an open that failed on the tty backend: the fixed first
 // line, then the device with the system's reason, then what to do.
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/tick_clock.h"
 #include "platform/tty_driver.h"
 #include "platform/ui_services.h"
@@ -43,8 +44,8 @@ struct OpenMessage : ::testing::Test {
         drv.SetFileFunctions(pfnOpen, nullptr);
         CRecordingUi ui;
         CLoggerLink link(&drv, &clock, &ui);
-        link.CheckDriverLibrary();
-        EXPECT_EQ(link.OpenLoggerPort(), 0);
+        LoadLinkDriver(link, ui);
+        EXPECT_EQ(OpenLinkPort(link, ui), 0);
         EXPECT_EQ(ui.m_messages.size(), 1u);
         return ui.m_messages.empty() ? QStringList() : ui.m_messages[0].split(QLatin1Char('\n'));
     }

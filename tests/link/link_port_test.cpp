@@ -2,6 +2,7 @@
 // pauses, transmit-idle wait.
 #include "fake_driver.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/ui_services.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,23 @@ struct PortFixture : ::testing::Test {
     CFakeDriver drv{&clock};
     CRecordingUi ui;
     CLoggerLink link{&drv, &clock, &ui};
-    void SetUp() override { link.CheckDriverLibrary(); }
+    void SetUp() override { LoadLinkDriver(link, ui); }
 };
 
 TEST_F(PortFixture, PresenceCheckLoadsOrSaysSo)
 {
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_TRUE(ui.m_messages.empty());
 
     CFakeDriver missing{&clock};
     missing.m_bLoadable = 0;
     CLoggerLink other{&missing, &clock, &ui};
-    other.CheckDriverLibrary();
-    EXPECT_EQ(other.m_nLinkState, LinkNoDriver);
+    EXPECT_FALSE(LoadLinkDriver(other, ui));
+    EXPECT_EQ(other.State(), LinkNoDriver);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("Error: Can't Load USB.dll"));
     // Afterwards every open fails quietly.
-    EXPECT_EQ(other.OpenLoggerPort(), 0);
+    EXPECT_EQ(OpenLinkPort(other, ui), 0);
     EXPECT_EQ(ui.m_messages.size(), 1u);
     EXPECT_TRUE(missing.m_opens.empty());
 }
@@ -39,7 +40,7 @@ TEST_F(PortFixture, OpensLowestSerialFirstWithoutPause)
     drv.m_serials = {"KVUSB105", "KVUSB101"};
     uint32_t t0 = clock.GetTickCount();
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(link.m_nLinkState, LinkOpen);
+    EXPECT_EQ(link.State(), LinkOpen);
     EXPECT_EQ(drv.m_opens, (std::vector<std::string>{"KVUSB100", "KVUSB101"}));
     EXPECT_EQ(clock.GetTickCount(), t0);
     EXPECT_EQ(drv.m_nResets, 1);
@@ -74,15 +75,18 @@ TEST_F(PortFixture, FallsBackToIndexZeroAfterTenPassesAndOneSecond)
 TEST_F(PortFixture, DescriptionsAndCountFollowTheLineOnlyWhenThereAreConverters)
 {
     drv.m_serials = {};
+    // The link only tells why; the caller shows it.
     EXPECT_EQ(link.OpenLoggerPort(), 0);
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_TRUE(ui.m_messages.empty());
+    EXPECT_EQ(OpenLinkPort(link, ui), 0);
+    EXPECT_EQ(link.State(), LinkClosed);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＵＳＢポートがオープンできません"));
 
     drv.m_list.strDescription[0] = QStringLiteral("/dev/ttyUSB0 (アクセスが拒否されました)");
     drv.m_list.strDescription[1] = QStringLiteral("USB Serial");
     drv.m_list.dwCount = 2;
-    EXPECT_EQ(link.OpenLoggerPort(), 0);
+    EXPECT_EQ(OpenLinkPort(link, ui), 0);
     EXPECT_EQ(ui.m_messages[1],
               QStringLiteral("ＵＳＢポートがオープンできません/dev/ttyUSB0 (アクセスが拒否されました):USB Serial:2"));
 }
@@ -98,7 +102,7 @@ TEST_F(PortFixture, ClosePausesOnlyWhenOpen)
     link.CloseLoggerPort(4, 1);
     ASSERT_EQ(drv.m_closeTicks.size(), 1u);
     EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks[0], 4000u);
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_EQ(ui.m_nWaitDepth, 0);
     EXPECT_EQ(ui.m_nWaitCursorShown, 1);
 
@@ -124,15 +128,13 @@ TEST_F(PortFixture, TransmitIdleWaitGivesUpAfterTwoSeconds)
 TEST_F(PortFixture, QueriesAndTransferNeedAnOpenPort)
 {
     drv.Reply(0x42, 0);
-    link.QueryReceiveQueue();
-    EXPECT_EQ(link.m_dwRxQueue, 0u);
+    EXPECT_EQ(link.QueryReceiveQueue(), 0u);
     EXPECT_EQ(link.QueryTransmitQueue(), 0u);
     EXPECT_EQ(link.WriteLinkByte(1), 0);
 
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     drv.Reply(0x42, 0);
-    link.QueryReceiveQueue();
-    EXPECT_EQ(link.m_dwRxQueue, 1u);
+    EXPECT_EQ(link.QueryReceiveQueue(), 1u);
     uint8_t by = 0;
     link.ReadLinkByte(by);
     EXPECT_EQ(by, 0x42);
@@ -147,7 +149,7 @@ TEST_F(PortFixture, ReleaseClosesAndUnloads)
     link.ReleaseDriver();
     EXPECT_EQ(drv.m_closeTicks.size(), 1u);
     EXPECT_EQ(drv.m_nUnloads, 1);
-    EXPECT_EQ(link.m_nLinkState, LinkNoDriver);
+    EXPECT_EQ(link.State(), LinkNoDriver);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // page count, stream flag, pauses, time-outs, error codes, wrap-around.
 #include "fake_driver.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/ui_services.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,11 @@ struct TxFixture : ::testing::Test {
     CRecordingUi ui;
     CLoggerLink link{&drv, &clock, &ui};
     uint8_t block[256] = {};
+    StatusBlock got{};
 
     void SetUp() override
     {
-        link.CheckDriverLibrary();
+        ASSERT_TRUE(link.LoadDriver());
         for (int i = 0; i < 256; ++i) block[i] = uint8_t(i ^ 0x5A);
         block[7] = 0x10;
     }
@@ -27,19 +29,13 @@ struct TxFixture : ::testing::Test {
     {
         drv.m_onWrite = [this, nLatency](uint8_t, int n) { drv.Reply(block[n & 0xFF], nLatency); };
     }
-    int Run(int nKind, uint8_t byValue = 0)
-    {
-        link.ResetTransaction(1);
-        int r = 1;
-        while (!link.m_bDone && (r = link.StepRequest(nKind, byValue)) >= 1) {}
-        return r;
-    }
+    int RunStatus() { return link.RequestStatus(got); }
 };
 
 TEST_F(TxFixture, StatusReadFrameAndBlock)
 {
     AnswerWithBlock();
-    ASSERT_EQ(link.CheckLogger(), 1);
+    ASSERT_EQ(link.CheckLogger(got), 1);
     std::vector<uint8_t> sent = drv.Bytes();
     ASSERT_EQ(sent.size(), 256u);
     std::vector<uint8_t> frame(256, 0);
@@ -47,12 +43,12 @@ TEST_F(TxFixture, StatusReadFrameAndBlock)
     frame[2] = frame[3] = 0x33;
     frame[15] = 0x01;
     EXPECT_EQ(sent, frame);
-    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+    EXPECT_EQ(0, memcmp(got.data(), block, 256));
     // At least 3 ms before every byte.
     for (size_t i = 1; i < drv.m_written.size(); ++i)
         EXPECT_GE(drv.m_written[i].dwTick - drv.m_written[i - 1].dwTick, 3u) << i;
     // Success: closed after the open-settle pause, four seconds of quiet after.
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks.back(), 4000u);
     EXPECT_TRUE(ui.m_messages.empty());
 }
@@ -62,7 +58,7 @@ TEST_F(TxFixture, StatusReadIn256StepsCostsAboutThreeMillisecondsPlusLatencyEach
     AnswerWithBlock(2);
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     uint32_t t = clock.GetTickCount();
-    ASSERT_EQ(Run(RequestStatus), 1);
+    ASSERT_EQ(RunStatus(), 1);
     uint32_t cost = clock.GetTickCount() - t;
     EXPECT_GE(cost, 256u * 5u);
     EXPECT_LE(cost, 256u * 6u);
@@ -77,10 +73,10 @@ TEST_F(TxFixture, StreamingLoggerIsNotClockedAfterStep32)
             for (int k = 33; k < 256; ++k) drv.Reply(block[k], 2 + uint32_t(k - 32));
     };
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    ASSERT_EQ(Run(RequestStatus), 1);
-    EXPECT_EQ(link.m_bStream, 1);
+    ASSERT_EQ(RunStatus(), 1);
+    EXPECT_TRUE(link.Streaming());
     EXPECT_EQ(drv.m_written.size(), 33u);
-    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+    EXPECT_EQ(0, memcmp(got.data(), block, 256));
 }
 
 struct PageCase { uint8_t b1, b2, b3, b4; uint8_t hi, lo; };
@@ -100,7 +96,11 @@ TEST_F(TxFixture, DataRequestPageCount)
         AnswerWithBlock();
         drv.m_nOpen = 0;
         ASSERT_EQ(link.OpenLoggerPort(), 1);
-        ASSERT_EQ(Run(RequestData), 1);
+        LinkFrame header;
+        ASSERT_EQ(link.RequestData(header), 1);
+        // A small memory's byte 1 reads 0 in the header.
+        EXPECT_EQ(header[1], (c.b4 & 0x20) ? c.b1 : 0) << int(c.b1);
+        EXPECT_EQ(header[3], c.b3);
         std::vector<uint8_t> sent = drv.Bytes();
         ASSERT_EQ(sent.size(), 32u);
         EXPECT_EQ(sent[14], c.hi) << int(c.b1) << "," << int(c.b2) << "," << int(c.b3);
@@ -129,8 +129,9 @@ TEST_F(TxFixture, EraseFrameCarriesModelByte)
 TEST_F(TxFixture, ConditionWriteFrame)
 {
     AnswerWithBlock();
-    for (int i = 0; i < 32; ++i) link.m_byFrame[i] = uint8_t(0xA0 + i);
-    ASSERT_EQ(link.WriteConditions(), 1);
+    LinkFrame frame;
+    for (int i = 0; i < 32; ++i) frame[i] = uint8_t(0xA0 + i);
+    ASSERT_EQ(link.WriteConditions(frame), 1);
     std::vector<uint8_t> sent = drv.Bytes();
     ASSERT_EQ(sent.size(), 32u);
     for (int i = 0; i < 32; ++i) {
@@ -139,7 +140,6 @@ TEST_F(TxFixture, ConditionWriteFrame)
         if (i == 2 || i == 3) want = 0x00;
         EXPECT_EQ(sent[i], want) << i;
     }
-    EXPECT_EQ(link.m_byReply[0], block[31]);
 }
 
 TEST_F(TxFixture, MonitorSampleValuesAndKv2Copy)
@@ -150,78 +150,82 @@ TEST_F(TxFixture, MonitorSampleValuesAndKv2Copy)
         block[17 + 2 * ch] = uint8_t(ch);
     }
     AnswerWithBlock();
-    for (int i = 0; i < 16; ++i) link.m_byMonitorCond[i] = uint8_t(0x40 + i);
-    ASSERT_EQ(link.ReadMonitorSample(0x0A), 1);
+    uint8_t cond[12];
+    for (int i = 0; i < 12; ++i) cond[i] = uint8_t(0x40 + i);
+    MonitorValues values;
+    ASSERT_EQ(link.ReadMonitorSample(cond, 0x0A, values), 1);
     std::vector<uint8_t> sent = drv.Bytes();
     ASSERT_EQ(sent.size(), 32u);
     EXPECT_EQ(sent[2], 0x11);
     EXPECT_EQ(sent[3], 0x11);
     for (int i = 4; i < 16; ++i) EXPECT_EQ(sent[i], 0x40 + i - 4);
-    for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(link.m_nMonitorValue[ch], ch * 256 + 0x10 + ch);
+    for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(values[ch], ch * 256 + 0x10 + ch);
     // The sample closes without the four-second pause.
     EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
 
-    ASSERT_EQ(link.ReadMonitorSample(0x3D), 1);  // low five bits 0x1D: the KV2
-    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(link.m_nMonitorValue[ch], link.m_nMonitorValue[ch + 3]);
-    EXPECT_EQ(link.m_nMonitorValue[3], 3 * 256 + 0x13);
-    EXPECT_EQ(link.m_nMonitorValue[6], 6 * 256 + 0x16);
+    ASSERT_EQ(link.ReadMonitorSample(cond, 0x3D, values), 1);  // low five bits 0x1D: the KV2
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(values[ch], values[ch + 3]);
+    EXPECT_EQ(values[3], 3 * 256 + 0x13);
+    EXPECT_EQ(values[6], 6 * 256 + 0x16);
 }
 
 TEST_F(TxFixture, MonitorFailures)
 {
     // No reply within 2000 ms: converter closed.
     drv.m_onWrite = nullptr;
+    uint8_t cond[12] = {};
+    MonitorValues values;
     uint32_t t = clock.GetTickCount();
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNoReply);
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorNoReply);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_LE(clock.GetTickCount() - t, 200u + 3u + 2002u);
 
     drv.m_bTxStuck = 1;
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotOpened);
+    EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorNotOpened);
     drv.m_bTxStuck = 0;
     drv.m_nTxStuckAfter = 1;
     AnswerWithBlock();
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotIdle);
+    EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorNotIdle);
     drv.m_nTxStuckAfter = -1;
     drv.m_nFailWriteAt = 3;
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorWriteFailed);
+    EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorWriteFailed);
     drv.m_serials = {};
-    EXPECT_EQ(link.ReadMonitorSample(0x0A), MonitorNotOpened);
+    EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorNotOpened);
 }
 
-TEST_F(TxFixture, StepRequestErrorCodes)
+TEST_F(TxFixture, RequestErrorCodes)
 {
     AnswerWithBlock();
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     drv.m_bTxStuck = 1;
-    EXPECT_EQ(Run(RequestStatus), LinkNotIdleAtStart);
+    EXPECT_EQ(RunStatus(), LinkNotIdleAtStart);
     drv.m_bTxStuck = 0;
     drv.m_nTxStuckAfter = 4;
-    EXPECT_EQ(Run(RequestStatus), LinkNotIdle);
+    EXPECT_EQ(RunStatus(), LinkNotIdle);
     drv.m_nTxStuckAfter = -1;
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = 7;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), LinkWriteFailed);
+    EXPECT_EQ(RunStatus(), LinkWriteFailed);
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = 40;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), LinkPadWriteFailed);
+    EXPECT_EQ(RunStatus(), LinkPadWriteFailed);
     link.CloseLoggerPort(0, 0);
     drv.m_nFailWriteAt = -1;
     drv.m_onWrite = [this](uint8_t, int n) { if (n < 100) drv.Reply(block[n], 2); };
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(Run(RequestStatus), LinkNoReply);
-    EXPECT_EQ(link.m_nStep, 100);
+    EXPECT_EQ(RunStatus(), LinkNoReply);
+    EXPECT_EQ(drv.m_written.size(), 101u);  // no reply to byte 100
 }
 
 TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
 {
     drv.m_onWrite = [this](uint8_t, int n) { if (n < 50) drv.Reply(block[n], 2); };
-    EXPECT_EQ(link.CheckLogger(), -1);
+    EXPECT_EQ(CheckLoggerTold(link, ui, got), -1);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＫＶシリーズを接続して下さい。"));
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
     // The time-out runs from the start of the silent step (3 ms before its
     // byte went out): more than 4000 ms from there.
@@ -232,19 +236,22 @@ TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
     // operations; they fail the same way and close at once.
     drv.m_onWrite = nullptr;
     const size_t nBefore = ui.m_messages.size();
-    EXPECT_EQ(link.WriteConditions(), LinkFailed);
+    EXPECT_EQ(link.WriteConditions(LinkFrame{}), LinkFailed);
     EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
     EXPECT_EQ(link.EraseLogger(0x0A), LinkFailed);
-    EXPECT_EQ(link.m_nLinkState, LinkClosed);
+    EXPECT_EQ(link.State(), LinkClosed);
     EXPECT_EQ(ui.m_messages.size(), nBefore);
     // Open failure: told apart from a failed transaction, and only the port's
     // own message.
     drv.m_serials = {};
-    for (auto fn : {+[](CLoggerLink& l) { return l.CheckLogger(); },
-                    +[](CLoggerLink& l) { return l.WriteConditions(); },
+    for (auto fn : {+[](CLoggerLink& l) { StatusBlock b; return l.CheckLogger(b); },
+                    +[](CLoggerLink& l) { return l.WriteConditions(LinkFrame{}); },
                     +[](CLoggerLink& l) { return l.EraseLogger(0x0A); }}) {
         size_t n = ui.m_messages.size();
-        EXPECT_EQ(fn(link), LinkNotOpened);
+        const LinkResult r = fn(link);
+        EXPECT_EQ(r, LinkNotOpened);
+        EXPECT_EQ(ui.m_messages.size(), n);
+        TellLinkResult(link, ui, r, "unused");
         ASSERT_EQ(ui.m_messages.size(), n + 1);
         EXPECT_TRUE(ui.m_messages.back().startsWith(QStringLiteral("ＵＳＢポートがオープンできません")));
     }
@@ -254,9 +261,9 @@ TEST_F(TxFixture, LateReplyWithinTimeoutIsAccepted)
 {
     // Delays after the byte went out; the step started 3 ms earlier.
     drv.m_onWrite = [this](uint8_t, int n) { drv.Reply(block[n], n == 10 ? 3996 : 2); };
-    ASSERT_EQ(link.CheckLogger(), 1);
+    ASSERT_EQ(link.CheckLogger(got), 1);
     drv.m_onWrite = [this](uint8_t, int n) { drv.Reply(block[n], n == 10 ? 4000 : 2); };
-    EXPECT_EQ(link.CheckLogger(), -1);
+    EXPECT_EQ(link.CheckLogger(got), -1);
 }
 
 TEST_F(TxFixture, StrayBytesBeforeAFrameAreDiscarded)
@@ -264,8 +271,8 @@ TEST_F(TxFixture, StrayBytesBeforeAFrameAreDiscarded)
     AnswerWithBlock();
     // Arrive after the open's purge, before the first frame byte.
     for (int i = 0; i < 5; ++i) drv.Reply(0xEE, 100);
-    ASSERT_EQ(link.CheckLogger(), 1);
-    EXPECT_EQ(0, memcmp(link.m_byBlock, block, 256));
+    ASSERT_EQ(link.CheckLogger(got), 1);
+    EXPECT_EQ(0, memcmp(got.data(), block, 256));
 }
 
 TEST_F(TxFixture, TickWrapInsideTransactionsAndTimeouts)
@@ -273,54 +280,100 @@ TEST_F(TxFixture, TickWrapInsideTransactionsAndTimeouts)
     CVirtualClock wrapClock{0xFFFFFFFFu - 600};
     CFakeDriver d{&wrapClock};
     CLoggerLink l{&d, &wrapClock, &ui};
-    l.CheckDriverLibrary();
+    ASSERT_TRUE(l.LoadDriver());
     d.m_onWrite = [&](uint8_t, int n) { d.Reply(block[n], 2); };
-    ASSERT_EQ(l.CheckLogger(), 1);  // wraps during the read
-    EXPECT_EQ(0, memcmp(l.m_byBlock, block, 256));
+    ASSERT_EQ(l.CheckLogger(got), 1);  // wraps during the read
+    EXPECT_EQ(0, memcmp(got.data(), block, 256));
     EXPECT_EQ(uint32_t(wrapClock.GetTickCount() - d.m_closeTicks.back()), 4000u);
 
     CVirtualClock wrap2{0xFFFFFFFFu - 1000};
     CFakeDriver d2{&wrap2};
     CLoggerLink l2{&d2, &wrap2, &ui};
-    l2.CheckDriverLibrary();
+    ASSERT_TRUE(l2.LoadDriver());
     d2.m_onWrite = nullptr;
     uint64_t before = wrap2.TotalElapsed();
-    EXPECT_EQ(l2.CheckLogger(), -1);  // the 4000 ms time-out spans the wrap
+    EXPECT_EQ(l2.CheckLogger(got), -1);  // the 4000 ms time-out spans the wrap
     EXPECT_GT(wrap2.TotalElapsed() - before, 4000u);
     EXPECT_LT(wrap2.TotalElapsed() - before, 4300u);
 }
 
-TEST_F(TxFixture, DataWordsAndRecords)
+TEST_F(TxFixture, MemoryStreamIsClockedWithFrameByte31UnlessTheLoggerStreams)
 {
     std::vector<uint8_t> stream;
     for (int i = 0; i < 16; ++i) stream.push_back(uint8_t(0xB0 + i));
     stream.push_back(0x34); stream.push_back(0x12);
     for (int i = 0; i < 14; ++i) stream.push_back(uint8_t(0xC0 + i));
     size_t pos = 0;
-    drv.m_onWrite = [&](uint8_t by, int) { if (pos < stream.size()) drv.Reply(stream[pos++], 2); };
+    drv.m_onWrite = [&](uint8_t, int) { if (pos < stream.size()) drv.Reply(stream[pos++], 2); };
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    std::memset(link.m_byFrame, 0, 32);
-    ASSERT_EQ(link.ReadDataRecord(0), 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(link.m_byReply[i], 0xB0 + i);
-    ASSERT_EQ(link.ReadDataWord(), 1);
-    EXPECT_EQ(link.m_nWord, 0x1234);
-    ASSERT_EQ(link.ReadDataRecord(1), 1);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(link.m_byReply[i], 0xC0 + i);
-    EXPECT_EQ(link.m_byReply[14], 0);
-    EXPECT_EQ(link.m_byReply[15], 0);
-    for (uint8_t by : drv.Bytes()) EXPECT_EQ(by, 0x00);  // clock bytes are frame byte 31
+    uint8_t by[16] = {};
+    ASSERT_EQ(link.ReadStream(by, 16), 1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(by[i], 0xB0 + i);
+    CLinkStreamSource source(link);
+    uint16_t nWord = 0;
+    ASSERT_TRUE(source.ReadWord(nWord));
+    EXPECT_EQ(nWord, 0x1234);
+    uint8_t byMark[14] = {};
+    ASSERT_TRUE(source.ReadMarkRest(byMark));
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(byMark[i], 0xC0 + i);
+    for (uint8_t b : drv.Bytes()) EXPECT_EQ(b, 0x00);  // clock bytes are frame byte 31
     EXPECT_EQ(drv.m_written.size(), 32u);
     // The stream ended: the next word times out.
-    EXPECT_EQ(link.ReadDataWord(), -1);
+    EXPECT_FALSE(source.ReadWord(nWord));
+    link.CloseLoggerPort(0, 0);
 
-    // Streaming: nothing is sent, bytes are collected as they come.
-    link.m_bStream = 1;
-    size_t nSent = drv.m_written.size();
+    // A data request whose reply says the logger streams: nothing is sent
+    // after it, bytes are collected as they come.
+    block[7] = 0x80;
+    AnswerWithBlock();
+    ASSERT_EQ(link.OpenLoggerPort(), 1);
+    LinkFrame header;
+    ASSERT_EQ(link.RequestData(header), 1);
+    ASSERT_TRUE(link.Streaming());
+    drv.m_onWrite = nullptr;
+    const size_t nSent = drv.m_written.size();
     drv.Reply(0x78, 1);
     drv.Reply(0x56, 2);
-    ASSERT_EQ(link.ReadDataWord(), 1);
-    EXPECT_EQ(link.m_nWord, 0x5678);
+    ASSERT_TRUE(source.ReadWord(nWord));
+    EXPECT_EQ(nWord, 0x5678);
     EXPECT_EQ(drv.m_written.size(), nSent);
+}
+
+// The one byte exchange: what it sends, how long it waits, what it returns.
+TEST_F(TxFixture, ExchangeByteSendsWaitsAndNamesItsFailure)
+{
+    struct Case {
+        bool bSend;
+        uint32_t nLatency;  // of the reply, from the write (or from now)
+        int nFailWrite;     // fake driver's failing write, -1 none
+        bool bTxStuck;
+        LinkResult want;
+    } cases[] = {
+        {true, 2, -1, false, LinkOk},
+        {true, 96, -1, false, LinkOk},     // the step began 3 ms before the write
+        {true, 100, -1, false, LinkNoReply},
+        {false, 5, -1, false, LinkOk},     // nothing sent: the reply is awaited
+        {true, 2, 0, false, LinkWriteFailed},
+        {true, 2, -1, true, LinkNotIdle},
+    };
+    for (const Case& c : cases) {
+        CFakeDriver d{&clock};
+        CLoggerLink l{&d, &clock, &ui};
+        ASSERT_TRUE(l.LoadDriver());
+        ASSERT_EQ(l.OpenLoggerPort(), 1);
+        d.m_nFailWriteAt = c.nFailWrite;
+        d.m_bTxStuck = c.bTxStuck;
+        if (c.bSend)
+            d.m_onWrite = [&](uint8_t by, int) { d.Reply(uint8_t(by + 1), c.nLatency); };
+        else
+            d.Reply(0x42, c.nLatency);
+        uint8_t byIn = 0;
+        const LinkResult r = l.ExchangeByte(c.bSend ? std::optional<uint8_t>(0x20) : std::nullopt, &byIn, 100);
+        EXPECT_EQ(r, c.want) << c.bSend << " " << c.nLatency;
+        if (r == LinkOk)
+            EXPECT_EQ(byIn, c.bSend ? 0x21 : 0x42);
+        EXPECT_EQ(d.Bytes().size(), c.bSend && c.want != LinkWriteFailed && c.want != LinkNotIdle ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -21,21 +21,22 @@ TEST(LinkOverTty, StatusReadAndMonitorSample)
     ASSERT_TRUE(drv) << strError.toStdString();
     CRecordingUi ui;
     CLoggerLink link(drv.get(), &clock, &ui);
-    link.CheckDriverLibrary();
+    ASSERT_TRUE(link.LoadDriver());
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    link.ResetTransaction(1);
-    int r = 1;
-    while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+    StatusBlock block;
+    const int r = link.RequestStatus(block);
     link.CloseLoggerPort(0, 0);
     ASSERT_EQ(r, 1);
-    EXPECT_EQ(ModelOf(link.m_byBlock[CB_MODEL]), MODEL_KV2);
-    EXPECT_EQ(link.m_byBlock[CB_START_RECORD], 0x99);
+    EXPECT_EQ(ModelOf(block[CB_MODEL]), MODEL_KV2);
+    EXPECT_EQ(block[CB_START_RECORD], 0x99);
 
-    std::memcpy(link.m_byMonitorCond, link.m_byBlock + 4, 16);
-    link.m_byMonitorCond[3] = 1;
-    ASSERT_EQ(link.ReadMonitorSample(link.m_byBlock[CB_MODEL]), 1);
-    EXPECT_EQ(link.m_nMonitorValue[0], link.m_nMonitorValue[3]);
-    EXPECT_NE(link.m_nMonitorValue[7], 0);
+    uint8_t byCond[12];
+    std::memcpy(byCond, block.data() + 4, 12);
+    byCond[3] = 1;
+    MonitorValues values;
+    ASSERT_EQ(link.ReadMonitorSample(byCond, block[CB_MODEL], values), 1);
+    EXPECT_EQ(values[0], values[3]);
+    EXPECT_NE(values[7], 0);
     EXPECT_TRUE(ui.m_messages.empty());
 }
 
@@ -48,12 +49,11 @@ TEST(LinkOverTty, LoggerThatGoesAwayEndsInTheTimeout)
     ASSERT_TRUE(drv);
     CRecordingUi ui;
     CLoggerLink link(drv.get(), &clock, &ui);
-    link.CheckDriverLibrary();
+    ASSERT_TRUE(link.LoadDriver());
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    link.ResetTransaction(1);
-    int r = 1;
+    StatusBlock block;
     auto t0 = std::chrono::steady_clock::now();
-    while (!link.m_bDone && (r = link.StepRequest(RequestStatus, 0)) >= 1) {}
+    const int r = link.RequestStatus(block);
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(r, -6);
     EXPECT_GE(dSeconds, 4.0);

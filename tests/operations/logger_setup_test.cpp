@@ -72,7 +72,7 @@ struct SetupRig {
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CLoggingSim>(opt, &clock);
         pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
+        EXPECT_TRUE(pLink->LoadDriver());
         ctx.pLink = pLink.get();
         ctx.pUi = &ui;
         ctx.isCancelled = [this] { return dwCancelAfter && Since(clock.GetTickCount()) >= dwCancelAfter; };
@@ -155,7 +155,9 @@ TEST(ConditionWrite, WritesTheDialogsBytesFifteenSecondsAfterTheStart)
         EXPECT_EQ(rig.Since(w.dwFirst), dwWant) << c.pszName;
         // The dialog saw the block of the status read.
         ASSERT_EQ(dlg.shown.size(), 1u);
-        EXPECT_EQ(dlg.shown[0][CB_MODEL], rig.pLink->m_byBlock[CB_MODEL]);
+        uint8_t byNow[256];
+        rig.pDrv->Logger().GetBlock(byNow);
+        EXPECT_EQ(dlg.shown[0][CB_MODEL], byNow[CB_MODEL]);
         // Frame: protocol bytes, then the dialog's bytes 4..15 and 18..31.
         ASSERT_EQ(w.bytes.size(), 32u);
         EXPECT_EQ(w.bytes[0], 0x99);

@@ -64,7 +64,7 @@ struct MonitorRun {
         EXPECT_TRUE(ParseSimOptions(QString::fromUtf8(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
         pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
+        EXPECT_TRUE(pLink->LoadDriver());
         CSettings::WriteProfileInt(QStringLiteral("TextEx"), QStringLiteral("RmAuto"), 0);
         ctx.pLink = pLink.get();
         ctx.pDoc = &doc;

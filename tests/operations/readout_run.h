@@ -50,7 +50,7 @@ struct ReadOutRun {
             EXPECT_TRUE(ParseSimOptions(strOptions, opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
         pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
+        EXPECT_TRUE(pLink->LoadDriver());
     }
     QString Path(const char* psz = "RUN.cvt") const { return dir.filePath(QString::fromLatin1(psz)); }
     // Runs the read-out; the chooser answers strPath (the set's default path

@@ -118,7 +118,7 @@ struct ImageRun {
         CVirtualClock clock(0, QDateTime(QDate(2009, 12, 23), QTime(12, 0, 0)));
         CImageDriver drv(&clock, header, memory);
         CLoggerLink link(&drv, &clock, &ui);
-        link.CheckDriverLibrary();
+        EXPECT_TRUE(link.LoadDriver());
         ui.m_savePaths.push_back(dir.filePath(QStringLiteral("IMG.cvt")));
         CReadOutContext ctx;
         ctx.pLink = &link;

@@ -2,6 +2,7 @@
 // logger across opens, the device-string factory, the real clock, and the
 // logger link running its transactions against it.
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "platform/ui_services.h"
 #include "sim/sim_pc.h"
 
@@ -146,14 +147,26 @@ TEST(SimDriver, RunsOnTheRealClock)
 
 namespace {
 
+// The emulator, keeping every byte the PC sent.
+class CSentSim : public CSimDriver {
+public:
+    using CSimDriver::CSimDriver;
+    int Write(uint8_t by, uint32_t& dwTransferred) override
+    {
+        m_sent.push_back(by);
+        return CSimDriver::Write(by, dwTransferred);
+    }
+    std::vector<uint8_t> m_sent;
+};
+
 struct CLinkRig {
     explicit CLinkRig(const char* psz)
     {
         QString strError;
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(psz), opt, &strError)) << strError.toStdString();
-        pDriver = std::make_unique<CSimDriver>(opt, &clock);
+        pDriver = std::make_unique<CSentSim>(opt, &clock);
         pLink = std::make_unique<CLoggerLink>(pDriver.get(), &clock, &ui);
-        pLink->CheckDriverLibrary();
+        EXPECT_TRUE(LoadLinkDriver(*pLink, ui));
     }
     // Data request and the whole stream to the page end, as the read-out
     // clocks it: 1 when every word came, then whether one more comes.
@@ -163,21 +176,20 @@ struct CLinkRig {
         if (!l.OpenLoggerPort())
             return 0;
         clock.Pause(200);
-        l.ResetTransaction(1);
-        int n = 1;
-        while (!l.m_bDone && n >= 1)
-            n = l.StepRequest(RequestData, 0);
-        if (n < 1)
+        LinkFrame header;
+        if (l.RequestData(header) < 1 || pDriver->m_sent.size() < 32)
             return 0;
-        nPages = (l.m_byFrame[14] << 8) | l.m_byFrame[15];
-        if (l.ReadDataRecord(0) != 1 || l.m_byReply[0] != 0x99)
+        nPages = (pDriver->m_sent[14] << 8) | pDriver->m_sent[15];
+        uint8_t byFirst[16];
+        if (l.ReadStream(byFirst, 16) != 1 || byFirst[0] != 0x99)
             return 0;
         const uint32_t dwBytes = nPages ? uint32_t(nPages) * 256 : pDriver->Logger().Capacity();
         nWords = 0;
+        uint8_t byWord[2];
         for (uint32_t at = 16; at < dwBytes; at += 2, ++nWords)
-            if (l.ReadDataWord() != 1)
+            if (l.ReadStream(byWord, 2) != 1)
                 return 0;
-        bMore = l.ReadDataWord() == 1;
+        bMore = l.ReadStream(byWord, 2) == 1;
         l.CloseLoggerPort(0, 0);
         return 1;
     }
@@ -185,8 +197,9 @@ struct CLinkRig {
     CVirtualClock clock;
     CRecordingUi ui;
     CSimOptions opt;
-    std::unique_ptr<CSimDriver> pDriver;
+    std::unique_ptr<CSentSim> pDriver;
     std::unique_ptr<CLoggerLink> pLink;
+    StatusBlock block{};
 };
 
 }  // namespace
@@ -195,12 +208,12 @@ TEST(SimWithLink, ConnectionCheckGetsTheBlock)
 {
     for (const char* psz : {"KV7A,points=500", "KV5A,stream=1", "KV7A,garbage=5"}) {
         CLinkRig rig(psz);
-        ASSERT_EQ(rig.pLink->CheckLogger(), 1) << psz;
+        ASSERT_EQ(CheckLoggerTold(*rig.pLink, rig.ui, rig.block), 1) << psz;
         EXPECT_TRUE(rig.ui.m_messages.empty());
         uint8_t by[256];
         rig.pDriver->Logger().GetBlock(by);
-        EXPECT_EQ(std::memcmp(rig.pLink->m_byBlock, by, 26), 0) << psz;
-        EXPECT_EQ(std::memcmp(rig.pLink->m_byBlock + 32, by + 32, 224), 0) << psz;
+        EXPECT_EQ(std::memcmp(rig.block.data(), by, 26), 0) << psz;
+        EXPECT_EQ(std::memcmp(rig.block.data() + 32, by + 32, 224), 0) << psz;
     }
 }
 
@@ -235,7 +248,7 @@ TEST(SimWithLink, FaultsReachTheLinkAsItsFailures)
     };
     for (auto& c : cases) {
         CLinkRig rig(c.psz);
-        EXPECT_EQ(rig.pLink->CheckLogger() == 1, c.bChecks != 0) << c.psz;
+        EXPECT_EQ(CheckLoggerTold(*rig.pLink, rig.ui, rig.block) == 1, c.bChecks != 0) << c.psz;
         EXPECT_EQ(rig.ui.m_messages.size(), c.bChecks ? 0u : 1u) << c.psz;
     }
 }
@@ -243,13 +256,13 @@ TEST(SimWithLink, FaultsReachTheLinkAsItsFailures)
 TEST(SimWithLink, MonitorSampleOfTheKv2)
 {
     CLinkRig rig("KV2");
-    ASSERT_EQ(rig.pLink->CheckLogger(), 1);
-    std::memcpy(rig.pLink->m_byMonitorCond, rig.pLink->m_byBlock + 4, 16);
-    ASSERT_EQ(rig.pLink->ReadMonitorSample(0x1D), 1);
+    ASSERT_EQ(rig.pLink->CheckLogger(rig.block), 1);
+    MonitorValues values;
+    ASSERT_EQ(rig.pLink->ReadMonitorSample(std::span<const uint8_t, 12>(rig.block.data() + 4, 12), 0x1D, values), 1);
     CSimLogger& logger = rig.pDriver->Logger();
     for (int ch = 1; ch <= 3; ++ch) {
-        EXPECT_EQ(rig.pLink->m_nMonitorValue[ch - 1], logger.SampleValue(ch, 0));
-        EXPECT_EQ(rig.pLink->m_nMonitorValue[ch + 2], logger.SampleValue(ch, 0));
+        EXPECT_EQ(values[ch - 1], logger.SampleValue(ch, 0));
+        EXPECT_EQ(values[ch + 2], logger.SampleValue(ch, 0));
     }
-    EXPECT_EQ(rig.pLink->m_nMonitorValue[7], logger.SampleValue(8, 0));
+    EXPECT_EQ(values[7], logger.SampleValue(8, 0));
 }

@@ -109,7 +109,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
         view.OnInitialUpdate();
         view.OnInitialUpdate();
         EXPECT_TRUE(ui.m_messages.empty());
-        EXPECT_EQ(view.Link().m_nLinkState, LinkClosed);
+        EXPECT_EQ(view.Link().State(), LinkClosed);
         // Scroll extent from the default font: 10 units per pixel at 100 dpi.
         EXPECT_EQ(view.State().m_nLogPerPixelX, 10);
         EXPECT_EQ(view.State().m_nLogPerPixelY, 10);
@@ -125,7 +125,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
         view.OnInitialUpdate();
         ASSERT_FALSE(ui.m_messages.empty());
         EXPECT_EQ(ui.m_messages.back(), QStringLiteral("Error: Can't Load USB.dll"));
-        EXPECT_EQ(view.Link().m_nLinkState, LinkNoDriver);
+        EXPECT_EQ(view.Link().State(), LinkNoDriver);
         // Logger commands then fail with the link's own messages, no crash.
         CCommandUi cmd;
         view.QueryCommand(ID_LOGGER_READ, cmd);

@@ -5,6 +5,7 @@
 #include "cli/cli_common.h"
 #include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
+#include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/value_format.h"
 #include "views/graph_axes.h"
@@ -142,7 +143,22 @@ int RunPrint(const QStringList& argList)
     printer.setPageLayout(LoadPageLayout());
     printer.setDocName(QFileInfo(rest[0]).fileName());
     CPrintJob job(v.doc, view.State());
-    const int nResult = RunPrintJob(job, printer, job.Pages().nMinPage, job.Pages().nMaxPage);
+    const int nFrom = job.Pages().nMinPage, nTo = job.Pages().nMaxPage;
+    // The page at hand on a terminal; a signal stops the job (no file is left).
+    CTerminalProgress progress(stderr);
+    int nResult;
+    {
+        CStopSignals stopSignals;
+        nResult = RunPrintJob(job, printer, nFrom, nTo, [&](int nPage) {
+            progress.Show(PrintProgressText(nPage - nFrom + 1, nTo - nFrom + 1));
+            return g_bCliStop ? 0 : 1;
+        });
+    }
+    progress.End();
+    if (nResult == PRINT_CANCELLED) {
+        PrintErr(QStringLiteral("kvpc-cli: print: stopped; no PDF file was written"));
+        return EXIT_FAILED;
+    }
     if (nResult != PRINT_DONE) {
         PrintErr(PrintFailureText(nResult, printer));
         return EXIT_FAILED;

@@ -5,14 +5,13 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "views/page_setup.h"
+#include "views/gui_preview_pages.h"
 #include "views/print_job.h"
+#include "views/print_preview_dlg.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -26,14 +25,7 @@ public:
 
     int PrintDialog(QPrinter& printer, int nMinPage, int nMaxPage) override
     {
-        QPrintDialog dlg(&printer, m_pParent);
-        dlg.setMinMax(nMinPage, nMaxPage);
-        dlg.setFromTo(nMinPage, nMaxPage);
-        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        return dlg.exec() == QDialog::Accepted ? 1 : 0;
+        return ExecPrintDialog(printer, nMinPage, nMaxPage, m_pParent);
     }
 
     int PageSetupDialog(QPrinter& printer) override
@@ -42,24 +34,21 @@ public:
         return dlg.exec() == QDialog::Accepted ? 1 : 0;
     }
 
-    void PreviewDialog(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    void PreviewDialog(QPrinter& printer, CPrintJob& job, const std::function<void(QPrinter&)>& print) override
     {
-        QPrintPreviewDialog dlg(&printer, m_pParent);
-        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter* p) { paint(p); });
+        CPrintPreviewDlg dlg(printer, job, print, m_pParent);
         // One page or two side by side, as the preview was left last time.
-        QPrintPreviewWidget* pPreview = dlg.findChild<QPrintPreviewWidget*>();
         const QString strSection = QStringLiteral("Settings"), strKey = QStringLiteral("PreviewPages");
-        if (pPreview && CSettings::GetProfileInt(strSection, strKey, 1, 1, 2) == 2)
-            pPreview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+        if (CSettings::GetProfileInt(strSection, strKey, 1, 1, 2) == 2)
+            dlg.Pages().SetViewMode(PREVIEW_FACING);
         dlg.exec();
-        if (pPreview)
-            CSettings::WriteProfileInt(strSection, strKey,
-                                       pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
+        CSettings::WriteProfileInt(strSection, strKey, dlg.Pages().ViewMode() == PREVIEW_FACING ? 2 : 1);
     }
 
     void BeginProgress(int nFrom, int nTo) override
     {
         m_nFrom = nFrom;
+        m_nTo = nTo;
         m_pProgress = new QProgressDialog(QStringLiteral("印刷中"), QStringLiteral("ｷｬﾝｾﾙ"), 0, nTo - nFrom + 1, m_pParent);
         m_pProgress->setWindowTitle(QStringLiteral("ＫＶ シリーズ用"));
         m_pProgress->setWindowModality(Qt::WindowModal);
@@ -71,7 +60,7 @@ public:
     {
         if (!m_pProgress)
             return 1;
-        m_pProgress->setLabelText(QStringLiteral("印刷中  ") + QString::number(nPage));
+        m_pProgress->setLabelText(PrintProgressText(nPage - m_nFrom + 1, m_nTo - m_nFrom + 1));
         m_pProgress->setValue(nPage - m_nFrom);
         QApplication::processEvents();
         return m_pProgress->wasCanceled() ? 0 : 1;
@@ -87,6 +76,7 @@ private:
     QWidget* m_pParent;
     QPointer<QProgressDialog> m_pProgress;
     int m_nFrom = 1;
+    int m_nTo = 1;
 };
 
 // The pages the printer was asked for, within what the job offers.
@@ -161,14 +151,12 @@ void CPrintCommands::OnFilePrintPreview()
     CPrintJob job(m_doc, m_state);
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer);
-    // The preview's pages, and the pages printed from the preview window (the
-    // same printer then holds the choices of its print dialog).
-    PrintUi().PreviewDialog(printer, [this, &job](QPrinter* p) {
+    // The preview draws the pages it shows; printing from it prints the
+    // pages chosen in its print dialog, with the progress box.
+    PrintUi().PreviewDialog(printer, job, [this, &job](QPrinter& p) {
         int nFrom, nTo;
-        ChosenPages(*p, job.Pages(), &nFrom, &nTo);
-        const int nResult = RunPrintJob(job, *p, nFrom, nTo);
-        if (nResult < PRINT_CANCELLED)
-            m_ui.MessageBox(PrintFailureText(nResult, *p));
+        ChosenPages(p, job.Pages(), &nFrom, &nTo);
+        RunPrint(job, p, nFrom, nTo);
     });
 }
 

@@ -23,10 +23,9 @@ public:
     virtual int PrintDialog(QPrinter& printer, int nMinPage, int nMaxPage) = 0;
     // Page setup for printer. 1 OK (the printer holds the new layout).
     virtual int PageSetupDialog(QPrinter& printer) = 0;
-    // The preview window over printer; paint draws its pages (it is called
-    // again whenever the preview needs them, and with the real printer when
-    // printing from the preview).
-    virtual void PreviewDialog(QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
+    // The preview window of job over printer's paper; print prints from it
+    // (printer then holds the choices of its print dialog).
+    virtual void PreviewDialog(QPrinter& printer, CPrintJob& job, const std::function<void(QPrinter&)>& print) = 0;
     // A job of pages nFrom..nTo begins, is at page nPage, ends. Progress
     // returns 0 when the user stops the job.
     virtual void BeginProgress(int nFrom, int nTo) = 0;

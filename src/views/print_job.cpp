@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -150,7 +152,43 @@ int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
     return 0;
 }
 
+// Page nPage of the job through painter, whose origin is the top left of a
+// printable area of sizeArea pixels at nDpiX x nDpiY: the page's scale is
+// that of its resolution (logical units grow with it) times its fit.
+void DrawJobPage(CPrintJob& job, QPainter& painter, int nPage, int nDpiX, int nDpiY, QSize sizeArea)
+{
+    CPainterDC dcMeasure(painter, nDpiX, nDpiY, 1);
+    const CPageFit fit = job.PageFit(dcMeasure, nPage,
+                                     QSize(int(int64_t(sizeArea.width()) * 1000 / nDpiX),
+                                           int(int64_t(sizeArea.height()) * 1000 / nDpiY)));
+    const double f = fit.dScale;
+    CPainterDC dc(painter, std::max(1, int(nDpiX * f + 0.5)), std::max(1, int(nDpiY * f + 0.5)), 1);
+    job.PrintPage(dc, nPage, fit);
+}
+
 }  // namespace
+
+QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi)
+{
+    nDpi = std::max(nDpi, 1);
+    const QRect rcFull = layout.fullRectPixels(nDpi);
+    const QRect rcArea = layout.paintRectPixels(nDpi);
+    QImage page(rcFull.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    if (rcArea.width() <= 0 || rcArea.height() <= 0)
+        return page;
+    // The printable area drawn on its own, so nothing reaches the margins,
+    // as on paper.
+    QImage area(rcArea.size(), QImage::Format_RGB32);
+    area.fill(Qt::white);
+    {
+        QPainter painter(&area);
+        DrawJobPage(job, painter, nPage, nDpi, nDpi, rcArea.size());
+    }
+    QPainter painter(&page);
+    painter.drawImage(rcArea.topLeft(), area);
+    return page;
+}
 
 int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPrintProgress& onPage)
 {
@@ -179,17 +217,9 @@ int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPr
                 break;
             }
             bFirst = 0;
-            // The page's scale is that of its resolution: logical units grow
-            // with it.
-            CPainterDC dcMeasure(painter, 1);
             const QRect rcArea = printer.pageLayout().paintRectPixels(printer.resolution());
-            const int nDpiX = dcMeasure.DpiX(), nDpiY = dcMeasure.DpiY();
-            const CPageFit fit = job.PageFit(
-                dcMeasure, nPage,
-                QSize(int(int64_t(rcArea.width()) * 1000 / nDpiX), int(int64_t(rcArea.height()) * 1000 / nDpiY)));
-            const double f = fit.dScale;
-            CPainterDC dc(painter, std::max(1, int(nDpiX * f + 0.5)), std::max(1, int(nDpiY * f + 0.5)), 1);
-            job.PrintPage(dc, nPage, fit);
+            DrawJobPage(job, painter, nPage, painter.device()->logicalDpiX(), painter.device()->logicalDpiY(),
+                        rcArea.size());
         }
     }
     if (nResult == PRINT_DONE) {
@@ -205,6 +235,11 @@ int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPr
     if (nResult != PRINT_DONE && !strPdf.isEmpty())
         QFile::remove(strPdf);
     return nResult;
+}
+
+QString PrintProgressText(int nDone, int nCount)
+{
+    return QStringLiteral("印刷中 %1／%2").arg(nDone).arg(nCount);
 }
 
 QString PrintFailureText(int nResult, const QPrinter& printer)

@@ -20,6 +20,8 @@
 class CDrawContext;
 class CKVPCDoc;
 struct CViewState;
+class QImage;
+class QPageLayout;
 class QPrinter;
 
 enum {
@@ -96,6 +98,15 @@ using CPrintProgress = std::function<int(int nPage)>;
 // A PDF file that would replace a file of the open set is refused.
 [[nodiscard]] int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo,
                               const CPrintProgress& onPage = CPrintProgress());
+
+// Page nPage of the job as it comes out of a printer with layout at nDpi dots
+// per inch: the whole sheet, white, with the page drawn in its printable
+// area. Any page, without drawing the others (the preview draws only what it
+// shows).
+QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi);
+
+// The progress of a job at its nDone-th page of nCount: "印刷中 N／M".
+QString PrintProgressText(int nDone, int nCount);
 
 // What the user is told about a result below PRINT_CANCELLED.
 QString PrintFailureText(int nResult, const QPrinter& printer);

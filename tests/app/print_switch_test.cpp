@@ -60,7 +60,7 @@ class CCancellingPrintUi : public CPrintUi {
 public:
     int PrintDialog(QPrinter&, int, int) override { return ++nPrint, 0; }
     int PageSetupDialog(QPrinter&) override { return ++nSetup, 0; }
-    void PreviewDialog(QPrinter&, const std::function<void(QPrinter*)>&) override { ++nPreview; }
+    void PreviewDialog(QPrinter&, CPrintJob&, const std::function<void(QPrinter&)>&) override { ++nPreview; }
     void BeginProgress(int, int) override {}
     int Progress(int) override { return 1; }
     void EndProgress() override {}

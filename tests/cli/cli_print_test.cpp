@@ -11,7 +11,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <functional>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -320,4 +326,81 @@ TEST_F(CliPrint, GraphPageFillsThePageWidthWithItsMeasuredAxis)
         EXPECT_LT(x2, page.width() - 1);
         EXPECT_GE(x2 - x1 + 1, 0.8 * page.width()) << x1 << ".." << x2 << " of " << page.width();
     }
+}
+
+namespace {
+
+// Standard error of a kvpc-cli run on a pseudo-terminal: what the terminal
+// shows, read until the text is seen (then onSeen) and the run has ended.
+struct TerminalRun {
+    QByteArray byTerminal;
+    CliResult result;
+};
+
+TerminalRun RunOnTerminal(const QStringList& args, const QString& strDir, const QByteArray& byWatch,
+                          const std::function<void(QProcess&)>& onSeen = {})
+{
+    TerminalRun run;
+    const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(fdMaster, 0);
+    if (fdMaster < 0 || grantpt(fdMaster) != 0 || unlockpt(fdMaster) != 0)
+        return run;
+    QProcess p;
+    p.setStandardErrorFile(QString::fromLocal8Bit(ptsname(fdMaster)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    clitest::StartCli(p, args, strDir, env);
+    EXPECT_TRUE(p.waitForStarted(30000)) << p.errorString().toStdString();
+    int bSeen = 0;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        pollfd fd{fdMaster, POLLIN, 0};
+        if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+            char buf[4096];
+            const ssize_t n = read(fdMaster, buf, sizeof buf);
+            if (n > 0)
+                run.byTerminal.append(buf, int(n));
+        }
+        if (!bSeen && run.byTerminal.contains(byWatch)) {
+            bSeen = 1;
+            if (onSeen)
+                onSeen(p);
+        }
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(0)) {
+            // What the run wrote last is still to be read.
+            pollfd rest{fdMaster, POLLIN, 0};
+            if (!(poll(&rest, 1, 0) > 0 && (rest.revents & POLLIN)))
+                break;
+        }
+        if (t.elapsed() > 120000)
+            break;
+    }
+    run.result.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    close(fdMaster);
+    return run;
+}
+
+}  // namespace
+
+// On a terminal the page at hand is shown ("印刷中 N／M", M the pages of the
+// job) and cleared at the end; a stop signal ends the job without a file.
+TEST_F(CliPrint, ProgressOnATerminalAndStopBySignal)
+{
+    const QString strSet = Set("RUN", 301);
+    const TerminalRun done = RunOnTerminal({QStringLiteral("print"), strSet, QStringLiteral("-o"), QStringLiteral("T.pdf")},
+                                           Dir(), "印刷中 1／8");
+    EXPECT_EQ(done.result.nExit, 0);
+    EXPECT_TRUE(done.byTerminal.contains("\r印刷中 1／8")) << done.byTerminal.constData();
+    EXPECT_TRUE(done.byTerminal.endsWith("\r\x1b[K")) << done.byTerminal.constData();
+    EXPECT_EQ(Pdf(m_dir.filePath(QStringLiteral("T.pdf"))).nPages, 8);
+
+    // 2,001 pages: stopped on its way.
+    const QString strLong = Set("LONG", 100000);
+    const TerminalRun stopped = RunOnTerminal(
+        {QStringLiteral("print"), strLong, QStringLiteral("-o"), QStringLiteral("S.pdf")}, Dir(), "／2001",
+        [](QProcess& p) { ::kill(pid_t(p.processId()), SIGTERM); });
+    EXPECT_EQ(stopped.result.nExit, 1);
+    EXPECT_TRUE(stopped.byTerminal.contains("stopped; no PDF file was written")) << stopped.byTerminal.constData();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("S.pdf"))));
 }

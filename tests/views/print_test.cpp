@@ -5,6 +5,7 @@
 #include "view_fixture.h"
 #include "platform/settings.h"
 #include "views/conditions_page.h"
+#include "views/gui_preview_pages.h"
 #include "views/page_setup.h"
 #include "views/print_commands.h"
 #include "views/print_job.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QPageSize>
 #include <QPrinter>
@@ -376,11 +376,11 @@ public:
         printer.setPageLayout(layoutSetup);
         return 1;
     }
-    void PreviewDialog(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    void PreviewDialog(QPrinter& printer, CPrintJob&, const std::function<void(QPrinter&)>& print) override
     {
         ++nPreviews;
         ToPdf(printer);
-        paint(&printer);
+        print(printer);
     }
     void BeginProgress(int, int) override {}
     int Progress(int nPage) override
@@ -498,8 +498,8 @@ TEST(PrintCommandsTest, QtDialogsOpenDrawAndClose)
     int nFacing = 0;
     QTimer::singleShot(100, [&] {
         if (QWidget* p = QApplication::activeModalWidget())
-            if (auto* pPreview = p->findChild<QPrintPreviewWidget*>())
-                nFacing = pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView;
+            if (auto* pPreview = p->findChild<CPreviewPages*>())
+                nFacing = pPreview->ViewMode() == PREVIEW_FACING;
     });
     t.View().OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(nFacing, 1);

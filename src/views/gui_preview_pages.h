@@ -1,0 +1,90 @@
+// The pages of a print preview in a scrolling view: one page a row, facing
+// pages or an overview grid, zoomed to the width, to the whole page or by a
+// factor. A page is drawn (by the page source) only when it comes into
+// view, and only the drawn pages near the view are kept, so a job of tens of
+// thousands of pages opens at once and holds the memory of a few.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPageLayout>
+#include <cstdint>
+#include <functional>
+#include <list>
+
+enum { PREVIEW_SINGLE = 0, PREVIEW_FACING = 1, PREVIEW_ALL = 2 };
+enum { ZOOM_FIT_WIDTH = 0, ZOOM_FIT_PAGE = 1, ZOOM_CUSTOM = 2 };
+
+class CPreviewPages : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Page nIndex (1 .. nPages) drawn as a whole sheet at nDpi.
+    using CPageSource = std::function<QImage(int nIndex, int nDpi)>;
+
+    CPreviewPages(int nPages, const QPageLayout& layout, CPageSource source, QWidget* pParent = nullptr);
+
+    int PageCount() const { return m_nPages; }
+    // The page at the top of the view (1-based); setting it scrolls there.
+    int CurrentPage() const { return m_nCurrent; }
+    void SetCurrentPage(int nIndex);
+    // The paper changed (size, margins, orientation): every page anew.
+    void SetPageLayout(const QPageLayout& layout);
+    const QPageLayout& PageLayout() const { return m_layout; }
+
+    int ViewMode() const { return m_nViewMode; }
+    void SetViewMode(int nMode);
+    int ZoomMode() const { return m_nZoomMode; }
+    void SetZoomMode(int nMode);
+    // 1: the paper at its own size on the screen.
+    double ZoomFactor() const { return m_dZoom; }
+    void SetZoomFactor(double dZoom);
+    void ZoomIn();
+    void ZoomOut();
+
+    // Pages drawn since the view was made (tests: only pages shown are drawn).
+    int64_t DrawnPages() const { return m_nDrawn; }
+    // Pages per row of the current view mode.
+    int Columns() const;
+
+signals:
+    // The current page, the zoom or the view mode changed.
+    void Changed();
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    struct CCached {
+        int nIndex;
+        int nDpi;
+        QImage image;
+    };
+
+    // Dots per inch of the pages at the zoom in force.
+    int PageDpi() const;
+    QSize PageSize() const;
+    int64_t RowHeight() const;
+    int64_t ContentHeight() const;
+    int64_t ContentWidth() const;
+    // Top of the view in content pixels.
+    int64_t ViewTop() const;
+    void Relayout();
+    void FitZoom();
+    const QImage& Page(int nIndex, int nDpi);
+    void UpdateCurrent();
+
+    int m_nPages;
+    QPageLayout m_layout;
+    CPageSource m_source;
+    int m_nViewMode = PREVIEW_SINGLE;
+    int m_nZoomMode = ZOOM_FIT_WIDTH;
+    double m_dZoom = 1.0;
+    int m_nCurrent = 1;
+    int m_bScrolling = 0;   // a scroll of SetCurrentPage's own
+    int64_t m_nScrollUnit = 1;  // content pixels per scroll bar step (huge jobs)
+    std::list<CCached> m_cache;  // most recently used first
+    int64_t m_nDrawn = 0;
+};

@@ -38,6 +38,7 @@ const CMenuItemDef kDisplayMenu[] = {
     {ID_CONDITIONS_SHOW, "計測条件表示(&C)"},
     {ID_VALUE_CURSOR, "数値カーソル(&V)"},
     {ID_DISPLAY_SIZE, "表示サイズ設定(&S)"},
+    {ID_FIT_WINDOW, "ウィンドウに合わせる(&W)"},
 };
 
 const CMenuItemDef kControlMenu[] = {
@@ -92,6 +93,7 @@ const CCommandString kStrings[] = {
     {ID_CONDITIONS_SHOW, "データの計測条件を表示。\n計測条件"},
     {ID_VALUE_CURSOR, "グラフ上で指定した位置の数値を表示。\n数値カーソル"},
     {ID_DISPLAY_SIZE, "数値とグラフの表示サイズを設定。\n表示サイズ"},
+    {ID_FIT_WINDOW, "数値とグラフをウィンドウの大きさに合わせて表示。\nウィンドウに合わせる"},
     {ID_LOGGER_SETUP, "ＫＶ ロガーの動作条件を設定。\n動作条件"},
     {ID_LOGGER_READ, "ロガーで計測したデータを取り込む。\n温度計入力"},
     {ID_MONITOR, "レコーダーとして動作。ディスプレー上にグラフ表示。\nﾘｱﾙﾀｲﾑﾓﾆﾀｰ"},

@@ -128,6 +128,7 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     Action(ID_VALUE_CURSOR)->setCheckable(true);
+    Action(ID_FIT_WINDOW)->setCheckable(true);
     // Accelerators without a menu item.
     AddCommand(ID_FILE_NEW, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     AddCommand(ID_FILE_SAVE, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -36,6 +36,7 @@ enum {
     ID_AUTO_SET = 32784,        // "動作の自動設定(&A)..."
     ID_GRAPH_LINE = 32785,      // "グラフの線種設定(&C)..."
     ID_TEXT_EXPORT = 32786,     // "テキスト変換(&T)..."
+    ID_FIT_WINDOW = 32790,      // "ウィンドウに合わせる(&W)"
 };
 
 // How a command stands at the moment: offered or greyed, ticked or not.

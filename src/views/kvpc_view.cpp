@@ -32,7 +32,9 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
       m_print(*pDoc, m_state, *pUi, this, [this] { SettleDisplay(); })
 {
     m_state.m_bValueCursor = GetViewSetting(VS_VALUE_CURSOR, 0, 0);
-    m_state.m_nDisplaySize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
+    m_state.m_nChosenSize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
+    m_state.m_nDisplaySize = m_state.m_nChosenSize;
+    m_state.m_bFitWindow = GetViewSetting(VS_FIT_WINDOW, 0, 0);
 
     if (m_pRealClock) {
         // Waits of the logger link let the window repaint (not take input).
@@ -401,6 +403,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         ConfigureScrollBars();
     }
     // 5. The table.
+    FitDisplaySize();
     if (m_state.m_nViewMode == VIEW_TABLE)
         m_table.Paint(dc);
     // 6. The graph after a new display was asked for.
@@ -474,6 +477,10 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bIdle;
         ui.bChecked = m_state.m_bValueCursor != 0;
         return 1;
+    case ID_FIT_WINDOW:
+        ui.bEnabled = bIdle;
+        ui.bChecked = m_state.m_bFitWindow != 0;
+        return 1;
     case ID_FILE_PRINT_SETUP:
     case ID_DISPLAY_SIZE:
     case ID_LOGGER_SETUP:
@@ -501,6 +508,7 @@ int CKVPCView::OnCommand(int nId)
     case ID_GRAPH_RANGE: m_graph.ToggleRangeSelect(); break;
     case ID_VALUE_CURSOR: OnValueCursor(); break;
     case ID_DISPLAY_SIZE: OnDisplaySize(); break;
+    case ID_FIT_WINDOW: OnFitWindow(); break;
     case ID_GRAPH_LINE: OnGraphLine(); break;
     case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
     case ID_LOGGER_READ: OnLoggerRead(); break;

@@ -191,6 +191,12 @@ private:
     // Command handlers (view_commands.cpp).
     void OnValueCursor();
     void OnDisplaySize();
+    // "ウィンドウに合わせる": the display size follows the window, or not.
+    void OnFitWindow();
+    // With the fit on, the display size that fills the window in the mode
+    // about to be drawn (view_fit.cpp).
+    void FitDisplaySize();
+    int FittedSize(int nMode);
     void OnGraphLine();
     void OnConditionsShow();
     void OnLoggerRead();
@@ -227,4 +233,8 @@ private:
     // The last full drawing of the window, under the overlay.
     QPixmap m_cache;
     bool m_bOverlayOnly = false;
+    // The last fit: viewport size and mode it was made for, and its result.
+    QSize m_sizeFitted;
+    int m_nFittedMode = VIEW_NONE;
+    int m_nFittedSize = 0;
 };

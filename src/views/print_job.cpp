@@ -49,6 +49,10 @@ void CPrintJob::Begin()
 {
     m_bBegun = 1;
     m_state.m_bPrinting = 1;
+    // Paper takes the chosen display size, not the one fitted to the window.
+    m_nScreenSize = m_state.m_nDisplaySize;
+    if (m_state.m_bSizeFitted)
+        m_state.m_nDisplaySize = m_state.m_nChosenSize;
 }
 
 void CPrintJob::End()
@@ -57,6 +61,7 @@ void CPrintJob::End()
         return;
     m_bBegun = 0;
     m_state.m_bPrinting = 0;
+    m_state.m_nDisplaySize = m_nScreenSize;
     m_doc.UpdateAllViews();
 }
 

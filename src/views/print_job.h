@@ -87,6 +87,7 @@ private:
     int m_nViewMode;
     uint32_t m_nSavedTop;  // the table's top record when the job was made
     int m_bBegun = 0;
+    int m_nScreenSize = 100;  // the display size on screen while printing
 };
 
 // Called before each page with the page number; 0 stops the job.

@@ -10,6 +10,7 @@
 #include "store/measurement_info_dlg.h"
 #include "views/display_size_dlg.h"
 #include "views/graph_line_dlg.h"
+#include "platform/settings.h"
 
 #include <cstring>
 
@@ -76,7 +77,14 @@ void CKVPCView::OnDisplaySize()
     CDisplaySizeDlg dlg(m_state.m_nDisplaySize, window(), m_pUi);
     if (dlg.DoModal() != IDOK)
         return;
+    // A size chosen here ends the fit to the window.
+    m_state.m_nChosenSize = dlg.m_nSize;
     m_state.m_nDisplaySize = dlg.m_nSize;
+    m_state.m_bSizeFitted = 0;
+    if (m_state.m_bFitWindow) {
+        m_state.m_bFitWindow = 0;
+        CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("FitWindow"), 0);
+    }
     m_pDoc->UpdateAllViews();
 }
 

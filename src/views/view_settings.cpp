@@ -51,6 +51,14 @@ int GetViewSetting(int nKind, int nItem, int nChannel)
         nMax = 200;
         nDefault = 100;
         break;
+    case VS_FIT_WINDOW:
+        // The display size follows the window; on for a new profile.
+        strSection = QStringLiteral("GraphSize");
+        strKey = QStringLiteral("FitWindow");
+        nMin = 0;
+        nMax = 1;
+        nDefault = 1;
+        break;
     case VS_DISPLAY_LINE:
     case VS_PRINT_LINE:
         if (nChannel < 1 || nChannel > 8)

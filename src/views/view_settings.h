@@ -11,6 +11,7 @@ enum {
     VS_DISPLAY_LINE = 2,
     VS_PRINT_LINE = 3,
     VS_AUTO_EXPORT = 4,
+    VS_FIT_WINDOW = 5,
 };
 
 // One setting (nItem 0 colour, 1 line kind of channel nChannel for the line

@@ -42,7 +42,13 @@ enum { TARGET_SCREEN = 0, TARGET_PRINT = 1 };
 struct CViewState {
     int m_nViewMode = VIEW_NONE;
     int m_bValueCursor = 0;
+    // Display size drawn on screen: the chosen one, or with m_bFitWindow on
+    // the one that makes the graph or the table fill the window. Printing
+    // uses the chosen one.
     int m_nDisplaySize = 100;
+    int m_nChosenSize = 100;
+    int m_bFitWindow = 0;
+    int m_bSizeFitted = 0;  // m_nDisplaySize is the fitted one
     int m_bPrinting = 0;
     // Table.
     int m_nFirstColumn = 1;

@@ -1,0 +1,69 @@
+// The view's fit to the window: the display size that makes the graph or
+// the table fill the window's client area.
+#include "views/kvpc_view.h"
+
+#include "platform/gui_draw_context.h"
+#include "platform/settings.h"
+#include "views/graph_fit.h"
+#include "views/numeric_table.h"
+#include "views/table_painter.h"
+
+#include <QImage>
+#include <QPainter>
+
+void CKVPCView::OnFitWindow()
+{
+    m_state.m_bFitWindow = !m_state.m_bFitWindow;
+    CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("FitWindow"), m_state.m_bFitWindow);
+    if (!m_state.m_bFitWindow) {
+        m_state.m_nDisplaySize = m_state.m_nChosenSize;
+        m_state.m_bSizeFitted = 0;
+    }
+    m_nFittedMode = VIEW_NONE;
+    Redraw();
+}
+
+void CKVPCView::FitDisplaySize()
+{
+    // Only a window on the screen fits itself; kvpc-cli's view and the tests'
+    // measured views keep the chosen size.
+    if (!m_state.m_bFitWindow || m_state.m_bPrinting || m_pMeasureDc || !isVisible())
+        return;
+    const int nMode = m_state.m_nMonitorState == 1 ? VIEW_GRAPH : m_state.m_nViewMode;
+    if (nMode != VIEW_TABLE && nMode != VIEW_GRAPH)
+        return;
+    if (nMode != m_nFittedMode || viewport()->size() != m_sizeFitted) {
+        m_nFittedSize = FittedSize(nMode);
+        m_nFittedMode = nMode;
+        m_sizeFitted = viewport()->size();
+    }
+    m_state.m_nDisplaySize = m_nFittedSize;
+    m_state.m_bSizeFitted = 1;
+}
+
+int CKVPCView::FittedSize(int nMode)
+{
+    const QSize area = viewport()->size();
+    const int nDpi = std::max(1, viewport()->logicalDpiX());
+    if (nMode == VIEW_GRAPH)
+        return DisplaySizeToFit(area, nDpi);
+    // The table's rows and columns, the largest that fit.
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC dc(painter, nDpi, std::max(1, viewport()->logicalDpiY()), 0);
+    const auto fits = [&](int s) {
+        CPaintedLayout layout;
+        layout.Begin(dc, s, TableFontHeight(s));
+        const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
+        return int64_t(g.Right()) * dc.DpiX() / 1000 + 2 <= area.width() &&
+               int64_t(g.Bottom()) * dc.DpiY() / 1000 + 2 <= area.height();
+    };
+    int nLow = FIT_SIZE_MIN, nHigh = FIT_SIZE_MAX + 1;
+    if (!fits(nLow))
+        return nLow;
+    while (nHigh - nLow > 1) {
+        const int nMid = (nLow + nHigh) / 2;
+        (fits(nMid) ? nLow : nHigh) = nMid;
+    }
+    return nLow;
+}

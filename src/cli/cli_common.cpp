@@ -6,6 +6,8 @@
 #include "platform/ui_services.h"
 #include "sim/sim_options.h"
 #include "store/set_files.h"
+#include "store/set_journal.h"
+#include "store/set_writer.h"
 
 #include <cstdio>
 
@@ -149,4 +151,19 @@ int MakeLink(const QString& strDeviceArg, CCliUi* pUi, CCliLink& link)
     }
     link.pLink = std::make_unique<CLoggerLink>(link.pDriver.get(), link.pClock.get(), pUi);
     return LoadLinkDriver(*link.pLink, *pUi) ? 1 : 0;
+}
+
+int CheckSetNameToWrite(const QString& strCommand, const QString& strSet)
+{
+    if (HasSetExtension(strSet))
+        return -1;
+    return Usage(QStringLiteral("%1: a data set's name must end in .cvt: \"%2\"").arg(strCommand, strSet));
+}
+
+void WarnOfBackupSets(const QString& strSet)
+{
+    for (const QString& strBackup : BackupSetsOf(MemberPath(strSet, 0)))
+        PrintErr(QStringLiteral("kvpc-cli: warning: %1 holds the set %2 held before an acquisition that did not end; "
+                                "it is kept until you remove it")
+                     .arg(strBackup, MemberPath(strSet, 0)));
 }

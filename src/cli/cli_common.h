@@ -77,6 +77,15 @@ struct CCliLink {
 // -1 bad device string (printed).
 int MakeLink(const QString& strDevice, CCliUi* pUi, CCliLink& link);
 
+// A set to be written, named on the command line: its members take the
+// name with its last character replaced, so it must end in ".cvt" (any
+// case), or unrelated files would become members. -1 fine, else the usage
+// error (printed), before anything is written or the logger is asked.
+int CheckSetNameToWrite(const QString& strCommand, const QString& strSet);
+// Warnings for the backup sets beside strSet that a read-out or a monitor
+// cut short left ("RUN~1.cvt" holds what RUN.cvt held before it).
+void WarnOfBackupSets(const QString& strSet);
+
 class CKVPCDoc;
 // Opens the set named by strPath into doc; 1, or 0 with a message (also when
 // bNeedRecords is set and the set holds none).

@@ -9,6 +9,7 @@
 #include "store/measurement_info.h"
 #include "store/record_cursor.h"
 #include "store/set_files.h"
+#include "store/set_journal.h"
 #include "store/value_format.h"
 
 #include <QFile>
@@ -191,6 +192,9 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
     // The name a set was read out or copied under need not be one of its
     // files (RUN.abc is the set RUN.abt, RUN.ab1 ...): it opens through its
     // time file.
+    // A replacement of the set cut short is carried through first.
+    CompleteSetJournal(strPath);
+    WarnOfBackupSets(strPath);
     const QString strTimeFile = MemberPath(strPath, 0);
     QString strOpen = strPath;
     QFileInfo info(strPath);
@@ -239,6 +243,8 @@ int RunReadOut(const QStringList& argList)
         return Usage(QStringLiteral("readout: give the data set to write with -o SET (e.g. -o RUN.cvt)"));
     if (QFileInfo(strSet).isDir())
         return Usage(QStringLiteral("readout: %1 is a folder; give the set's file name").arg(strSet));
+    if (const int nUsage = CheckSetNameToWrite(QStringLiteral("readout"), strSet); nUsage >= 0)
+        return nUsage;
 
     CCliUi ui(strSet);
     CCliLink link;
@@ -386,11 +392,13 @@ int RunCopy(const QStringList& argList)
     if (argList.size() != 2 || argList[0].startsWith(QLatin1String("--")) || argList[1].startsWith(QLatin1String("--")))
         return UsageForRest(QStringLiteral("copy"), argList,
                             QStringLiteral("give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
+    if (QFileInfo(argList[1]).isDir())
+        return Usage(QStringLiteral("copy: %1 is a folder; give the new set's file name").arg(argList[1]));
+    if (const int nUsage = CheckSetNameToWrite(QStringLiteral("copy"), argList[1]); nUsage >= 0)
+        return nUsage;
     CCliUi ui;
     CKVPCDoc doc;
     if (!OpenSet(doc, argList[0], 1))
         return EXIT_FAILED;
-    if (QFileInfo(argList[1]).isDir())
-        return Usage(QStringLiteral("copy: %1 is a folder; give the new set's file name").arg(argList[1]));
     return doc.CopySetTo(argList[1], &ui) == 1 ? EXIT_OK : EXIT_FAILED;
 }

@@ -9,6 +9,8 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
+#include "store/set_journal.h"
+#include "operations/acquisition_set.h"
 #include "store/value_format.h"
 
 #include <algorithm>
@@ -93,6 +95,8 @@ int CLiveMonitor::Start()
         m_ui.RestoreArrowCursor();
         return 0;
     }
+    // The members replace the name's last character: a set is named ".cvt".
+    strPath = WithSetExtension(strPath);
     QString strError;
     if (!CheckSetCanBeCreated(strPath, &strError)) {
         m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + strError);
@@ -192,24 +196,15 @@ int CLiveMonitor::Start()
     return 1;
 }
 
-// The time file and every stored channel file, each with its real header
-// from the start, so that a run cut short still opens as a set. 0 (the files
-// created so far removed) when one cannot be created.
+// The set's writer on the chosen name. Nothing is written before the first
+// point: a run without one leaves an earlier set of the name as it was.
 int CLiveMonitor::CreateFiles()
 {
-    m_doc.m_nWindowStart = 0;
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
-            continue;
-        if (m_doc.CreateSetFileWithHeader(i) != FILE_OK || m_doc.SyncSetFile(i) != FILE_OK) {
-            m_strFileError = FileErrorText(m_doc.MemberPath(i));
-            for (int k = 0; k <= i; ++k)
-                if (k == 0 || m_doc.m_nChannelUsed[k] == 1)
-                    RemoveFile(m_doc.MemberPath(k));
-            return 0;
-        }
-        m_doc.LoadHeader(i);
+    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.m_strFileName) != FILE_OK) {
+        m_strFileError = m_writer.ErrorText();
+        return 0;
     }
+    m_bWriting = 1;
     return 1;
 }
 
@@ -347,40 +342,27 @@ void CLiveMonitor::PlacePoint()
         m_doc.UpdateExtremes(ch, uint16_t(m_doc.m_sampleWindow[ch][nSlot]));
 }
 
-// The new point onto the disk: the window that holds it (channel files first,
-// the time file last, so no file counts a point another lacks), the headers
-// counting it, and all of it synced.
+// The new point onto the disk (channel files first, the time file last, so
+// no file counts a point another lacks), the headers counting it, and all
+// of it synced.
 int CLiveMonitor::WritePoint()
 {
+    const int nSlot = int(m_nMonitorPoints & 0xFF);
     m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
-    m_doc.m_nWindowEnd = m_nMonitorPoints + 1;
-    m_doc.m_nRecordCount = m_nMonitorPoints + 1;
-    static const int kOrder[9] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
-    int bOk = 1;
-    for (int i : kOrder) {
-        if (m_doc.WriteWindow(i) != FILE_OK) {
-            m_strFileError = FileErrorText(m_doc.MemberPath(i));
-            bOk = 0;
-            break;
-        }
-    }
-    for (int i : kOrder) {
-        if (!bOk)
-            break;
-        if (m_doc.WriteHeader(i) != FILE_OK || (m_ctx.bSync && m_doc.SyncSetFile(i) != FILE_OK)) {
-            m_strFileError = FileErrorText(m_doc.MemberPath(i));
-            bOk = 0;
-        }
-    }
-    if (!bOk) {
-        // The point is not kept: every file that is still there goes back to
-        // the points before it, so the set's files stay equal.
+    m_doc.m_nWindowEnd = m_doc.m_nRecordCount = m_nMonitorPoints + 1;
+    int nResult = m_writer.Append(1, &m_doc.m_timeWindow[nSlot], &m_doc.m_sampleWindow[0][nSlot], SET_WINDOW);
+    if (nResult == FILE_OK)
+        nResult = m_writer.WriteHeaders();
+    if (nResult == FILE_OK && m_ctx.bSync)
+        nResult = m_writer.Sync();
+    if (nResult != FILE_OK) {
+        // The point is not kept: the writer took every file back to the
+        // points before it, so the set's files stay equal.
+        m_strFileError = m_writer.ErrorText();
         m_doc.m_nRecordCount = m_doc.m_nWindowEnd = m_nMonitorPoints;
-        for (int i = 0; i < SET_FILES; ++i)
-            if (i == 0 || m_doc.m_nChannelUsed[i] == 1)
-                (void)TruncateFileTo(m_doc.MemberPath(i), SET_HEADER_SIZE + int64_t(m_nMonitorPoints) * RecordSize(i));
+        return 0;
     }
-    return bOk;
+    return 1;
 }
 
 void CLiveMonitor::EndWithMessage(const QString& strText)
@@ -422,18 +404,24 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
     m_nMonitorState = MONITOR_IDLE;
     m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
     m_doc.m_nWindowEnd = m_doc.m_nRecordCount = m_nMonitorPoints;
-    for (int i = 0; i <= 8; ++i) {
-        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
-            continue;
-        m_doc.WriteWindow(i);
-        m_doc.WriteHeader(i);
-        if (m_ctx.bSync)
-            m_doc.SyncSetFile(i);
+    // The headers; with points, the earlier set's backup goes.
+    if (m_bWriting && m_writer.Finish() != FILE_OK && m_nEndResult == 0) {
+        m_nEndResult = -1;
+        m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_writer.ErrorText());
     }
-    QString strTimePath = m_doc.m_strFileName;
-    if (!strTimePath.isEmpty())
-        strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
-    m_doc.OpenDocumentFile(strTimePath);
+    m_bWriting = 0;
+    if (m_nMonitorPoints > 0) {
+        QString strTimePath = m_doc.m_strFileName;
+        if (!strTimePath.isEmpty())
+            strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
+        m_doc.OpenDocumentFile(strTimePath);
+    } else {
+        // No point: nothing was written; the set open before comes back.
+        m_doc.m_nDataState = DATA_NONE;
+        m_doc.m_strFileName = m_strOldPath;
+        if (!m_strOldPath.isEmpty())
+            m_doc.OnOpenDocument(m_strOldPath);
+    }
     const int bExport = m_ctx.nAutoExport == 1 ||
                         (m_ctx.nAutoExport < 0 &&
                          CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("RmAuto"), 0, 0, 1) == 1);

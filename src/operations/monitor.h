@@ -16,6 +16,7 @@
 #pragma once
 
 #include "conditions/monitor_conditions.h"
+#include "store/set_writer.h"
 
 #include <QString>
 #include <array>
@@ -138,6 +139,9 @@ private:
     void EndWithMessage(const QString& strText);
 
     CMonitorContext m_ctx;
+    // The set: an earlier one of its name is kept until the first point.
+    CSetWriter m_writer;
+    int m_bWriting = 0;  // m_writer begun and not yet finished
     CLoggerLink& m_link;
     CKVPCDoc& m_doc;
     CUiServices& m_ui;

@@ -9,6 +9,9 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
+#include "store/set_journal.h"
+#include "store/set_writer.h"
+#include "operations/acquisition_set.h"
 
 #include <QString>
 #include <algorithm>
@@ -35,8 +38,6 @@ private:
     int CreateFiles();
     int WriteWindows();
     void FinishSet();
-    void CutToCommonLength();
-    void RemoveCreated();
     void ShowProgress(unsigned nWord);
     EOutcome ReadStream();
     bool StopRequested() override;
@@ -52,7 +53,8 @@ private:
     uint8_t m_byHeader[32] = {};
     CStreamLayout m_layout;
     unsigned m_nSlot = 0;      // next point's place in the paging window
-    int m_bCreated[SET_FILES] = {};
+    CSetWriter m_writer;       // the new set; an earlier one kept until the first records
+    int m_bBegun = 0;          // m_writer begun and not yet finished
     uint32_t m_nWritten = 0;   // records every file holds
     QString m_strFileError;    // "PATH: reason" of a file failure
     uint32_t m_dwLastStatus = 0;
@@ -92,109 +94,49 @@ void CReadOut::Fail(EOutcome outcome)
     SetReading(0);
 }
 
-// The time file and every stored channel, each with its real header from the
-// start. 0 (files created so far removed) when one cannot be created.
+// The set's writer on the chosen name: nothing is written until the first
+// window of records, so a read-out that ends before it changes nothing.
 int CReadOut::CreateFiles()
 {
-    m_doc.m_nWindowStart = 0;
     m_doc.m_nRecordCount = 0;
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (i > 0 && m_doc.m_nChannelUsed[i] != 1)
-            continue;
-        const int nResult = m_doc.CreateSetFileWithHeader(i);
-        if (nResult != FILE_OK) {
-            m_strFileError = FileErrorText(m_doc.MemberPath(i));
-            if (nResult == FILE_SHORT)  // created, but its header did not fit
-                RemoveFile(m_doc.MemberPath(i));
-            RemoveCreated();
-            return 0;
-        }
-        m_bCreated[i] = 1;
+    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.m_strFileName) != FILE_OK) {
+        m_strFileError = m_writer.ErrorText();
+        return 0;
     }
+    m_bBegun = 1;
     return 1;
 }
 
-void CReadOut::RemoveCreated()
-{
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (m_bCreated[i])
-            RemoveFile(m_doc.MemberPath(i));
-        m_bCreated[i] = 0;
-    }
-}
-
-// Writes the window of the time file and every stored channel. Each write
-// extends its file, so a file that is not as long as the records written so
-// far was cut or removed by someone else. After a failed write every file is
-// cut back to the records all of them hold.
+// Appends the window's records to the set. After a failed write the set
+// holds the records all of its files hold whole, and the read-out ends.
 int CReadOut::WriteWindows()
 {
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (!m_bCreated[i])
-            continue;
-        const QString strPath = m_doc.MemberPath(i);
-        const int64_t nExpected = SET_HEADER_SIZE + int64_t(m_nWritten) * RecordSize(i);
-        int64_t nSize = 0;
-        int nResult = ReadFileAt(strPath, 0, nullptr, 0, nullptr, &nSize);
-        if (nResult == FILE_OK && nSize != nExpected) {
-            m_strFileError = strPath + QStringLiteral(": changed by another program while it was written");
-            nResult = FILE_SHORT;
-        } else if (nResult != FILE_OK) {
-            m_strFileError = FileErrorText(strPath);
-        } else if ((nResult = m_doc.WriteWindow(i)) != FILE_OK) {
-            m_strFileError = FileErrorText(strPath);
-        }
-        if (nResult != FILE_OK) {
-            CutToCommonLength();
-            return 0;
-        }
+    const int nResult = m_writer.Append(m_doc.WindowCount(), m_doc.m_timeWindow, &m_doc.m_sampleWindow[0][0], SET_WINDOW);
+    m_nWritten = m_writer.Records();
+    if (nResult != FILE_OK) {
+        m_strFileError = m_writer.ErrorText();
+        return 0;
     }
-    m_nWritten = m_doc.m_nWindowEnd;
     return 1;
 }
 
-// After a failed or disturbed write: every file that is still there is cut
-// to the records all of them hold whole (never lengthened), so the set's
-// files stay equal.
-void CReadOut::CutToCommonLength()
-{
-    uint32_t nGood = m_nWritten;
-    for (int i = 0; i < SET_FILES; ++i) {
-        int64_t nSize = 0;
-        if (m_bCreated[i] && ReadFileAt(m_doc.MemberPath(i), 0, nullptr, 0, nullptr, &nSize) == FILE_OK) {
-            const int64_t nRecords = nSize <= SET_HEADER_SIZE ? 0 : (nSize - SET_HEADER_SIZE) / RecordSize(i);
-            nGood = uint32_t(std::min<int64_t>(nGood, nRecords));
-        }
-    }
-    for (int i = 0; i < SET_FILES; ++i)
-        if (m_bCreated[i])
-            (void)TruncateFileTo(m_doc.MemberPath(i), SET_HEADER_SIZE + int64_t(nGood) * RecordSize(i));
-    m_nWritten = nGood;
-}
-
-// A read-out that ends early: the records of the window being filled are
-// written and the headers get their final fields; a set that kept no record
-// is removed.
+// A read-out that ends: the records of the window being filled are written
+// and the headers get their final fields; the earlier set's backup goes
+// once the new set holds records (with none, the earlier set was never
+// touched).
 void CReadOut::FinishSet()
 {
-    int bAny = 0;
-    for (int i = 0; i < SET_FILES; ++i)
-        bAny = bAny || m_bCreated[i];
-    if (!bAny)
+    if (!m_bBegun)
         return;
     if (m_strFileError.isEmpty() && m_doc.m_nRecordCount > m_nWritten &&
         m_doc.m_nWindowStart == m_nWritten) {
         m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
         WriteWindows();
     }
-    if (m_nWritten == 0) {
-        RemoveCreated();
-        return;
-    }
     m_doc.m_nRecordCount = m_nWritten;
-    for (int i = 0; i < SET_FILES; ++i)
-        if (m_bCreated[i])
-            (void)m_doc.WriteHeader(i);
+    if (m_writer.Finish() != FILE_OK && m_strFileError.isEmpty())
+        m_strFileError = m_writer.ErrorText();
+    m_bBegun = 0;
 }
 
 // The status text at the second point of every window and at least every
@@ -276,6 +218,8 @@ int CReadOut::Run()
         m_ui.RestoreArrowCursor();
         return 0;
     }
+    // The members replace the name's last character: a set is named ".cvt".
+    strPath = WithSetExtension(strPath);
     // A set that cannot be written is found before the logger is asked for
     // anything, and an existing set stays untouched until there is data.
     QString strError;
@@ -362,16 +306,9 @@ int CReadOut::Run()
     m_ui.EndWaitCursor();
     SetReading(0);
     m_ui.ShowStatus(QStringLiteral("終了"));
-    int bHeaders = 1;
-    for (int i = 0; i < SET_FILES; ++i) {
-        if (m_bCreated[i] && m_doc.WriteHeader(i) != FILE_OK) {
-            if (bHeaders)
-                m_strFileError = FileErrorText(m_doc.MemberPath(i));
-            bHeaders = 0;
-        }
-    }
+    FinishSet();
     m_doc.OpenDocumentFile(strTimePath);
-    if (!bHeaders)
+    if (!m_strFileError.isEmpty())
         m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + m_strFileError);
     if (CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {
         if (m_ctx.runAutoExport)

@@ -1,6 +1,7 @@
 #include "store/document.h"
 
 #include "link/condition_block.h"
+#include "store/set_journal.h"
 #include "store/value_format.h"
 
 #include <algorithm>
@@ -55,6 +56,9 @@ CKVPCDoc::CKVPCDoc()
 
 int CKVPCDoc::OnOpenDocument(const QString& strPath)
 {
+    // A replacement of the set cut short (a kill) is carried through first,
+    // so the set opens as the old one or the new one, never a mix.
+    CompleteSetJournal(strPath);
     // The path itself must open as a file; otherwise nothing changes.
     int64_t nSize = 0;
     m_nOpenFault = OPEN_FAULT_NONE;

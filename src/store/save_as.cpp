@@ -4,6 +4,7 @@
 
 #include "platform/ui_services.h"
 #include "store/set_files.h"
+#include "store/set_journal.h"
 #include "store/set_writer.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ int CKVPCDoc::SaveSetAs(CUiServices* pUi)
     QString strPath;
     if (!pUi->ChooseSaveFile(spec, strPath) || strPath.isEmpty())
         return 0;
-    return CopySetTo(strPath, pUi);
+    return CopySetTo(WithSetExtension(strPath), pUi);
 }
 
 int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)

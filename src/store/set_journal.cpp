@@ -350,14 +350,16 @@ int SyncFolderOf(const QString& strPath)
 
 void FaultPoint(const char* pszName)
 {
-    const QByteArray byFault = qgetenv("KVPC_FAULT");
+    const QByteArray byFault = qgetenv("KVPC_FAULT_POINT");
     if (byFault.isEmpty())
         return;
     static std::map<std::string, int> passes;
     const int nPass = ++passes[pszName];
-    const int nColon = int(byFault.indexOf(':'));
-    const QByteArray byName = nColon < 0 ? byFault : byFault.left(nColon);
-    const int nWanted = nColon < 0 ? 1 : byFault.mid(nColon + 1).toInt();
-    if (byName == pszName && nPass == nWanted)
-        _exit(86);
+    const QList<QByteArray> parts = byFault.split(':');
+    const int nWanted = parts.size() > 1 ? parts[1].toInt() : 1;
+    if (parts[0] != pszName || nPass != nWanted)
+        return;
+    if (parts.size() > 2 && parts[2] == "TERM")
+        ::raise(SIGTERM);  // as a user's kill: the program's handlers run
+    _exit(86);
 }

@@ -80,7 +80,8 @@ int CompleteSetJournal(const QString& strSet, QString* pstrError = nullptr);
 // Syncs the folder that holds strPath (its entries: renames and new files).
 int SyncFolderOf(const QString& strPath);
 
-// A test hook: when the environment variable KVPC_FAULT names this point
+// A test hook: when the environment variable KVPC_FAULT_POINT names this point
 // ("NAME" or "NAME:N" for its N-th pass), the process ends at once here
-// without any clean-up, as a kill would end it.
+// without any clean-up, as a kill would end it ("NAME:N:TERM": by SIGTERM,
+// its handlers run as for a user's kill).
 void FaultPoint(const char* pszName);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <sys/stat.h>
@@ -222,21 +224,22 @@ TEST(Cli, RefusesAFileThatIsNoDataSetAndCountsOneRecord)
     EXPECT_TRUE(one.strOut.contains(QLatin1String(": 1 record\n"))) << one.strOut.toStdString();
 }
 
-// A set is named by the path given to readout, whatever its last character:
-// the same name then opens it, through its time file.
-TEST(Cli, ASetOpensByTheNameItWasReadOutUnder)
+// A set stored under another name (older sets, sets renamed by hand) opens
+// by any spelling whose last character it replaces, through its time file.
+TEST(Cli, ASetOpensByTheNameItIsStoredUnder)
 {
     QTemporaryDir dir;
     struct Case {
         const char* pszName;
-        const char* pszTimeFile;
-    } cases[] = {{"RUN.abc", "RUN.abt"}, {"DATA", "DATt"}, {"RUN.cvt", "RUN.cvt"}};
+        const char* pszStem;  // the members' names without their last character
+    } cases[] = {{"RUN.abc", "RUN.ab"}, {"DATA", "DAT"}, {"RUN.cvt", "RUN.cv"}};
     for (const Case& c : cases) {
         const QString strName = QLatin1String(c.pszName);
         CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
-                                QStringLiteral("-o"), strName}, dir.path());
+                                QStringLiteral("-o"), QStringLiteral("MADE.cvt")}, dir.path());
         ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-        ASSERT_TRUE(QFile::exists(dir.filePath(QLatin1String(c.pszTimeFile)))) << c.pszName;
+        for (QChar m : QStringLiteral("t12345678"))
+            ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("MADE.cv") + m), dir.filePath(QLatin1String(c.pszStem) + m)));
         for (const QStringList& args : {QStringList{QStringLiteral("info"), strName},
                                         QStringList{QStringLiteral("export"), strName, QStringLiteral("-o"), QStringLiteral("OUT.txt")},
                                         QStringList{QStringLiteral("copy"), strName, QStringLiteral("COPY.cvt")}}) {
@@ -249,6 +252,49 @@ TEST(Cli, ASetOpensByTheNameItWasReadOutUnder)
         out.remove();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("COPY.cv8")))) << c.pszName;
     }
+}
+
+// A set to be written must be named ".cvt" (any case): its members replace
+// the last character, so any other name would turn unrelated files into
+// members. Refused before the logger is asked, the folder unchanged.
+TEST(Cli, SetNamesWithoutCvtAreRefusedLeavingTheFolderAsItWas)
+{
+    QTemporaryDir dir;
+    CliResult made = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                             QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(made.nExit, 0) << made.strErr.toStdString();
+    for (const char* psz : {"report.txt", "photo1", "photo2", "data.csv"}) {
+        QFile f(dir.filePath(QLatin1String(psz)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(psz);
+    }
+    auto listing = [&] {
+        QStringList list;
+        for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            list << fi.fileName() + QLatin1Char(':') + QString::number(fi.size()) + QLatin1Char(':') +
+                        QString::number(fi.lastModified().toMSecsSinceEpoch());
+        return list;
+    };
+    const QStringList before = listing();
+    const QString strDevice = QStringLiteral("sim:KV7A,points=30,virtual=1");
+    const QStringList commands[] = {
+        {QStringLiteral("readout"), QStringLiteral("--device"), strDevice, QStringLiteral("-o"), QStringLiteral("photo2")},
+        {QStringLiteral("readout"), QStringLiteral("--device"), strDevice, QStringLiteral("-o"), QStringLiteral("report.txt")},
+        {QStringLiteral("monitor"), QStringLiteral("--device"), strDevice, QStringLiteral("-o"), QStringLiteral("data.csv")},
+        {QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("report.txt")},
+        {QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("RUN.cvt.bak")},
+    };
+    for (const QStringList& args : commands) {
+        CliResult r = RunCli(args, dir.path());
+        EXPECT_EQ(r.nExit, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.strErr.contains(QStringLiteral("a data set's name must end in .cvt: \"%1\"").arg(args.last())))
+            << r.strErr.toStdString();
+        EXPECT_EQ(listing(), before) << args.join(' ').toStdString();
+    }
+    // Any letter case of the extension is a set's name.
+    CliResult upper = RunCli({QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("UP.CVT")}, dir.path());
+    EXPECT_EQ(upper.nExit, 0) << upper.strErr.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("UP.CV8"))));
 }
 
 // A file whose set has no time file (a text file, a channel file left on its

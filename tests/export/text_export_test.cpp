@@ -143,10 +143,14 @@ TEST_F(ExportFixture, ChecksOfTheChoice)
 
 TEST_F(ExportFixture, OutputRules)
 {
-    ReadSet("KV7A,points=20", "RUN.txt");
+    // A set stored as *.txt (an older set, or renamed by hand): its own
+    // time file is never the output.
+    ReadSet("KV7A,points=20");
+    for (QChar c : QStringLiteral("t12345678"))
+        ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("RUN.cv") + c), dir.filePath(QStringLiteral("RUN.tx") + c)));
+    ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.txt"))), 1);
     CExportColumns cols;
     CTextExport job(doc);
-    // A set named *.txt: its own time file is never the output.
     EXPECT_EQ(job.Run(cols, 0, 19, dir.filePath(QStringLiteral("./RUN.txt")), ui), -2);
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("RUN.txt"))).size(), 256 + 20 * 4);
     // Not a text file name.

@@ -152,7 +152,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
     };
     ASSERT_EQ(run.Start(), 1);
     EXPECT_EQ(run.Mon().m_nMonitorState, MONITOR_RUNNING);
-    EXPECT_EQ(run.Size("RUN.cvt"), 256);
+    EXPECT_FALSE(QFile::exists(run.Path("RUN.cvt")));  // written from the first point on
     EXPECT_GE(run.clock.Elapsed(dwStart), 15000u);
     run.RunPoints(300);
     EXPECT_TRUE(bSizesRight);
@@ -291,7 +291,10 @@ TEST(Monitor, FiftyFailedFirstAttemptsThenAFailedRetryEndTheRun)
         EXPECT_EQ(run.Mon().m_nEndResult, -1);
         EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
         EXPECT_EQ(run.Mon().m_nMonitorPoints, c.nPoints);
-        EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * qint64(c.nPoints));
+        if (c.nPoints)
+            EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * qint64(c.nPoints));
+        else
+            EXPECT_FALSE(QFile::exists(run.Path("RUN.cvt")));
         EXPECT_EQ(run.doc.m_nRecordCount, c.nPoints);
         EXPECT_EQ(run.doc.m_nDataState, c.nPoints ? DATA_LOADED : DATA_NONE);
     }

@@ -182,12 +182,12 @@ TEST(ReadOut, ExactlyOneWindowAndAnEmptyRecording)
     EXPECT_EQ(r.doc.m_nRecordCount, 256u);
     EXPECT_EQ(r.Size("RUN.cv5"), 256 + 512);
 
-    // Start record only: 120 fill words, a set without records.
+    // Start record only: 120 fill words, no record, so no set is written.
     ReadOutRun e(QStringLiteral("KV7A,points=0"));
     ASSERT_EQ(e.Run(), 1);
     EXPECT_TRUE(e.ui.m_messages.empty());
     EXPECT_EQ(e.doc.m_nRecordCount, 0u);
-    EXPECT_EQ(e.Size("RUN.cvt"), 256);
+    EXPECT_FALSE(QFile::exists(e.dir.filePath(QStringLiteral("RUN.cvt"))));
     EXPECT_EQ(e.doc.m_nDataState, DATA_NONE);
 }
 
@@ -259,9 +259,9 @@ TEST(ReadOut, AutomaticExportWritesTheTextFileNextToTheSet)
     QString strPath = r.dir.filePath(QStringLiteral("data.2024/RUN"));
     ASSERT_EQ(r.Run(strPath), 1);
     SetAutoExport(0);
-    // The path without an extension: its last character is overwritten.
-    EXPECT_TRUE(QFile::exists(r.dir.filePath(QStringLiteral("data.2024/RUt"))));
-    QFile txt(r.dir.filePath(QStringLiteral("data.2024/RUt.txt")));
+    // The chooser's answer without ".cvt" gets it.
+    EXPECT_TRUE(QFile::exists(r.dir.filePath(QStringLiteral("data.2024/RUN.cvt"))));
+    QFile txt(r.dir.filePath(QStringLiteral("data.2024/RUN.txt")));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     QByteArray all = txt.readAll();
     EXPECT_EQ(all.count("\r\n"), 300);

@@ -102,7 +102,6 @@ TEST_F(SaveAsTest, RefusesTheOpenSetUnderAnySpelling)
     const QString destinations[] = {
         m_strSet,
         m_dir.filePath("data.CVT"),          // letter case
-        m_dir.filePath("DATA.xyz"),          // another extension, same name
         QStringLiteral("./DATA.cvt"),        // relative spellings
         QStringLiteral("DATA.cvt"),
         QStringLiteral("sub/../DATA.cvt"),
@@ -123,6 +122,11 @@ TEST_F(SaveAsTest, RefusesTheOpenSetUnderAnySpelling)
         EXPECT_EQ(SetBytes(m_strSet), byBefore);
     }
     EXPECT_FALSE(QFile::exists(m_dir.filePath("HARD.cvt")));
+    // Another extension is another name: the chooser adds ".cvt" to it.
+    m_ui.m_savePaths.push_back(m_dir.filePath("DATA.xyz"));
+    EXPECT_EQ(m_doc.SaveSetAs(&m_ui), 1);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("DATA.xyz.cvt")));
+    EXPECT_EQ(SetBytes(m_strSet), byBefore);
 }
 
 // A copy that cannot be made whole leaves nothing under the new name (an

@@ -75,7 +75,7 @@ QSize InitialFrameSize(CMainFrame& frame, CKVPCView& view)
     return size;
 }
 
-int CKVPCApp::InitInstance(const CAppOptions& opt)
+int CKVPCApp::InitInstance(const CAppOptions& opt, std::unique_ptr<CLoggerConnection> pConnection)
 {
     m_recentFiles.ReadList();
 
@@ -90,7 +90,11 @@ int CKVPCApp::InitInstance(const CAppOptions& opt)
         m_pUi = m_pOwnUi.get();
     }
 
-    m_pConnection = std::make_unique<CLoggerConnection>(opt.strDevice, opt.pClock, m_pUi);
+    if (pConnection)
+        m_pConnection = std::move(pConnection);
+    else
+        m_pConnection = CLoggerConnection::Create(opt.strDevice, m_pUi, opt.pClock);
+    m_pConnection->AttachUi(m_pUi);
     CKVPCView* pView = new CKVPCView(&m_doc, m_pUi, *m_pConnection);
     pView->m_onNotYetAvailable = [this](int nId) { NotYetAvailable(nId); };
     CMainFrame* pFrame = m_pFrame.get();

@@ -7,6 +7,7 @@
 
 #include "app/frame_owner.h"
 #include "app/recent_files.h"
+#include "link/logger_connection.h"
 #include "store/document.h"
 
 #include <QPointer>
@@ -54,7 +55,9 @@ public:
     CKVPCApp& operator=(const CKVPCApp&) = delete;
 
     // 1 the program runs; 0 it ends (the set given could not be opened).
-    int InitInstance(const CAppOptions& opt);
+    // pConnection: the logger connection main() built on opt.strDevice; null
+    // builds one here (on opt.pClock when given).
+    int InitInstance(const CAppOptions& opt, std::unique_ptr<CLoggerConnection> pConnection = nullptr);
 
     CKVPCDoc& Document() { return m_doc; }
     CMainFrame* MainFrame() const { return m_pFrame.get(); }

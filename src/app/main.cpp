@@ -6,6 +6,7 @@
 // sim[:MODEL][,KEY=VALUE…]); FILE is a data set to open.
 #include "app/kvpc_app.h"
 #include "app/main_frame.h"
+#include "link/logger_connection.h"
 #include "platform/driver.h"
 #include "platform/gui_draw_context.h"
 #include "platform/settings.h"
@@ -168,15 +169,14 @@ int main(int argc, char** argv)
 
     CAppOptions opt;
     opt.strDevice = ChooseDeviceString(parser.value(deviceOption));
-    {
-        // A device string that names no backend is a usage error, said here
-        // rather than as a box about a missing driver.
-        CRealClock clock;
-        QString strError;
-        if (!CreateDriver(opt.strDevice, &clock, &strError)) {
-            fprintf(stderr, "kvpc: %s\n", strError.toUtf8().constData());
-            return 2;
-        }
+    // A device string that names no backend is a usage error, said here
+    // rather than as a box about a missing driver. The connection built for
+    // it is the one the program runs with (on a virtual clock for
+    // sim:…,virtual=1, as kvpc-cli).
+    std::unique_ptr<CLoggerConnection> pConnection = CLoggerConnection::Create(opt.strDevice, nullptr);
+    if (!pConnection->Driver()) {
+        fprintf(stderr, "kvpc: %s\n", pConnection->DriverError().toUtf8().constData());
+        return 2;
     }
     if (!files.isEmpty())
         opt.strFile = files.first();
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     }
 
     CKVPCApp kvpc;
-    if (!kvpc.InitInstance(opt))
+    if (!kvpc.InitInstance(opt, std::move(pConnection)))
         return 1;
     if (opt.bPrint)
         return kvpc.PrintResult() == PRINT_DONE ? 0 : 1;

@@ -1,10 +1,9 @@
 #include "cli/cli_common.h"
-#include "link/logger_link.h"
+#include "link/logger_connection.h"
 #include "operations/link_messages.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
-#include "sim/sim_options.h"
 #include "store/set_files.h"
 #include "store/set_journal.h"
 #include "store/set_writer.h"
@@ -125,32 +124,14 @@ void PrintErr(const QString& str)
     fflush(stderr);
 }
 
-CCliLink::~CCliLink()
+int MakeLink(const QString& strDeviceArg, CCliUi* pUi, std::unique_ptr<CLoggerConnection>& pConn)
 {
-    pLink.reset();  // closes the converter before the driver goes
-    pDriver.reset();
-}
-
-int MakeLink(const QString& strDeviceArg, CCliUi* pUi, CCliLink& link)
-{
-    link.strDevice = ChooseDeviceString(strDeviceArg);
-    // An emulator asked to run on a virtual clock takes the program with it:
-    // its waits then cost no time (tests, demonstrations).
-    CSimOptions simOpt;
-    if (link.strDevice.section(QLatin1Char(':'), 0, 0).trimmed().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0 &&
-        ParseSimOptions(link.strDevice.section(QLatin1Char(':'), 1), simOpt, nullptr) && simOpt.bVirtualClock)
-        link.pClock = std::make_unique<CVirtualClock>(0, QDateTime::currentDateTime());
-    else
-        link.pClock = std::make_unique<CRealClock>();
-    QString strError;
-    link.pDriver = CreateDriver(link.strDevice, link.pClock.get(), &strError);
-    if (!link.pDriver) {
-        PrintErr(QStringLiteral("kvpc-cli: ") +
-                 (strError.isEmpty() ? QStringLiteral("cannot use device \"%1\"").arg(link.strDevice) : strError));
+    pConn = CLoggerConnection::Create(ChooseDeviceString(strDeviceArg), pUi);
+    if (!pConn->Driver()) {
+        PrintErr(QStringLiteral("kvpc-cli: ") + pConn->DriverError());
         return -1;
     }
-    link.pLink = std::make_unique<CLoggerLink>(link.pDriver.get(), link.pClock.get(), pUi);
-    return LoadLinkDriver(*link.pLink, *pUi) ? 1 : 0;
+    return LoadLinkDriver(pConn->Link(), *pUi) ? 1 : 0;
 }
 
 int CheckSetNameToWrite(const QString& strCommand, const QString& strSet)

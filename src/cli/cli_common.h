@@ -2,7 +2,7 @@
 // chosen device, exit codes.
 #pragma once
 
-#include "link/logger_link.h"
+#include "link/logger_connection.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -64,18 +64,10 @@ QString RecordsText(int64_t n);
 void PrintOut(const QString& str);  // a line on standard output (UTF-8)
 void PrintErr(const QString& str);  // a line on standard error
 
-// The logger link on a device string (command line, KVPC_DEVICE, profile,
-// "auto"), with its clock, driver and user-interface services.
-struct CCliLink {
-    std::unique_ptr<CTickClock> pClock;  // real, or virtual for sim:…,virtual=1
-    std::unique_ptr<CDriver> pDriver;
-    std::unique_ptr<CLoggerLink> pLink;
-    QString strDevice;
-    ~CCliLink();
-};
-// 1 ready (presence check done and passed), 0 failed (message printed),
-// -1 bad device string (printed).
-int MakeLink(const QString& strDevice, CCliUi* pUi, CCliLink& link);
+// The logger connection on a device string (command line, KVPC_DEVICE,
+// profile, "auto"): 1 ready (presence check done and passed), 0 failed
+// (message printed), -1 bad device string (printed).
+int MakeLink(const QString& strDevice, CCliUi* pUi, std::unique_ptr<CLoggerConnection>& pConn);
 
 // A set to be written, named on the command line: its members take the
 // name with its last character replaced, so it must end in ".cvt" (any
@@ -87,6 +79,7 @@ int CheckSetNameToWrite(const QString& strCommand, const QString& strSet);
 void WarnOfBackupSets(const QString& strSet);
 
 class CKVPCDoc;
+
 // Opens the set named by strPath into doc; 1, or 0 with a message (also when
 // bNeedRecords is set and the set holds none).
 int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0);

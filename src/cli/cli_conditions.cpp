@@ -1,6 +1,7 @@
 // kvpc-cli conditions: what the model's condition dialog shows when it opens
 // in manual mode, as label<TAB>value lines.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "conditions/condition_form.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
@@ -114,12 +115,12 @@ int RunConditions(const QStringList& argList)
         return Usage(QStringLiteral("conditions: unexpected argument \"%1\"").arg(args.Rest().first()));
 
     CCliUi ui;
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     const int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
     StatusBlock block;
-    if (n == 0 || CheckLoggerTold(*link.pLink, ui, block) < 1)
+    if (n == 0 || CheckLoggerTold(link->Link(), ui, block) < 1)
         return EXIT_FAILED;
 
     const uint8_t* pbyBlock = block.data();
@@ -129,7 +130,7 @@ int RunConditions(const QStringList& argList)
                      .arg(QString::asprintf("%02X", unsigned(pbyBlock[CB_MODEL] & 0x1F))));
         return EXIT_FAILED;
     }
-    CConditionForm form(*pModel, ui, *link.pClock);
+    CConditionForm form(*pModel, ui, *link->Clock());
     form.Open(pbyBlock, AUTOSET_MANUAL);
     if (bJson) {
         const QByteArray by = ConditionJson(form);

@@ -1,5 +1,6 @@
 // kvpc-cli readout, export, info and copy: the data-set commands.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "analysis/statistics.h"
 #include "export/csv_export.h"
 #include "export/text_export.h"
@@ -247,7 +248,7 @@ int RunReadOut(const QStringList& argList)
         return nUsage;
 
     CCliUi ui(strSet);
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
@@ -256,7 +257,7 @@ int RunReadOut(const QStringList& argList)
     CKVPCDoc doc;
     int bReading = 0;
     CReadOutContext ctx;
-    ctx.pLink = link.pLink.get();
+    ctx.pLink = &link->Link();
     ctx.pDoc = &doc;
     ctx.pUi = &ui;
     ctx.pbReading = &bReading;

@@ -3,6 +3,7 @@
 // set N), with the list choices of the command line; SIGINT or SIGTERM acts
 // as the stop button.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "conditions/monitor_conditions.h"
 #include "export/text_export.h"
 #include "operations/monitor.h"
@@ -74,7 +75,7 @@ int RunMonitor(const QStringList& argList)
         return nUsage;
 
     CCliUi ui(o.strSet);
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     int n = MakeLink(o.strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
@@ -85,7 +86,7 @@ int RunMonitor(const QStringList& argList)
     int bRefused = 0;
     int bExportFailed = 0;
     CMonitorContext ctx;
-    ctx.pLink = link.pLink.get();
+    ctx.pLink = &link->Link();
     ctx.pDoc = &doc;
     ctx.pUi = &ui;
     ctx.runConditions = [&](int nModelByte, CMonitorConditions& cond) {
@@ -137,7 +138,7 @@ int RunMonitor(const QStringList& argList)
 
     CStopSignals stopSignals;
     // A signal during the waits of the start and of a tick: the stop button.
-    CRealClock* pRealClock = dynamic_cast<CRealClock*>(link.pClock.get());
+    CRealClock* pRealClock = link->RealClock();
     if (pRealClock)
         pRealClock->SetIdleHook([&] {
             if (g_bCliStop)
@@ -148,7 +149,7 @@ int RunMonitor(const QStringList& argList)
         while (mon.IsActive()) {
             if (g_bCliStop)
                 mon.RequestStop();
-            link.pClock->Pause(MONITOR_TICK_MS);
+            link->Clock()->Pause(MONITOR_TICK_MS);
             mon.Tick();
         }
     }

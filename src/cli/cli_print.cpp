@@ -32,14 +32,14 @@ struct CCliView {
     CCliUi ui{QString(), 0, 1};
     CKVPCDoc doc;
     // The view's logger link: the emulator, never used here.
-    CLoggerConnection conn{QStringLiteral("sim"), nullptr, &ui};
+    std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"), &ui);
     std::unique_ptr<CKVPCView> pView;
 
     int Open(const QString& strSet, int nSize)
     {
         if (!OpenSet(doc, strSet, 1))
             return 0;
-        pView = std::make_unique<CKVPCView>(&doc, &ui, conn);
+        pView = std::make_unique<CKVPCView>(&doc, &ui, *pConn);
         pView->resize(860, 640);
         m_bProfileCursor = pView->State().m_bValueCursor;
         pView->State().m_bValueCursor = 0;

@@ -2,6 +2,7 @@
 // the menu, with the model's condition form in place of the dialog and the
 // options in place of the user's clicks.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "conditions/condition_form.h"
 #include "link/condition_block.h"
 #include "operations/logger_setup.h"
@@ -364,7 +365,7 @@ int RunWrite(const QStringList& argList)
         return Usage(strError);
 
     CCliUi ui(QString(), o.bYes);
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     const int n = MakeLink(o.strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
@@ -373,17 +374,17 @@ int RunWrite(const QStringList& argList)
 
     CStopSignals stopSignals;
     CLoggerSetupContext ctx;
-    ctx.pLink = link.pLink.get();
+    ctx.pLink = &link->Link();
     ctx.pUi = &ui;
     ctx.isCancelled = [] { return int(g_bCliStop); };
-    CWriteRun run(o, ui, *link.pClock);
+    CWriteRun run(o, ui, *link->Clock());
     const CConditionWriteResult r = WriteLoggerConditions(
         ctx, [&run](int nPass, const uint8_t* pby) { return run.RunForm(nPass, pby); });
 
     switch (r.outcome) {
     case CondWritten: {
         // What the model's dialog shows on the block that was sent.
-        CConditionForm sent(*ConditionModelOf(r.byWritten[CB_MODEL]), ui, *link.pClock);
+        CConditionForm sent(*ConditionModelOf(r.byWritten[CB_MODEL]), ui, *link->Clock());
         sent.Open(r.byWritten, AUTOSET_MANUAL);
         PrintConditionLines(sent);
         return EXIT_OK;
@@ -417,7 +418,7 @@ int RunErase(const QStringList& argList)
         return Usage(QStringLiteral("erase: unexpected argument \"%1\"").arg(args.Rest().first()));
 
     CCliUi ui(QString(), bYes);
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     const int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
@@ -425,7 +426,7 @@ int RunErase(const QStringList& argList)
         return EXIT_FAILED;
     CStopSignals stopSignals;
     CLoggerSetupContext ctx;
-    ctx.pLink = link.pLink.get();
+    ctx.pLink = &link->Link();
     ctx.pUi = &ui;
     ctx.isCancelled = [] { return int(g_bCliStop); };
     switch (EraseLoggerMemory(ctx)) {

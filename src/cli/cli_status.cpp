@@ -1,5 +1,6 @@
 // kvpc-cli status: reads the logger's condition block and prints it decoded.
 #include "cli/cli_common.h"
+#include "link/logger_connection.h"
 #include "link/condition_block.h"
 #include "link/logger_link.h"
 #include "operations/link_messages.h"
@@ -123,12 +124,12 @@ int RunStatus(const QStringList& argList)
         return Usage(QStringLiteral("status: unexpected argument \"%1\"").arg(args.Rest().first()));
 
     CCliUi ui;
-    CCliLink link;
+    std::unique_ptr<CLoggerConnection> link;
     int n = MakeLink(strDevice, &ui, link);
     if (n < 0)
         return EXIT_USAGE;
     StatusBlock block;
-    if (n == 0 || CheckLoggerTold(*link.pLink, ui, block) < 1)
+    if (n == 0 || CheckLoggerTold(link->Link(), ui, block) < 1)
         return EXIT_FAILED;
 
     const uint8_t* pby = block.data();

@@ -3,15 +3,29 @@
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
 
-CLoggerConnection::CLoggerConnection(const QString& strDevice, CTickClock* pClock, CUiServices* pUi)
-    : m_pClock(pClock)
+#include <QDateTime>
+
+std::unique_ptr<CLoggerConnection> CLoggerConnection::Create(const QString& strDevice, CUiServices* pUi,
+                                                             CTickClock* pClock)
 {
-    if (!m_pClock) {
-        m_pOwnClock = std::make_unique<CRealClock>();
-        m_pClock = m_pOwnClock.get();
+    std::unique_ptr<CLoggerConnection> p(new CLoggerConnection);
+    p->m_strDevice = strDevice;
+    p->m_pClock = pClock;
+    if (!p->m_pClock) {
+        if (DeviceWantsVirtualClock(strDevice)) {
+            p->m_pOwnClock = std::make_unique<CVirtualClock>(0, QDateTime::currentDateTime());
+        } else {
+            auto pReal = std::make_unique<CRealClock>();
+            p->m_pOwnRealClock = pReal.get();
+            p->m_pOwnClock = std::move(pReal);
+        }
+        p->m_pClock = p->m_pOwnClock.get();
     }
-    m_pDriver = CreateDriver(strDevice, m_pClock, &m_strDriverError);
-    m_pLink = std::make_unique<CLoggerLink>(m_pDriver.get(), m_pClock, pUi);
+    p->m_pDriver = CreateDriver(strDevice, p->m_pClock, &p->m_strDriverError);
+    if (!p->m_pDriver && p->m_strDriverError.isEmpty())
+        p->m_strDriverError = QStringLiteral("cannot use device \"%1\"").arg(strDevice);
+    p->m_pLink = std::make_unique<CLoggerLink>(p->m_pDriver.get(), p->m_pClock, pUi);
+    return p;
 }
 
 CLoggerConnection::~CLoggerConnection()

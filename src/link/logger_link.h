@@ -126,6 +126,7 @@ public:
     CDriver* Driver() const { return m_pDriver; }
     CTickClock* Clock() const { return m_pClock; }
     CUiServices* Ui() const { return m_pUi; }
+    void AttachUi(CUiServices* pUi) { m_pUi = pUi; }
 
 private:
     enum class Request { Status, Data, Erase, Conditions };
@@ -138,7 +139,7 @@ private:
 
     CDriver* m_pDriver;
     CTickClock* m_pClock;
-    CUiServices* m_pUi;  // the wait cursor only
+    CUiServices* m_pUi;  // the wait cursor only; may be null
     LinkState m_nLinkState = LinkNoDriver;
     bool m_bDriverLoaded = false;
     CPortOpenFailure m_openFailure;

@@ -62,9 +62,11 @@ int CLoggerLink::OpenLoggerPort(bool bExplain)
         }
         if (!bOpened) {
             // Measured from T0: only the first failed pass really pauses.
-            m_pUi->BeginWaitCursor();
+            if (m_pUi)
+                m_pUi->BeginWaitCursor();
             m_pClock->WaitUntil(dwT0, 1000);
-            m_pUi->EndWaitCursor();
+            if (m_pUi)
+                m_pUi->EndWaitCursor();
         }
     }
     if (!bOpened && m_pDriver->OpenByIndex(0) == DRV_OK)
@@ -93,6 +95,7 @@ void CLoggerLink::CloseLoggerPort(int nWaitSeconds, int bWaitCursor)
 {
     if (m_nLinkState != LinkOpen)
         return;
+    bWaitCursor = bWaitCursor && m_pUi;
     if (bWaitCursor)
         m_pUi->BeginWaitCursor();
     m_pDriver->Close();

@@ -92,3 +92,9 @@ QString ChooseDeviceString(const QString& strCommandLine);
 using SimDriverFactory = std::unique_ptr<CDriver> (*)(const QString& strArgs, CTickClock* pClock,
                                                       QString* pstrError);
 void SetSimDriverFactory(SimDriverFactory factory);
+// With it, whether the emulator's arguments ask to run on a virtual clock.
+using SimClockQuery = bool (*)(const QString& strArgs);
+void SetSimClockQuery(SimClockQuery query);
+// Whether strDevice names an emulator run on a virtual clock (sim:…,virtual=1):
+// its waits then cost no time, and the program's clock must be virtual too.
+bool DeviceWantsVirtualClock(const QString& strDevice);

@@ -7,11 +7,24 @@
 
 namespace {
 SimDriverFactory g_simFactory = nullptr;
+SimClockQuery g_simClockQuery = nullptr;
 }
 
 void SetSimDriverFactory(SimDriverFactory factory)
 {
     g_simFactory = factory;
+}
+
+void SetSimClockQuery(SimClockQuery query)
+{
+    g_simClockQuery = query;
+}
+
+bool DeviceWantsVirtualClock(const QString& strDevice)
+{
+    if (!g_simClockQuery || strDevice.section(QLatin1Char(':'), 0, 0).trimmed().toLower() != QLatin1String("sim"))
+        return false;
+    return g_simClockQuery(strDevice.section(QLatin1Char(':'), 1));
 }
 
 QString ChooseDeviceString(const QString& strCommandLine)

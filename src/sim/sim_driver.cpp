@@ -174,4 +174,8 @@ std::unique_ptr<CDriver> CreateSimDriver(const QString& strArgs, CTickClock* pCl
 void RegisterSimBackend()
 {
     SetSimDriverFactory(&CreateSimDriver);
+    SetSimClockQuery(+[](const QString& strArgs) {
+        CSimOptions opt;
+        return ParseSimOptions(strArgs, opt, nullptr) && opt.bVirtualClock != 0;
+    });
 }

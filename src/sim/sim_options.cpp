@@ -29,7 +29,7 @@ const CKeyHelp kKeys[] = {
     {"empty", "0|1 erased memory without a recording; default 0"},
     {"stream", "0|1 logger sends the rest of a request without clock bytes; default 0"},
     {"clock", "logger clock minus PC clock in seconds, e.g. -300; default 0"},
-    {"virtual", "0|1 kvpc-cli and the emulator run on a virtual clock: pauses take no time; default 0"},
+    {"virtual", "0|1 the program and the emulator run on a virtual clock: pauses take no time; default 0"},
     {"latency", "ms from a PC byte to its reply; default 2"},
     {"serial", "converter serial number, or none; default KVUSB100"},
     {"open", "channels reading as an open sensor (0x80xx), e.g. 3+4"},

@@ -100,3 +100,32 @@ TEST(LoggerCommands, AutoSetDialogStoresTheModes)
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop chooses its clock from the device string as kvpc-cli does:
+// with sim:…,virtual=1 the erase's waits (the pause before it, the quiet
+// after each exchange) pass on the virtual clock.
+TEST(LoggerCommands, VirtualClockOfTheDeviceStringRunsTheDesktop)
+{
+    RegisterSimBackend();
+    CProbeUi ui;
+    ui.m_answers = {1};
+    CKVPCApp app;
+    CAppOptions opt;
+    opt.strDevice = QStringLiteral("sim:KV7A,virtual=1");
+    opt.pUi = &ui;
+    opt.bShow = 0;
+    ASSERT_EQ(app.InitInstance(opt), 1);
+    auto* pClock = dynamic_cast<CVirtualClock*>(app.View()->Link().Clock());
+    ASSERT_NE(pClock, nullptr);
+    const uint64_t qwBefore = pClock->TotalElapsed();
+    app.MainFrame()->OnCommand(ID_LOGGER_ERASE);
+    EXPECT_TRUE(ui.m_messages.empty());
+    uint8_t block[256];
+    dynamic_cast<CSimDriver*>(app.View()->Link().Driver())->Logger().GetBlock(block);
+    EXPECT_FALSE(LoggerHoldsData(block));
+    EXPECT_GE(pClock->TotalElapsed() - qwBefore, 15000u);
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ struct ViewOnSet {
         RegisterSimBackend();
         strPath = dir.filePath(QStringLiteral("RUN.cvt"));
         fixture::WriteSet(strPath, spec);
-        pConn = std::make_unique<CLoggerConnection>(QStringLiteral("sim:KV7A"), &clock, &ui);
+        pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
         pView = std::make_unique<CKVPCView>(&doc, &ui, *pConn);
         pView->SetMeasureDC(&dc);
         pView->resize(800, 600);

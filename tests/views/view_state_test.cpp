@@ -81,7 +81,8 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
     CRecordingUi ui;
     CKVPCDoc doc;
     {
-        CLoggerConnection conn(QStringLiteral("sim:KV7A"), &clock, &ui);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+        CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         EXPECT_EQ(view.State().m_bValueCursor, 1);
         EXPECT_EQ(view.State().m_nDisplaySize, 150);
@@ -103,7 +104,8 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
     CRecordingDC dc;
     {
         CRecordingUi ui;
-        CLoggerConnection conn(QStringLiteral("sim:KV7A"), &clock, &ui);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+        CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);
         view.OnInitialUpdate();
@@ -119,7 +121,8 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
     {
         // A device string that names no backend leaves no driver to load.
         CRecordingUi ui;
-        CLoggerConnection conn(QStringLiteral("nonsense:x"), &clock, &ui);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("nonsense:x"), &ui, &clock);
+        CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);
         view.OnInitialUpdate();

@@ -24,31 +24,6 @@ double Pow10(int d)
     return f;
 }
 
-// The raw thresholds of a channel's limits: a value is below LO exactly when
-// its raw sample is below nLowRaw, above HI when above nHighRaw. Found on
-// the values themselves (raw / 10^d as a double), so the integer test in the
-// loop agrees with comparing the values.
-void LimitThresholds(const CChannelStats& cs, int* pnLowRaw, int* pnHighRaw)
-{
-    *pnLowRaw = INT_MIN;
-    *pnHighRaw = INT_MAX;
-    const double f = Pow10(cs.nDecimals);
-    if (cs.limits.bSet && cs.limits.bLow) {
-        const double dStart = std::clamp(std::floor(cs.limits.dLow * f) - 2, -40000.0, 40000.0);
-        int r = int(dStart);
-        while (r < 40000 && cs.Value(r) < cs.limits.dLow)
-            ++r;
-        *pnLowRaw = r;
-    }
-    if (cs.limits.bSet && cs.limits.bHigh) {
-        const double dStart = std::clamp(std::ceil(cs.limits.dHigh * f) + 2, -40000.0, 40000.0);
-        int r = int(dStart);
-        while (r > -40000 && cs.Value(r) > cs.limits.dHigh)
-            --r;
-        *pnHighRaw = r;
-    }
-}
-
 // Running sums of one channel.
 struct CAccumulator {
     int64_t nSum = 0;
@@ -222,7 +197,9 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
     acc.resize(size_t(out.nChannels));
     for (int c = 0; c < out.nChannels; ++c) {
         acc[size_t(c)].histogram.assign(65536, 0);
-        LimitThresholds(out.channel[c], &acc[size_t(c)].nLowRaw, &acc[size_t(c)].nHighRaw);
+        const CRawLimits raw = RawLimitsOf(out.channel[c].limits, out.channel[c].nDecimals);
+        acc[size_t(c)].nLowRaw = raw.nLowRaw;
+        acc[size_t(c)].nHighRaw = raw.nHighRaw;
     }
     auto fail = [&]() {
         if (pstrError)

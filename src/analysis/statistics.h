@@ -8,6 +8,7 @@
 // text says what and why (a member that cannot be read names the file).
 #pragma once
 
+#include "analysis/limits.h"
 #include "store/data_files.h"
 
 #include <QString>
@@ -20,15 +21,6 @@ class CStatsSource;
 // given, and the gas constant (J/(mol·K)).
 inline constexpr double kDefaultMktDeltaHkJ = 83.144;
 inline constexpr double kGasConstant = 8.314462618;
-
-// The limits of one channel in its unit; a side not given is not checked.
-struct CChannelLimits {
-    int bSet = 0;
-    int bLow = 0;
-    int bHigh = 0;
-    double dLow = 0;
-    double dHigh = 0;
-};
 
 struct CStatsRequest {
     uint32_t nFirst = 0;

@@ -18,6 +18,7 @@ const CMenuItemDef kFileMenu[] = {
     {MENU_SEPARATOR, nullptr},
     {ID_FILE_PRINT, "印刷(&P)...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {ID_REPORT_PRINT, "レポート印刷(&E)..."},
     {ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."},
     {MENU_SEPARATOR, nullptr},
     {MENU_RECENT_FILES, "最近使ったﾌｧｲﾙ"},
@@ -52,6 +53,8 @@ const CMenuItemDef kControlMenu[] = {
 
 const CMenuItemDef kProcessMenu[] = {
     {ID_TEXT_EXPORT, "テキスト変換(&T)..."},
+    {ID_STATISTICS, "統計(&S)..."},
+    {ID_LIMITS, "警告範囲の設定(&L)..."},
 };
 
 const CMenuItemDef kHelpMenu[] = {
@@ -101,6 +104,9 @@ const CCommandString kStrings[] = {
     {ID_AUTO_SET, "ロガーの動作条件を自動設定する方法を指定。\n自動設定"},
     {ID_GRAPH_LINE, "グラフの線の太さと色を指定。\nグラフの線"},
     {ID_TEXT_EXPORT, "データをテキストファイルに変換。他のソフトに接続。\nテキスト変換"},
+    {ID_STATISTICS, "全範囲または表示中の範囲の統計を表示。\n統計"},
+    {ID_LIMITS, "チャンネルごとの警告範囲を設定。\n警告範囲の設定"},
+    {ID_REPORT_PRINT, "統計とグラフのレポートを１ページに印刷。\nレポート印刷"},
     {ID_APP_ABOUT, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
     {ID_HELP_FINDER, "ﾍﾙﾌﾟ ﾄﾋﾟｯｸの一覧\nﾍﾙﾌﾟ ﾄﾋﾟｯｸ"},
     {ID_CONTEXT_HELP, "ｸﾘｯｸされたﾎﾞﾀﾝ、ﾒﾆｭｰまたはｳｨﾝﾄﾞｳのﾍﾙﾌﾟを表示\nﾍﾙﾌﾟ"},

@@ -95,6 +95,7 @@ int RunCopy(const QStringList& args);
 // the drawing helper kvpc-cli-draw, which kvpc-cli runs in its place.
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
+int RunReport(const QStringList& args);
 int RunWrite(const QStringList& args);
 int RunErase(const QStringList& args);
 int RunConditions(const QStringList& args);

@@ -69,15 +69,22 @@ const CCommandHelp kCommands[] = {
         "                                 layout of Print Setup, else A4 portrait\n"},
     {"plot", true, false,
         "  plot SET -o OUT.png|OUT.pdf [--size PERCENT | --width PX --height PX] [--dpi DPI]\n"
-        "       [--first N] [--last M] [--ymin V] [--ymax V]\n"
+        "       [--first N] [--last M] [--ymin V] [--ymax V] [--limits CH:LO:HI,...]\n"
         "                                 draw the graph as the window shows it (96 dpi);\n"
         "                                 records N..M (M may pass the last record), value\n"
         "                                 axis V..V; --width/--height: the largest graph\n"
-        "                                 that fits a picture of that many pixels\n"},
+        "                                 that fits a picture of that many pixels; the\n"
+        "                                 limits as dashed lines, stretches outside marked\n"},
     {"stats", true, true,
         "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
         "                                 statistics per channel: min, max, mean, SD, MKT,\n"
         "                                 excursions outside the limits ('stats --help')\n"},
+    {"report", true, false,
+        "  report SET -o OUT.pdf [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ]\n"
+        "                                 one A4 page: the set, the statistics per channel\n"
+        "                                 against the limits (pass or fail), the graph of\n"
+        "                                 records N..M with the limit lines, the edit\n"
+        "                                 history and lines to sign\n"},
     {"sim", false, true,
         "  sim [--model M] [KEY=VALUE...] --pty\n"
         "                                 serve the logger emulator on a pseudo-terminal;\n"

@@ -2,6 +2,7 @@
 // prints it, and the graph drawn into an image as the window shows it. Both
 // build the program's own view on the set (Qt's offscreen platform, chosen by
 // main) and draw through the same painters and print job.
+#include "analysis/stats_text.h"
 #include "cli/cli_common.h"
 #include "link/logger_connection.h"
 #include "platform/gui_draw_context.h"
@@ -19,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <tuple>
@@ -169,9 +172,9 @@ int RunPrint(const QStringList& argList)
 int RunPlot(const QStringList& argList)
 {
     CArgs args(argList);
-    QString strOut, strFirst, strLast;
+    QString strOut, strFirst, strLast, strLimits;
     if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--first"), strFirst) < 0 ||
-        args.TakeValue(QStringLiteral("--last"), strLast) < 0)
+        args.TakeValue(QStringLiteral("--last"), strLast) < 0 || args.TakeValue(QStringLiteral("--limits"), strLimits) < 0)
         return Usage(args.m_strError);
     QString strYMin, strYMax, strDpi, strWidth, strHeight;
     if (args.TakeValue(QStringLiteral("--ymin"), strYMin) < 0 || args.TakeValue(QStringLiteral("--ymax"), strYMax) < 0 ||
@@ -213,6 +216,12 @@ int RunPlot(const QStringList& argList)
     if (!v.Open(rest[0], nSize))
         return EXIT_FAILED;
     CKVPCView& view = *v.pView;
+    // The limits given, and only those: the picture does not depend on
+    // what the desktop program keeps for the set.
+    CChannelLimits limits[9];
+    QString strError;
+    if (!strLimits.isNull() && !ParseLimitsSpec(strLimits, v.doc, limits, &strError))
+        return Usage(QStringLiteral("plot: ") + strError);
     if (v.doc.m_nRecordCount <= 1) {
         PrintErr(QStringLiteral("kvpc-cli: plot: %1 holds a single record; there is no graph to draw").arg(rest[0]));
         return EXIT_FAILED;
@@ -281,6 +290,7 @@ int RunPlot(const QStringList& argList)
     // The largest graph that fits the pixels asked for.
     if (bSized)
         FitGraphImage(view, image);
+    std::copy(std::begin(limits), std::end(limits), std::begin(view.State().m_limits));
     if (WriteGraphFile(view, strOut, image) != GRAPH_FILE_DONE) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be written").arg(QDir::toNativeSeparators(strOut)));
         return EXIT_FAILED;

@@ -1,4 +1,4 @@
-// kvpc-cli-draw: the commands of kvpc-cli that draw (print, plot), in a
+// kvpc-cli-draw: the commands of kvpc-cli that draw (print, plot, report), in a
 // program of their own so that kvpc-cli links only QtCore. kvpc-cli runs it
 // in its own place with the same arguments: "kvpc-cli-draw print SET -o …".
 // They draw with Qt's widgets on the offscreen platform and need no display.
@@ -30,6 +30,7 @@ struct CDrawingCommand {
 const CDrawingCommand kCommands[] = {
     {"print", RunPrint},
     {"plot", RunPlot},
+    {"report", RunReport},
 };
 
 }  // namespace
@@ -50,6 +51,6 @@ int main(int argc, char** argv)
             CSettings::SetReadOnly(!pHelp || pHelp->bReadOnly);
             return c.pRun(args);
         }
-    return Usage(QStringLiteral("kvpc-cli-draw runs the drawing commands of kvpc-cli (print, plot); "
+    return Usage(QStringLiteral("kvpc-cli-draw runs the drawing commands of kvpc-cli (print, plot, report); "
                                 "use kvpc-cli"));
 }

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 
-// The commands that draw (print, plot) run in the drawing helper, which
+// The commands that draw (print, plot, report) run in the drawing helper, which
 // links Qt's widgets and print support; kvpc-cli itself links only QtCore,
 // so every other command starts without loading them.
-static const char* const kDrawingCommands[] = {"print", "plot"};
+static const char* const kDrawingCommands[] = {"print", "plot", "report"};
 
 static int IsDrawingCommand(const char* pszCommand)
 {

@@ -311,6 +311,8 @@ void CPainterDC::ApplyPen(int bBackground)
     qpen.setJoinStyle(nPixels <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
     if (pen.nStyle == PEN_DOT && !bBackground)
         qpen.setStyle(Qt::DotLine);
+    else if (pen.nStyle == PEN_DASH && !bBackground)
+        qpen.setStyle(Qt::DashLine);
     else if (pen.nStyle == PEN_NULL)
         qpen.setStyle(Qt::NoPen);
     m_painter.setPen(qpen);

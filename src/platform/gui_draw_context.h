@@ -35,7 +35,7 @@ class CGlyphFont;
 class QPainter;
 class QPaintDevice;
 
-enum { PEN_SOLID = 0, PEN_DOT = 1, PEN_NULL = 2 };
+enum { PEN_SOLID = 0, PEN_DOT = 1, PEN_NULL = 2, PEN_DASH = 3 };
 enum { BK_OPAQUE = 0, BK_TRANSPARENT = 1 };
 // ROP_COPY draws the pen and brush colours; ROP_INVERT inverts whatever lies
 // beneath (drawing the same shape twice restores it: the rubber band).

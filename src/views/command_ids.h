@@ -37,6 +37,9 @@ enum {
     ID_GRAPH_LINE = 32785,      // "グラフの線種設定(&C)..."
     ID_TEXT_EXPORT = 32786,     // "テキスト変換(&T)..."
     ID_FIT_WINDOW = 32790,      // "ウィンドウに合わせる(&W)"
+    ID_STATISTICS = 32820,      // "統計(&S)..."
+    ID_LIMITS = 32821,          // "警告範囲の設定(&L)..."
+    ID_REPORT_PRINT = 32822,    // "レポート印刷(&E)..."
 };
 
 // How a command stands at the moment: offered or greyed, ticked or not.

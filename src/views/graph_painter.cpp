@@ -8,6 +8,7 @@
 #include "store/record_cursor.h"
 #include "store/value_format.h"
 #include "views/graph_axes.h"
+#include "views/graph_limits.h"
 #include "views/numeric_table.h"
 
 #include <algorithm>
@@ -461,6 +462,9 @@ struct CGraphPainter {
         Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, "開始日時 %Y年%m月%d日 %H時%M分%S秒"));
     }
 
+    // The stretches outside the limits of the traces drawn.
+    std::vector<COutsideMarks> outsideRuns;
+
     // Records nStart..nEnd of channel ch (and their times on a time axis)
     // in order: visit(k, time, raw) for every record that could be read,
     // gap() for one whose sample or time could not, so the trace breaks
@@ -525,12 +529,14 @@ struct CGraphPainter {
                                  PaletteColor(st.m_nLineColor[nTarget][ch])));
             CRecordScale scale(st, g);
             const CSampleScale yScale(g, nTop, nBottom);
+            COutsideRuns outside(st.m_limits[ch], FixedDecimals(doc.m_nDecimals[ch]), g.nPixelX);
             if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
                 int bPen = 0;  // a point to draw from
                 RunRecords(
                     cursor, ch, bTime, nStart, nEnd,
                     [&](int64_t k, int64_t t, int nRaw) {
                         const QPoint pt(scale.X(k, t), yScale.Y(nRaw));
+                        outside.Visit(pt.x(), nRaw);
                         if (!bPen) {
                             dc.MoveTo(pt.x(), pt.y());
                             bPen = 1;
@@ -539,14 +545,27 @@ struct CGraphPainter {
                             ++g.nLineCalls;
                         }
                     },
-                    [&] { bPen = 0; });
+                    [&] {
+                        bPen = 0;
+                        outside.Break();
+                    });
             } else {
                 CColumnReducer reducer(dc, columns, L, g.nLineCalls);
                 RunRecords(
                     cursor, ch, bTime, nStart, nEnd,
-                    [&](int64_t k, int64_t t, int nRaw) { reducer.Add(QPoint(scale.X(k, t), yScale.Y(nRaw))); },
-                    [&] { reducer.Break(); });
+                    [&](int64_t k, int64_t t, int nRaw) {
+                        const QPoint pt(scale.X(k, t), yScale.Y(nRaw));
+                        outside.Visit(pt.x(), nRaw);
+                        reducer.Add(pt);
+                    },
+                    [&] {
+                        reducer.Break();
+                        outside.Break();
+                    });
             }
+            outside.Break();
+            if (!outside.Runs().empty())
+                outsideRuns.push_back({ch, outside.Runs()});
             dc.RestoreDC(nSaved);
         }
     }
@@ -645,6 +664,8 @@ CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& 
     p.TimeAxis();
     if (st.m_nTraceState == TRACE_DRAW || st.m_nTraceState == TRACE_MONITOR_ALL || st.m_bPrinting)
         p.Traces();
+    DrawLimitLines(doc, st, dc, opt, g);
+    DrawOutsideMarks(st, dc, opt, g, p.outsideRuns);
     p.ChannelLabels();
     p.CurrentValues();
     p.Cursor();

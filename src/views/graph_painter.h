@@ -7,7 +7,8 @@
 // screen target, white on the print target), the value axes with ticks, grid,
 // labels, unit texts and edit boxes, the time axis with its ticks, labels,
 // caption and start time, the traces (trace state 0 or 3, or st.m_bPrinting),
-// the channel labels, the current-values row and, with the value cursor on,
+// the limit lines and the marks of the stretches outside the limits (with
+// the traces), the channel labels, the current-values row and, with the value cursor on,
 // the cursor strip and its red triangle.
 //
 // Colours and line kinds come from st.m_nLineColor / m_nLineKind of
@@ -71,6 +72,9 @@ struct CGraphLayout : CPaintedLayout {
     int64_t nFirstRecord = 0;
     int64_t nLastRecord = -1;
     int64_t nLineCalls = 0;
+    // Limits: dashed lines drawn, stretches outside marked.
+    int nLimitLines = 0;
+    int nOutsideMarks = 0;
 
     double U() const { return nSampleWidth / 6.0; }
     double H() const { return nSampleHeight; }

@@ -3,6 +3,8 @@
 // enabling, and the window's events handed to the controllers.
 #include "views/kvpc_view.h"
 
+#include "views/analysis_commands.h"
+
 #include "link/logger_connection.h"
 #include "operations/link_messages.h"
 #include "platform/gui_draw_context.h"
@@ -387,6 +389,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
             m_state.m_bChannelShown[ch] = 1;
+        LoadSetLimits(doc.m_strFileName, m_state.m_limits);
     }
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
     if ((m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) && doc.m_nDataState >= DATA_LOADED) {
@@ -465,6 +468,9 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
     case ID_GRAPH_REDRAW:
     case ID_CONDITIONS_SHOW:
     case ID_TEXT_EXPORT:
+    case ID_STATISTICS:
+    case ID_LIMITS:
+    case ID_REPORT_PRINT:
         ui.bEnabled = bData && bIdle;
         return 1;
     case ID_FILE_SAVE_AS:
@@ -517,6 +523,12 @@ int CKVPCView::OnCommand(int nId)
     case ID_AUTO_SET: OnAutoSet(); break;
     case ID_MONITOR: m_graph.MonitorHost().Start(); break;
     case ID_TEXT_EXPORT: OnTextExport(); break;
+    case ID_STATISTICS: RunStatisticsCommand(*m_pDoc, m_state, *m_pUi, window()); break;
+    case ID_LIMITS:
+        if (RunLimitsCommand(*m_pDoc, m_state, *m_pUi, window()))
+            Redraw();
+        break;
+    case ID_REPORT_PRINT: m_print.OnReportPrint(ReportRequestOf(*m_pDoc, m_state)); break;
     case ID_FILE_PRINT: OnFilePrint(); break;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;
     case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;

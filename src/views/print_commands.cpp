@@ -8,6 +8,7 @@
 #include "views/gui_preview_pages.h"
 #include "views/print_job.h"
 #include "views/print_preview_dlg.h"
+#include "views/report_page.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -158,6 +159,21 @@ void CPrintCommands::OnFilePrintPreview()
         ChosenPages(p, job.Pages(), &nFrom, &nTo);
         RunPrint(job, p, nFrom, nTo);
     });
+}
+
+void CPrintCommands::OnReportPrint(const CStatsRequest& req)
+{
+    m_settle();
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer);
+    if (!PrintUi().PrintDialog(printer, 1, 1))
+        return;
+    QString strError;
+    const int nResult = PrintReport(m_doc, req, printer, &strError);
+    if (nResult == REPORT_NO_STATISTICS)
+        m_ui.MessageBox(QStringLiteral("レポートを作成できません。\n") + strError);
+    else if (nResult < PRINT_CANCELLED)
+        m_ui.MessageBox(PrintFailureText(nResult, printer));
 }
 
 void CPrintCommands::OnFilePrintSetup()

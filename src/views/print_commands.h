@@ -11,6 +11,7 @@
 class CKVPCDoc;
 class CPrintJob;
 class CUiServices;
+struct CStatsRequest;
 class QPrinter;
 class QWidget;
 struct CViewState;
@@ -51,6 +52,8 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnFilePrintSetup();
+    // The one-page report of req through the print dialog (printer or PDF).
+    void OnReportPrint(const CStatsRequest& req);
     // Prints what the window shows on the named printer (empty: the default
     // one) without a dialog; a PRINT_* result, failures told to the user.
     int PrintDirect(const QString& strPrinter);

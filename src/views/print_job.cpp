@@ -141,7 +141,8 @@ QString PdfFileOf(const QPrinter& printer)
     return printer.outputFileName();
 }
 
-// 1 when strPath names the time file or a channel file of the open set.
+}  // namespace
+
 int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
 {
     if (doc.m_strFileName.isEmpty())
@@ -156,6 +157,8 @@ int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
     }
     return 0;
 }
+
+namespace {
 
 // Page nPage of the job through painter, whose origin is the top left of a
 // printable area of sizeArea pixels at nDpiX x nDpiY: the page's scale is

@@ -109,5 +109,9 @@ QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, in
 // The progress of a job at its nDone-th page of nCount: "印刷中 N／M".
 QString PrintProgressText(int nDone, int nCount);
 
+// 1 when strPath names the time file or a channel file of the open set
+// (a PDF written there would destroy it).
+int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc);
+
 // What the user is told about a result below PRINT_CANCELLED.
 QString PrintFailureText(int nResult, const QPrinter& printer);

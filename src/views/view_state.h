@@ -10,6 +10,8 @@
 // but the flag "the start / end label is being typed".
 #pragma once
 
+#include "analysis/limits.h"
+
 #include <QPoint>
 #include <cstdint>
 
@@ -84,6 +86,9 @@ struct CViewState {
     // them from the profile at every draw (RefreshLineSettings).
     int m_nLineColor[2][9] = {};
     int m_nLineKind[2][9] = {};
+    // Warning limits per channel [1..8]: drawn as dashed lines in the
+    // channel's colour, the stretches outside marked along the plot's foot.
+    CChannelLimits m_limits[9] = {};
 
     // Logger operations the display consults.
     int m_nMonitorState = 0;  // 0 idle, 1 running, 2 stop requested

@@ -67,13 +67,17 @@ TEST(MainWindowTest, MenusAndToolbarCarryEveryCommand)
     EXPECT_EQ(MenuItems(frame.Menu(0)),
               (QStringList{QStringLiteral("開く(&O)...\tCtrl+O|57601"), QStringLiteral("名前を付けて保存(&A)...|57604"),
                            QStringLiteral("-"), QStringLiteral("印刷(&P)...\tCtrl+P|57607"),
-                           QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)|57609"), QStringLiteral("ﾌﾟﾘﾝﾀの設定(&R)...|57606"),
+                           QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)|57609"), QStringLiteral("レポート印刷(&E)...|32822"),
+                           QStringLiteral("ﾌﾟﾘﾝﾀの設定(&R)...|57606"),
                            QStringLiteral("-"), QStringLiteral("最近使ったﾌｧｲﾙ|0"), QStringLiteral("-"),
                            QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)|57665")}));
     EXPECT_EQ(MenuItems(frame.Menu(3)),
               (QStringList{QStringLiteral("動作条件設定(S)...|32779"), QStringLiteral("温度計入力(&N)...|32780"),
                            QStringLiteral("ﾘｱﾙﾀｲﾑﾓﾆﾀｰ(&M)...|32781"), QStringLiteral("ＫＶ データ消去(&R)|32782"),
                            QStringLiteral("動作の自動設定(&A)...|32784"), QStringLiteral("グラフの線種設定(&C)...|32785")}));
+    EXPECT_EQ(MenuItems(frame.Menu(4)),
+              (QStringList{QStringLiteral("テキスト変換(&T)...|32786"), QStringLiteral("統計(&S)...|32820"),
+                           QStringLiteral("警告範囲の設定(&L)...|32821")}));
     EXPECT_EQ(frame.Action(ID_FILE_OPEN)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(frame.Action(ID_FILE_SAVE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(frame.Action(ID_FILE_NEW)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -88,7 +88,7 @@ int64_t StartTime(const QString& strDir)
     return doc.m_timeWindow[0];
 }
 
-// Read-outs and status reads of several models and a fault configuration:
+// Read-outs and status reads of several models and two fault configurations:
 // through ftdi and through auto (which finds no tty here and falls back to
 // ftdi) the same bytes as through tty.
 TEST(CliFtdi, ReadOutsAndStatusAsThroughTty)
@@ -99,6 +99,7 @@ TEST(CliFtdi, ReadOutsAndStatusAsThroughTty)
         "KV5A points=20 open=3",
         "KV7B points=15 markat=6 large=1",
         "KV7A points=20 garbage=7",  // stray bytes after every open
+        "KV5B points=20 late=3000",  // a reply 3 s late in every transaction
     };
     const size_t nConfigs = std::size(configs);
     QTemporaryDir dir;

@@ -5,7 +5,9 @@
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "store/set_files.h"
+#include "store/document.h"
 #include "store/set_journal.h"
+#include "store/set_lengths.h"
 #include "store/set_writer.h"
 
 #include <cstdio>
@@ -147,4 +149,16 @@ void WarnOfBackupSets(const QString& strSet)
         PrintErr(QStringLiteral("kvpc-cli: warning: %1 holds the set %2 held before an acquisition that did not end; "
                                 "it is kept until you remove it")
                      .arg(strBackup, MemberPath(strSet, 0)));
+}
+
+int RefuseUnevenSet(const CKVPCDoc& doc, const QString& strCommand, int bForce)
+{
+    const CMemberLengths m = MemberLengthsOf(doc);
+    if (!m.IsUneven() || bForce)
+        return 1;
+    PrintErr(QStringLiteral("kvpc-cli: %1: the files of %2 differ in length (%3 holds %4, %5 %6); "
+                            "give --force to use the %4 all of them hold")
+                 .arg(strCommand, doc.MemberPath(0), doc.MemberPath(m.iShortest), RecordsText(m.nShortest),
+                      doc.MemberPath(m.iLongest), RecordsText(m.nLongest)));
+    return 0;
 }

@@ -79,7 +79,9 @@ int CheckSetNameToWrite(const QString& strCommand, const QString& strSet);
 void WarnOfBackupSets(const QString& strSet);
 
 class CKVPCDoc;
-
+// A set whose files differ in length is refused by what is made from it
+// (export, copy, print, stats) unless bForce: 1 go on, 0 refused (said).
+int RefuseUnevenSet(const CKVPCDoc& doc, const QString& strCommand, int bForce);
 // Opens the set named by strPath into doc; 1, or 0 with a message (also when
 // bNeedRecords is set and the set holds none).
 int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords = 0);

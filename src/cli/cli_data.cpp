@@ -11,6 +11,7 @@
 #include "store/record_cursor.h"
 #include "store/set_files.h"
 #include "store/set_journal.h"
+#include "store/set_lengths.h"
 #include "store/value_format.h"
 
 #include <QFile>
@@ -166,24 +167,12 @@ void WarnOfDamagedMembers(const CKVPCDoc& doc)
             PrintErr(QStringLiteral("kvpc-cli: warning: %1 is missing or holds no records; channel %2 is left out")
                          .arg(doc.MemberPath(ch))
                          .arg(ch));
-    int iShortest = -1, iLongest = -1;
-    int64_t nShortest = 0, nLongest = 0;
-    for (int i = 0; i < SET_FILES; ++i) {
-        int64_t nSize = 0;
-        if ((i > 0 && doc.m_nChannelUsed[i] != 1) ||
-            ReadFileAt(doc.MemberPath(i), 0, nullptr, 0, nullptr, &nSize) != FILE_OK)
-            continue;
-        const int64_t n = std::max<int64_t>(0, nSize - SET_HEADER_SIZE) / RecordSize(i);
-        if (iShortest < 0 || n < nShortest)
-            iShortest = i, nShortest = n;
-        if (iLongest < 0 || n > nLongest)
-            iLongest = i, nLongest = n;
-    }
-    if (iShortest >= 0 && nShortest < nLongest)
+    const CMemberLengths m = MemberLengthsOf(doc);
+    if (m.IsUneven())
         PrintErr(QStringLiteral("kvpc-cli: warning: %1 holds only %2 of the %3 of %4; the set is read as %2")
-                     .arg(doc.MemberPath(iShortest), RecordsText(nShortest))
-                     .arg(nLongest)
-                     .arg(doc.MemberPath(iLongest)));
+                     .arg(doc.MemberPath(m.iShortest), RecordsText(m.nShortest))
+                     .arg(m.nLongest)
+                     .arg(doc.MemberPath(m.iLongest)));
 }
 
 }  // namespace
@@ -288,14 +277,14 @@ int RunExport(const QStringList& argList)
     if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--first"), strFirst) < 0 ||
         args.TakeValue(QStringLiteral("--last"), strLast) < 0 || args.TakeValue(QStringLiteral("--columns"), strColumns) < 0)
         return Usage(args.m_strError);
-    QStringList rest = args.Rest();
     const int bCsv = args.TakeFlag(QStringLiteral("--csv"));
-    rest = args.Rest();
+    const int bForce = args.TakeFlag(QStringLiteral("--force"));
+    const QStringList rest = args.Rest();
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
         return UsageForRest(QStringLiteral("export"), rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     CCliUi ui;
     CKVPCDoc doc;
-    if (!OpenSet(doc, rest[0]))
+    if (!OpenSet(doc, rest[0]) || !RefuseUnevenSet(doc, QStringLiteral("export"), bForce))
         return EXIT_FAILED;
     return ExportOpenSet(doc, ui, strOut, strFirst, strLast, strColumns, bCsv);
 }
@@ -388,8 +377,11 @@ int RunInfo(const QStringList& argList)
     return EXIT_OK;
 }
 
-int RunCopy(const QStringList& argList)
+int RunCopy(const QStringList& allArgs)
 {
+    CArgs args(allArgs);
+    const int bForce = args.TakeFlag(QStringLiteral("--force"));
+    const QStringList argList = args.Rest();
     if (argList.size() != 2 || argList[0].startsWith(QLatin1String("--")) || argList[1].startsWith(QLatin1String("--")))
         return UsageForRest(QStringLiteral("copy"), argList,
                             QStringLiteral("give the set and the new set (e.g. RUN.cvt COPY.cvt)"));
@@ -399,7 +391,7 @@ int RunCopy(const QStringList& argList)
         return nUsage;
     CCliUi ui;
     CKVPCDoc doc;
-    if (!OpenSet(doc, argList[0], 1))
+    if (!OpenSet(doc, argList[0], 1) || !RefuseUnevenSet(doc, QStringLiteral("copy"), bForce))
         return EXIT_FAILED;
     return doc.CopySetTo(argList[1], &ui) == 1 ? EXIT_OK : EXIT_FAILED;
 }

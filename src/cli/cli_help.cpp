@@ -16,16 +16,20 @@ const CCommandHelp kCommands[] = {
     {"readout", false, false,
         "  readout [--device DEV] -o SET [--export]\n"
         "                                 read the logger's recording into the data set SET\n"
-        "                                 (its time file, e.g. RUN.cvt; an existing set is\n"
-        "                                 overwritten); --export then exports it as text;\n"
+        "                                 (its time file, named .cvt, e.g. RUN.cvt; an existing\n"
+        "                                 set is kept as SET~1.cvt until the first records and\n"
+        "                                 the end); --export then exports it as text;\n"
         "                                 prints the set's path and record count on stdout\n"},
     {"export", true, false,
         "  export SET [-o OUT|-] [--first N] [--last M] [--columns LIST] [--csv]\n"
+        "         [--force]\n"
         "                                 write SET as tab-separated text (default OUT: SET\n"
         "                                 with .txt; LIST: point,time,1..8; default all);\n"
         "                                 --csv: RFC 4180 CSV in UTF-8 with a header row, ISO\n"
         "                                 8601 times, plain numbers (default OUT: SET with .csv);\n"
-        "                                 -o - writes to standard output\n"},
+        "                                 -o - writes to standard output; --force: a set whose\n"
+        "                                 files differ in length is taken as far as all of\n"
+        "                                 them reach (else refused, as by copy, print, stats)\n"},
     {"conditions", false, false,
         "  conditions [--device DEV] [--json]\n"
         "                                 print what the logger's condition dialog shows\n"
@@ -60,9 +64,11 @@ const CCommandHelp kCommands[] = {
         "                                 exports the set as the automatic text export does;\n"
         "                                 prints the set's path and record count on stdout\n"},
     {"copy", true, false,
-        "  copy SET NEWSET                copy a data set (Save As)\n"},
+        "  copy SET NEWSET [--force]      copy a data set (Save As); NEWSET named .cvt, an\n"
+        "                                 existing set there replaced as one\n"},
     {"print", true, false,
         "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
+        "        [--force]\n"
         "                                 print SET into a PDF as kvpc prints it: the table\n"
         "                                 (conditions page, 50 records a page) or the graph;\n"
         "                                 --cursor N: the value cursor on record N; the page\n"
@@ -77,6 +83,7 @@ const CCommandHelp kCommands[] = {
         "                                 limits as dashed lines, stretches outside marked\n"},
     {"stats", true, true,
         "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
+        "        [--force]\n"
         "                                 statistics per channel: min, max, mean, SD, MKT,\n"
         "                                 excursions outside the limits ('stats --help')\n"},
     {"report", true, false,

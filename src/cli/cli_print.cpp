@@ -102,6 +102,7 @@ int RunPrint(const QStringList& argList)
     if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || args.TakeValue(QStringLiteral("--mode"), strMode) < 0 ||
         args.TakeValue(QStringLiteral("--cursor"), strCursor) < 0)
         return Usage(args.m_strError);
+    const int bForce = args.TakeFlag(QStringLiteral("--force"));
     int nSize = 0;
     if (int n = TakeSize(args, "print", &nSize))
         return n;
@@ -118,7 +119,7 @@ int RunPrint(const QStringList& argList)
         return Usage(QStringLiteral("print: --cursor takes a record number, not \"%1\"").arg(strCursor));
 
     CCliView v;
-    if (!v.Open(rest[0], nSize))
+    if (!v.Open(rest[0], nSize) || !RefuseUnevenSet(v.doc, QStringLiteral("print"), bForce))
         return EXIT_FAILED;
     CKVPCView& view = *v.pView;
     if (nCursor >= int64_t(v.doc.m_nRecordCount)) {

@@ -13,7 +13,7 @@ namespace {
 
 const char kStatsHelp[] =
     "Usage: kvpc-cli stats SET [--first N] [--last N] [--limits CH:LO:HI[,CH:LO:HI...]]\n"
-    "                      [--mkt-dh KJ] [--json]\n"
+    "                      [--mkt-dh KJ] [--json] [--force]\n"
     "\n"
     "Statistics of records N..M of the set (default all; numbered from 0 as in the\n"
     "exports), per stored channel: samples (open and short ones left out and counted),\n"
@@ -21,7 +21,9 @@ const char kStatsHelp[] =
     "and, for degC channels, the mean kinetic temperature (activation energy KJ kJ/mol,\n"
     "default 83.144). --limits: a sample below LO or above HI (in the channel's unit;\n"
     "either may be empty) is outside; runs of such records are excursions.\n"
-    "--json: one JSON object instead of the table.\n";
+    "--json: one JSON object instead of the table.\n"
+    "--force: a set whose files differ in length is taken as far as all of them reach\n"
+    "(without it, such a set is refused).\n";
 
 // Display width of a text in a terminal: wide characters count two.
 int DisplayWidth(const QString& str)
@@ -113,6 +115,7 @@ int RunStats(const QStringList& argList)
         return EXIT_OK;
     }
     const int bJson = args.TakeFlag(QStringLiteral("--json"));
+    const int bForce = args.TakeFlag(QStringLiteral("--force"));
     CStatsOptionTexts opt;
     if (!TakeStatsOptions(args, opt))
         return Usage(QStringLiteral("stats: ") + args.m_strError);
@@ -120,7 +123,7 @@ int RunStats(const QStringList& argList)
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
         return UsageForRest(QStringLiteral("stats"), rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
     CKVPCDoc doc;
-    if (!OpenSet(doc, rest[0], 1))
+    if (!OpenSet(doc, rest[0], 1) || !RefuseUnevenSet(doc, QStringLiteral("stats"), bForce))
         return EXIT_FAILED;
     CStatsRequest req;
     const int nApplied = ApplyStatsOptions(opt, doc, QStringLiteral("stats"), req);

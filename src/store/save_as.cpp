@@ -5,6 +5,7 @@
 #include "platform/ui_services.h"
 #include "store/set_files.h"
 #include "store/set_journal.h"
+#include "store/set_lengths.h"
 #include "store/set_writer.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ CFileChooserSpec SetChooserSpec(int bOverwritePrompt)
 
 int CKVPCDoc::SaveSetAs(CUiServices* pUi)
 {
-    if (m_nDataState < 0 || !pUi)
+    if (m_nDataState < 0 || !pUi || !ConfirmUnevenSet(*this, pUi))
         return 0;
     const CFileChooserSpec spec = SetChooserSpec(0);
     QString strPath;

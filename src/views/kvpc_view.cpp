@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
+#include "store/set_lengths.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
 #include "views/view_range.h"
@@ -522,15 +523,22 @@ int CKVPCView::OnCommand(int nId)
     case ID_LOGGER_ERASE: OnLoggerErase(); break;
     case ID_AUTO_SET: OnAutoSet(); break;
     case ID_MONITOR: m_graph.MonitorHost().Start(); break;
-    case ID_TEXT_EXPORT: OnTextExport(); break;
-    case ID_STATISTICS: RunStatisticsCommand(*m_pDoc, m_state, *m_pUi, window()); break;
+    // A set whose files differ in length is used only when the user agrees.
+    case ID_TEXT_EXPORT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnTextExport(); break;
+    case ID_STATISTICS:
+        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
+            RunStatisticsCommand(*m_pDoc, m_state, *m_pUi, window());
+        break;
     case ID_LIMITS:
         if (RunLimitsCommand(*m_pDoc, m_state, *m_pUi, window()))
             Redraw();
         break;
-    case ID_REPORT_PRINT: m_print.OnReportPrint(ReportRequestOf(*m_pDoc, m_state)); break;
-    case ID_FILE_PRINT: OnFilePrint(); break;
-    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); break;
+    case ID_REPORT_PRINT:
+        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
+            m_print.OnReportPrint(ReportRequestOf(*m_pDoc, m_state));
+        break;
+    case ID_FILE_PRINT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrint(); break;
+    case ID_FILE_PRINT_PREVIEW: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrintPreview(); break;
     case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
     case ID_FILE_SAVE:
         // The set's files always hold what is shown (edited cells are

@@ -365,8 +365,11 @@ TEST(Cli, DamagedMembersAreNamedOnStandardError)
             QFile f(d + QLatin1Char('/') + QLatin1String(c.pszFile));
             ASSERT_TRUE(c.nSize < 0 ? f.remove() : f.resize(c.nSize)) << c.pszName;
         }
+        // Files of differing length: export goes on only with --force.
+        const bool bUneven = c.pszWarning && QByteArray(c.pszWarning).contains("holds only");
+        const QStringList force = bUneven ? QStringList{QStringLiteral("--force")} : QStringList();
         for (const QStringList& args : {QStringList{QStringLiteral("info"), QStringLiteral("RUN.cvt")},
-                                        QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv")}}) {
+                                        QStringList{QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("--csv")} + force}) {
             CliResult r = RunCli(args, d);
             EXPECT_EQ(r.nExit, 0) << c.pszName << " " << args.join(' ').toStdString() << "\n" << r.strErr.toStdString();
             if (c.pszWarning)
@@ -376,6 +379,39 @@ TEST(Cli, DamagedMembersAreNamedOnStandardError)
                 EXPECT_FALSE(r.strErr.contains(QLatin1String("warning"))) << c.pszName << "\n" << r.strErr.toStdString();
         }
     }
+}
+
+// A set whose files differ in length (a member cut short, or two sets mixed)
+// still opens, but export, copy, print and stats refuse it with exit 1 and
+// say why, unless --force: then they take the records all files hold.
+TEST(Cli, SetOfFilesOfDifferentLengthsIsRefusedUnlessForced)
+{
+    QTemporaryDir dir;
+    CliResult run = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), QStringLiteral("sim:KV7A,points=30,virtual=1"),
+                            QStringLiteral("-o"), QStringLiteral("RUN.cvt")}, dir.path());
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("RUN.cv5"))).resize(256 + 2 * 20));
+    const QStringList commands[] = {
+        {QStringLiteral("export"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("OUT.txt")},
+        {QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("COPY.cvt")},
+        {QStringLiteral("print"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("OUT.pdf")},
+        {QStringLiteral("stats"), QStringLiteral("RUN.cvt")},
+    };
+    for (const QStringList& args : commands) {
+        CliResult refused = RunCli(args, dir.path());
+        EXPECT_EQ(refused.nExit, 1) << args.first().toStdString();
+        EXPECT_TRUE(refused.strErr.contains(QStringLiteral("kvpc-cli: %1: the files of RUN.cvt differ in length (RUN.cv5 "
+                                                           "holds 20 records, RUN.cvt 30 records); give --force")
+                                                .arg(args.first())))
+            << refused.strErr.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(args.size() > 3 ? args[3] : args.size() > 2 ? args[2] : QStringLiteral("-"))));
+        CliResult forced = RunCli(args + QStringList{QStringLiteral("--force")}, dir.path());
+        EXPECT_EQ(forced.nExit, 0) << args.first().toStdString() << "\n" << forced.strErr.toStdString();
+    }
+    QFile out(dir.filePath(QStringLiteral("OUT.txt")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll().count("\r\n"), 20);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("COPY.cvt"))).size(), 256 + 4 * 20);
 }
 
 // An export or a copy stopped by a signal leaves no temporary file beside

@@ -221,3 +221,29 @@ TEST_F(SaveAsTest, NotOfferedWithoutDataAndCancelled)
 }
 
 }  // namespace
+
+namespace {
+
+// A set whose files differ in length (a channel cut short): Save As asks
+// first, and copies the records all of them hold only on OK.
+TEST_F(SaveAsTest, ASetWhoseFilesDifferInLengthIsCopiedOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(QFile(Member(m_strSet, 2)).resize(256 + 2 * 400));
+    ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+    const QString strCopy = m_dir.filePath("COPY.cvt");
+    for (int nAnswer : {0, 1}) {
+        SCOPED_TRACE(nAnswer);
+        m_ui.m_questions.clear();
+        m_ui.m_answers.push_back(nAnswer);
+        m_ui.m_savePaths.push_back(strCopy);
+        EXPECT_EQ(m_doc.SaveSetAs(&m_ui), nAnswer);
+        ASSERT_EQ(m_ui.m_questions.size(), 1u);
+        EXPECT_TRUE(m_ui.m_questions[0].contains(QStringLiteral("DATA.cv2 は 400 件、DATA.cvt は 600 件")))
+            << m_ui.m_questions[0].toStdString();
+        EXPECT_EQ(QFileInfo(Member(strCopy, 2)).exists(), bool(nAnswer));
+    }
+    EXPECT_EQ(QFileInfo(strCopy).size(), 256 + 4 * 400);
+    m_ui.m_savePaths.clear();
+}
+
+}  // namespace

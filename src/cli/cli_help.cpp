@@ -88,6 +88,7 @@ const CCommandHelp kCommands[] = {
         "                                 excursions outside the limits ('stats --help')\n"},
     {"report", true, false,
         "  report SET -o OUT.pdf [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ]\n"
+        "         [--force]\n"
         "                                 one A4 page: the set, the statistics per channel\n"
         "                                 against the limits (pass or fail), the graph of\n"
         "                                 records N..M with the limit lines, the edit\n"

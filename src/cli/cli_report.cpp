@@ -18,6 +18,7 @@ int RunReport(const QStringList& argList)
     CStatsOptionTexts opt;
     if (args.TakeValue(QStringLiteral("-o"), strOut) < 0 || !TakeStatsOptions(args, opt))
         return Usage(QStringLiteral("report: ") + args.m_strError);
+    const int bForce = args.TakeFlag(QStringLiteral("--force"));
     const QStringList rest = args.Rest();
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--")))
         return UsageForRest(QStringLiteral("report"), rest, QStringLiteral("give one data set (e.g. RUN.cvt)"));
@@ -26,7 +27,7 @@ int RunReport(const QStringList& argList)
     if (QFileInfo(strOut).isDir())
         return Usage(QStringLiteral("report: %1 is a folder; give the output file's name").arg(strOut));
     CKVPCDoc doc;
-    if (!OpenSet(doc, rest[0], 1))
+    if (!OpenSet(doc, rest[0], 1) || !RefuseUnevenSet(doc, QStringLiteral("report"), bForce))
         return EXIT_FAILED;
     CStatsRequest req;
     const int nApplied = ApplyStatsOptions(opt, doc, QStringLiteral("report"), req);

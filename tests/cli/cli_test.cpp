@@ -396,6 +396,7 @@ TEST(Cli, SetOfFilesOfDifferentLengthsIsRefusedUnlessForced)
         {QStringLiteral("copy"), QStringLiteral("RUN.cvt"), QStringLiteral("COPY.cvt")},
         {QStringLiteral("print"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("OUT.pdf")},
         {QStringLiteral("stats"), QStringLiteral("RUN.cvt")},
+        {QStringLiteral("report"), QStringLiteral("RUN.cvt"), QStringLiteral("-o"), QStringLiteral("R.pdf")},
     };
     for (const QStringList& args : commands) {
         CliResult refused = RunCli(args, dir.path());

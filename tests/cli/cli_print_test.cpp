@@ -404,3 +404,47 @@ TEST_F(CliPrint, ProgressOnATerminalAndStopBySignal)
     EXPECT_TRUE(stopped.byTerminal.contains("stopped; no PDF file was written")) << stopped.byTerminal.constData();
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("S.pdf"))));
 }
+
+// --limits: each limit a dashed line across the plot and nothing else
+// changed while every sample lies inside; a channel the set lacks is a
+// usage error.
+TEST_F(CliPrint, PlotDrawsTheLimitsGiven)
+{
+    const QString strSet = Set("RUN", 300);  // channel 1 from 7.00 to 9.99
+    const auto plot = [&](const QString& strOut, QStringList extra) {
+        const CliResult r = RunCli(QStringList{QStringLiteral("plot"), strSet, QStringLiteral("-o"), strOut,
+                                               QStringLiteral("--ymin"), QStringLiteral("0"), QStringLiteral("--ymax"),
+                                               QStringLiteral("20")} + extra,
+                                   Dir());
+        EXPECT_EQ(r.nExit, 0) << r.strErr.toStdString();
+        return QImage(m_dir.filePath(strOut));
+    };
+    const QImage plain = plot(QStringLiteral("A.png"), {});
+    const QImage lined = plot(QStringLiteral("B.png"), {QStringLiteral("--limits"), QStringLiteral("1:2:18")});
+    ASSERT_EQ(plain.size(), lined.size());
+    QList<int> rows;  // rows where much of the plot's width changed
+    int nChanged = 0, nInLines = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < plain.width(); ++x)
+            n += plain.pixel(x, y) != lined.pixel(x, y);
+        nChanged += n;
+        if (n > 150) {
+            rows << y;
+            nInLines += n;
+        }
+    }
+    ASSERT_FALSE(rows.isEmpty());
+    // Two lines (a pen may take two rows), a tenth of the axis from its ends.
+    EXPECT_GE(rows.size(), 2);
+    EXPECT_LE(rows.size(), 4);
+    EXPECT_GT(rows.last() - rows.first(), 150);
+    EXPECT_GT(nInLines, nChanged * 9 / 10);
+
+    const CliResult r = RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("C.png"),
+                                QStringLiteral("--limits"), QStringLiteral("3:1:2")},
+                               Dir());
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_TRUE(r.strErr.contains(QStringLiteral("the set has no channel 3"))) << r.strErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("C.png"))));
+}

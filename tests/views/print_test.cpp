@@ -476,6 +476,41 @@ TEST(PrintCommandsTest, FailedAndStoppedJobsTellTheUserAndLeaveNoFile)
     EXPECT_TRUE(t.ui.m_messages[1].endsWith(QStringLiteral("\nno-such-printer-7p")));
 }
 
+// The report: one page through the print dialog, over the range the graph
+// shows (the whole set from the table) and the view's limits.
+TEST(PrintCommandsTest, ReportPrintsOnePageOfTheRangeShownWithTheLimits)
+{
+    PrintCommands t;
+    t.View().State().m_limits[1] = CChannelLimits{1, 1, 1, -5.0, 5.0};
+    t.pScript->bAccept = 0;
+    t.View().OnCommand(ID_REPORT_PRINT);
+    EXPECT_EQ(t.pScript->nMin, 1);
+    EXPECT_EQ(t.pScript->nMax, 1);
+    EXPECT_FALSE(QFileInfo::exists(t.pScript->strPdf));
+    t.pScript->bAccept = 1;
+    t.View().OnCommand(ID_REPORT_PRINT);
+    EXPECT_EQ(PdfPages(t.pScript->strPdf), 1);
+    const auto text = [&] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), t.pScript->strPdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    QString str = text();
+    EXPECT_TRUE(str.contains(QStringLiteral("データ数 120 "))) << str.toStdString();
+    EXPECT_TRUE(str.contains(QStringLiteral(" -5 5 "))) << str.toStdString();
+    EXPECT_TRUE(str.contains(QStringLiteral("不合格")));
+
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    ASSERT_EQ(t.View().SetRangeEnd(0, 80), 0);
+    ASSERT_EQ(t.View().SetRangeStart(0, 20), 0);
+    t.View().OnCommand(ID_REPORT_PRINT);
+    str = text();
+    EXPECT_TRUE(str.contains(QStringLiteral("61 (データ 20-80 / 全 120)"))) << str.toStdString();
+    EXPECT_TRUE(t.ui.m_messages.empty());
+}
+
 // Qt's own dialogs, closed by a timer as a user would: the preview draws its
 // pages, a cancelled print dialog prints nothing.
 TEST(PrintCommandsTest, QtDialogsOpenDrawAndClose)

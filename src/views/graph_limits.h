@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis/limits.h"
-#include "views/graph_painter.h"
+#include "views/graph_layout.h"
 
 #include <utility>
 #include <vector>

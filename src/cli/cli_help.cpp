@@ -79,8 +79,9 @@ const CCommandHelp kCommands[] = {
         "                                 draw the graph as the window shows it (96 dpi);\n"
         "                                 records N..M (M may pass the last record), value\n"
         "                                 axis V..V; --width/--height: the largest graph\n"
-        "                                 that fits a picture of that many pixels; the\n"
-        "                                 limits as dashed lines, stretches outside marked\n"},
+        "                                 that fits a picture of that many pixels; limits\n"
+        "                                 (else those kvpc keeps for the set) as dashed\n"
+        "                                 lines, the stretches outside marked\n"},
     {"stats", true, true,
         "  stats SET [--first N] [--last M] [--limits CH:LO:HI,...] [--mkt-dh KJ] [--json]\n"
         "        [--force]\n"

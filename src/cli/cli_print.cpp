@@ -217,8 +217,8 @@ int RunPlot(const QStringList& argList)
     if (!v.Open(rest[0], nSize))
         return EXIT_FAILED;
     CKVPCView& view = *v.pView;
-    // The limits given, and only those: the picture does not depend on
-    // what the desktop program keeps for the set.
+    // The limits given replace those the desktop program keeps for the set
+    // (which the view has, as the window would show them).
     CChannelLimits limits[9];
     QString strError;
     if (!strLimits.isNull() && !ParseLimitsSpec(strLimits, v.doc, limits, &strError))
@@ -291,7 +291,8 @@ int RunPlot(const QStringList& argList)
     // The largest graph that fits the pixels asked for.
     if (bSized)
         FitGraphImage(view, image);
-    std::copy(std::begin(limits), std::end(limits), std::begin(view.State().m_limits));
+    if (!strLimits.isNull())
+        std::copy(std::begin(limits), std::end(limits), std::begin(view.State().m_limits));
     if (WriteGraphFile(view, strOut, image) != GRAPH_FILE_DONE) {
         PrintErr(QStringLiteral("kvpc-cli: %1: cannot be written").arg(QDir::toNativeSeparators(strOut)));
         return EXIT_FAILED;

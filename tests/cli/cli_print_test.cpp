@@ -1,6 +1,7 @@
 // kvpc-cli print and plot end to end: the pages of real PDF files (counted by
 // pdfinfo), the stored page layout, images that decode, and the usage and
 // failure exits. The commands pick Qt's offscreen platform themselves.
+#include "analysis/limits.h"
 #include "cli_fixture.h"
 #include "platform/settings.h"
 #include "store/set_fixture.h"
@@ -440,6 +441,16 @@ TEST_F(CliPrint, PlotDrawsTheLimitsGiven)
     EXPECT_LE(rows.size(), 4);
     EXPECT_GT(rows.last() - rows.first(), 150);
     EXPECT_GT(nInLines, nChanged * 9 / 10);
+
+    // Without --limits the plot shows those kept for the set, as the window
+    // would; --limits replaces them.
+    CChannelLimits kept[9];
+    kept[1] = CChannelLimits{1, 1, 1, 2, 18};
+    SaveSetLimits(strSet, kept);
+    EXPECT_EQ(plot(QStringLiteral("D.png"), {}), lined);
+    EXPECT_EQ(plot(QStringLiteral("E.png"), {QStringLiteral("--limits"), QStringLiteral("2:-100:")}), plain);
+    const CChannelLimits none[9];
+    SaveSetLimits(strSet, none);
 
     const CliResult r = RunCli({QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("C.png"),
                                 QStringLiteral("--limits"), QStringLiteral("3:1:2")},

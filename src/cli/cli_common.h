@@ -103,6 +103,9 @@ int RunErase(const QStringList& args);
 int RunConditions(const QStringList& args);
 int RunMonitor(const QStringList& args);
 int RunStats(const QStringList& args);
+int RunEdit(const QStringList& args);
+int RunHistory(const QStringList& args);
+int RunVerify(const QStringList& args);
 
 // The range, limits and activation energy of stats and report: taken as
 // texts first, checked against the open set (usage errors name what makes no

@@ -64,8 +64,9 @@ const CCommandHelp kCommands[] = {
         "                                 exports the set as the automatic text export does;\n"
         "                                 prints the set's path and record count on stdout\n"},
     {"copy", true, false,
-        "  copy SET NEWSET [--force]      copy a data set (Save As); NEWSET named .cvt, an\n"
-        "                                 existing set there replaced as one\n"},
+        "  copy SET NEWSET [--force]      copy a data set (Save As) with its edit history;\n"
+        "                                 NEWSET named .cvt, an existing set there replaced\n"
+        "                                 as one\n"},
     {"print", true, false,
         "  print SET -o OUT.pdf [--mode table|graph] [--cursor N] [--size PERCENT]\n"
         "        [--force]\n"
@@ -94,6 +95,19 @@ const CCommandHelp kCommands[] = {
         "                                 against the limits (pass or fail), the graph of\n"
         "                                 records N..M with the limit lines, the edit\n"
         "                                 history and lines to sign\n"},
+    {"edit", false, false,
+        "  edit SET --record N --channel C --value TEXT [--reason TEXT] [--user NAME]\n"
+        "                                 change one sample as the table does (TEXT: a number\n"
+        "                                 with the channel's decimals, open or short) and add\n"
+        "                                 the change to the set's history (--user: instead of\n"
+        "                                 the login name)\n"},
+    {"history", true, false,
+        "  history SET [--json]           list the changes in the set's edit history (--json:\n"
+        "                                 as a JSON array of objects)\n"},
+    {"verify", true, false,
+        "  verify SET                     check the set against its edit history: exit 0 and\n"
+        "                                 \"verified\", 1 naming each member that differs or\n"
+        "                                 the line where the chain breaks, 2 \"no history\"\n"},
     {"sim", false, true,
         "  sim [--model M] [KEY=VALUE...] --pty\n"
         "                                 serve the logger emulator on a pseudo-terminal;\n"

@@ -129,5 +129,11 @@ static int RunCommand(int argc, char** argv)
         return RunMonitor(args);
     if (strCommand == QLatin1String("stats"))
         return RunStats(args);
+    if (strCommand == QLatin1String("edit"))
+        return RunEdit(args);
+    if (strCommand == QLatin1String("history"))
+        return RunHistory(args);
+    if (strCommand == QLatin1String("verify"))
+        return RunVerify(args);
     return Usage(QStringLiteral("unknown command \"%1\"").arg(strCommand));
 }

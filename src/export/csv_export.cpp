@@ -5,6 +5,7 @@
 #include "store/data_files.h"
 #include "store/document.h"
 #include "store/fast_text.h"
+#include "store/set_history.h"
 #include "store/value_format.h"
 
 #include <QFileInfo>
@@ -127,7 +128,11 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
     for (int ch = 1; ch <= 8; ++ch)
         if (bChannel[ch])
             add(CsvField(CsvChannelName(doc, ch)));
+    add("edited");
     byHeader += "\r\n";
+    // The channels whose sample of a record the history says was changed.
+    CEditedCells edited;
+    edited.Load(doc.m_strFileName);
 
     ui.BeginWaitCursor();
     CExportStream stream(doc, ui);
@@ -158,6 +163,19 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
             const int nRaw = stream.Sample(ch, k);
             if (!IsMarkCode(nRaw))
                 p += AppendFixed(p, RawValue(nRaw), nDecimals[ch]);
+        }
+        if (nFields)
+            *p++ = ',';
+        if (const unsigned nMask = edited.IsEmpty() ? 0u : edited.MaskAt(j)) {
+            int bFirst = 1;
+            for (int ch = 1; ch <= 8; ++ch) {
+                if (!(nMask >> ch & 1u))
+                    continue;
+                if (!bFirst)
+                    *p++ = '+';
+                *p++ = char('0' + ch);
+                bFirst = 0;
+            }
         }
         return p;
     });

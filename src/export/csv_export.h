@@ -2,7 +2,9 @@
 // RFC 4180 CSV in UTF-8, lines ending in CR LF, a header row ("point",
 // "time", "1ch [°C]", "5ch [mV]" …), the time as ISO 8601 local time with
 // its offset from UTC (2009-12-23T14:05:00+09:00), values as plain
-// fixed-point numbers (23.5, -0.05), open and short marks as empty fields.
+// fixed-point numbers (23.5, -0.05), open and short marks as empty fields,
+// and a last column "edited": the channels whose sample of the record the
+// set's history says was changed, joined by "+" ("2+5"; empty otherwise).
 #pragma once
 
 #include "export/text_export.h"

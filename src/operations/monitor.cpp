@@ -9,6 +9,7 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
+#include "store/set_history.h"
 #include "store/set_journal.h"
 #include "operations/acquisition_set.h"
 #include "store/value_format.h"
@@ -414,6 +415,7 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
         QString strTimePath = m_doc.m_strFileName;
         if (!strTimePath.isEmpty())
             strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
+        StartHistoryOf(m_doc);
         m_doc.OpenDocumentFile(strTimePath);
     } else {
         // No point: nothing was written; the set open before comes back.

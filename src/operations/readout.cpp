@@ -9,6 +9,7 @@
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
+#include "store/set_history.h"
 #include "store/set_journal.h"
 #include "store/set_writer.h"
 #include "operations/acquisition_set.h"
@@ -136,6 +137,9 @@ void CReadOut::FinishSet()
     m_doc.m_nRecordCount = m_nWritten;
     if (m_writer.Finish() != FILE_OK && m_strFileError.isEmpty())
         m_strFileError = m_writer.ErrorText();
+    // The set as it now stands begins its edit history.
+    if (m_nWritten > 0 && m_writer.IsInPlace())
+        StartHistoryOf(m_doc);
     m_bBegun = 0;
 }
 

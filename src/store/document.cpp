@@ -36,7 +36,6 @@ CKVPCDoc::CKVPCDoc()
         m_nHeaderMax[i] = 0;
         m_nHeaderMin[i] = 0;
         m_nSensorCode[i] = 0;
-        m_bChannelEdited[i] = 0;
         m_nWindowRead[i] = SET_WINDOW;
     }
     for (int i = 0; i < 10; ++i) {
@@ -105,7 +104,6 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
     m_nWindowStart = 0;
     m_nTopRecord = 0;
     for (int i = 0; i < SET_FILES; ++i) {
-        m_bChannelEdited[i] = 0;
         m_nWindowRead[i] = SET_WINDOW;
         LoadWindow(i);
     }

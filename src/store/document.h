@@ -81,9 +81,6 @@ public:
     // records they stand for. SET_WINDOW when the whole window is good; an
     // acquisition writing its own windows leaves it there. Use SlotRead.
     int m_nWindowRead[SET_FILES];
-    // Channels whose window holds edited cells (set by StoreEditedSample; the
-    // numeric table writes them back and clears them).
-    int m_bChannelEdited[SET_FILES];
 
     // ---- data set files ----
     // Opens the set named by any of its members. 0 when the path cannot be
@@ -174,8 +171,6 @@ public:
     int FormatCountText(int64_t nValue, int d = 0);
     // m_strEdit as a fixed-point integer, FIXED_INVALID when not a number.
     int ParseFixed(int d) const;
-    // m_strEdit into slot k of channel ch; 1 stored, 0 nothing stored.
-    int StoreEditedSample(int ch, int k);
     // The table's column heading of channel ch ("1ch ﾟC"); the digit only
     // for a channel inside nLow..nHigh.
     QString ChannelLabelText(int ch, int nLow, int nHigh) const;

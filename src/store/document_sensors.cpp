@@ -180,31 +180,6 @@ int CKVPCDoc::ParseFixed(int d) const
     return ParseFixedText(m_strEdit, d);
 }
 
-int CKVPCDoc::StoreEditedSample(int ch, int k)
-{
-    if (ch < 1 || ch > 8 || k < 0 || k >= SET_WINDOW)
-        return 0;
-    int nValue;
-    if (m_strEdit.isEmpty()) {
-        nValue = 0;
-    } else if (m_strEdit[0] == QLatin1Char('o') || m_strEdit[0] == QLatin1Char('O')) {
-        nValue = RAW_OPEN;
-    } else if (m_strEdit[0] == QLatin1Char('s') || m_strEdit[0] == QLatin1Char('S')) {
-        nValue = RAW_SHORT;
-    } else {
-        nValue = ParseFixed(m_nDecimals[ch]);
-        if (nValue == FIXED_INVALID)
-            return 0;
-        // A value a sample cannot hold would wrap, and one in the open or
-        // short ranges would turn into a sensor mark: neither is stored.
-        if (nValue < -32512 || nValue > 32511)
-            return 0;
-    }
-    m_sampleWindow[ch][k] = int16_t(uint16_t(nValue));
-    m_bChannelEdited[ch] = 1;
-    return 1;
-}
-
 QString CKVPCDoc::Text() const
 {
     return FromCp932(m_szText, int(strnlen(m_szText, sizeof m_szText)));

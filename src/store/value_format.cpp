@@ -165,6 +165,29 @@ int ParseFixedText(const QString& strText, int d)
     return int(nValue);
 }
 
+int EditedSampleValue(const QString& strText, int d, int16_t* pnRaw)
+{
+    // Nothing typed is no value: the cell keeps its sample.
+    if (strText.isEmpty())
+        return 0;
+    int nValue;
+    if (strText[0] == QLatin1Char('o') || strText[0] == QLatin1Char('O')) {
+        nValue = RAW_OPEN;
+    } else if (strText[0] == QLatin1Char('s') || strText[0] == QLatin1Char('S')) {
+        nValue = RAW_SHORT;
+    } else {
+        nValue = ParseFixedText(strText, d);
+        if (nValue == FIXED_INVALID)
+            return 0;
+        // A value a sample cannot hold would wrap, and one in the open or
+        // short ranges would turn into a sensor mark: neither is taken.
+        if (nValue < -32512 || nValue > 32511)
+            return 0;
+    }
+    *pnRaw = int16_t(uint16_t(nValue));
+    return 1;
+}
+
 // ---- local time ----
 
 int LocalTimeParts(int64_t nTime, int* pnYear, int* pnMonth, int* pnDay, int* pnHour,

@@ -62,6 +62,12 @@ QString ProgressText(int64_t n, int64_t nOf);
 // FIXED_INVALID (0x8000).
 int ParseFixedText(const QString& strText, int d);
 
+// The sample a text typed into a table cell stands for: one starting with
+// "o" or "O" the open mark, with "s" or "S" the short mark, else a number
+// with d decimals inside the range of a sample outside the two marks. 1 and
+// *pnRaw, or 0 for an empty text or one that is none of these.
+int EditedSampleValue(const QString& strText, int d, int16_t* pnRaw);
+
 // A measuring period as the conditions show it: "125ｍ秒", "20秒", "10分",
 // "2時間" (whole units, rounded down).
 QString PeriodText(uint32_t nPeriodMs);

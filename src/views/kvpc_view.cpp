@@ -102,8 +102,6 @@ void CKVPCView::OnDestroyView()
     m_bDestroyed = true;
     // A run still on is finished with what it has.
     m_graph.MonitorHost().AbortForDestroy();
-    if (m_state.m_nViewMode == VIEW_TABLE)
-        m_table.WriteBackEditedChannels();
     if (m_state.m_bCursorDrag) {
         m_pUi->RestoreArrowCursor();
         releaseMouse();
@@ -378,8 +376,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             SetCursorPos(0, 0);
     };
     if (doc.m_nDataState == DATA_LOADED) {
-        // Edits of what was shown before are not this set's to take back.
-        m_table.ClearUndo();
+        // Edits of what was shown before are not this set's to take back;
+        // the set's own edited samples come from its history.
+        m_table.OnSetLoaded();
         // All windows from record 0, so that whatever is drawn next matches.
         doc.LoadWindowsAt(0);
         m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;

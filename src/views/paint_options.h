@@ -22,16 +22,21 @@ enum {
 // Width in logical units that stands for the one-pixel pen off screen.
 enum { HAIRLINE_WIDTH = 4 };
 
+class CEditedCells;
+
 struct CPaintOptions {
     int nTarget = TARGET_SCREEN;
     int bNoZeroWidthPens = 0;
     int nTraceDrawing = TRACES_AUTO;
+    // Samples the set's history marks as edited (the table shows them in
+    // their own colour); none when null.
+    const CEditedCells* pEdited = nullptr;
 
-    static CPaintOptions Screen() { return CPaintOptions{TARGET_SCREEN, 0, TRACES_AUTO}; }
+    static CPaintOptions Screen() { return CPaintOptions{TARGET_SCREEN, 0, TRACES_AUTO, nullptr}; }
     // Paper and PDF: print colours and line kinds.
-    static CPaintOptions Print() { return CPaintOptions{TARGET_PRINT, 1, TRACES_AUTO}; }
+    static CPaintOptions Print() { return CPaintOptions{TARGET_PRINT, 1, TRACES_AUTO, nullptr}; }
     // An image file of what the window shows: screen colours.
-    static CPaintOptions Image() { return CPaintOptions{TARGET_SCREEN, 1, TRACES_AUTO}; }
+    static CPaintOptions Image() { return CPaintOptions{TARGET_SCREEN, 1, TRACES_AUTO, nullptr}; }
 
     // A pen as asked for, thin pens widened to the hairline where zero-width
     // pens are not wanted.

@@ -4,15 +4,16 @@
 #include "views/table_controller.h"
 
 #include "platform/gui_draw_context.h"
+#include "analysis/history.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
+#include "store/value_format.h"
 #include "views/numeric_table.h"
 #include "views/paint_options.h"
 #include "views/view_host.h"
 #include "views/view_keys.h"
 #include "views/view_state.h"
 
-#include <QDir>
 #include <algorithm>
 
 CTableController::CTableController(CKVPCDoc& doc, CViewState& st, CUiServices& ui, CViewHost& host)
@@ -24,7 +25,9 @@ void CTableController::Paint(CDrawContext& dc)
 {
     // The table always stands at the window's top-left corner.
     dc.SetViewportOrg(0, 0);
-    m_layout = DrawTable(m_doc, m_state, dc, CPaintOptions::Screen());
+    CPaintOptions opt = CPaintOptions::Screen();
+    opt.pEdited = &m_edited;
+    m_layout = DrawTable(m_doc, m_state, dc, opt);
     m_state.m_nSampleWidth = m_layout.nSampleWidth;
     m_state.m_nSampleHeight = m_layout.nSampleHeight;
     m_host.ShowTableScrollPositions();
@@ -52,23 +55,26 @@ void CTableController::MoveTopRecord(uint32_t nNewTop)
     m_doc.m_nTopRecord = nNewTop;
 }
 
-int CTableController::WriteBackEditedChannels()
+void CTableController::OnSetLoaded()
 {
-    CKVPCDoc& doc = m_doc;
-    int nResult = 1;
-    for (int ch = 1; ch <= 8; ++ch) {
-        if (!doc.m_bChannelEdited[ch])
-            continue;
-        doc.m_bChannelEdited[ch] = 0;
-        if (doc.WriteWindow(ch) == FILE_OK)
-            continue;
-        // What the file holds is what the table shows: the window is read
-        // back from it.
-        nResult = 0;
-        doc.LoadWindow(ch);
-        ReportWriteFailure(ch);
-    }
-    return nResult;
+    m_undo.Clear();
+    m_edited.Load(m_doc.m_strFileName);
+}
+
+int CTableController::Change(int ch, uint32_t nRecord, int16_t nRaw, const char* pszSource, int16_t* pnBefore)
+{
+    CSampleEdit edit;
+    edit.nChannel = ch;
+    edit.nRecord = nRecord;
+    edit.nRaw = nRaw;
+    edit.strSource = QString::fromLatin1(pszSource);
+    QString strError;
+    const int nResult = ChangeSample(m_doc, edit, pnBefore, &strError);
+    if (nResult == EDIT_DONE)
+        m_edited.Load(m_doc.m_strFileName);
+    if (nResult == EDIT_FAILED)
+        ReportWriteFailure(strError);
+    return nResult == EDIT_DONE || nResult == EDIT_UNCHANGED;
 }
 
 int CTableController::OnUndo()
@@ -84,10 +90,9 @@ int CTableController::OnUndo()
         m_undo.Clear();
         return 0;
     }
-    if (doc.WriteSampleAt(edit.nChannel, edit.nRecord, edit.nBefore) != FILE_OK) {
+    if (!Change(edit.nChannel, edit.nRecord, edit.nBefore, "undo", nullptr)) {
         // The file keeps the edited sample; the edit can be taken back later.
         m_undo.Restore(edit);
-        ReportWriteFailure(edit.nChannel);
         return 0;
     }
     // Show the sample taken back: its record among the rows, its column
@@ -107,10 +112,9 @@ int CTableController::OnUndo()
     return 1;
 }
 
-void CTableController::ReportWriteFailure(int ch)
+void CTableController::ReportWriteFailure(const QString& strWhy)
 {
-    m_ui.MessageBox(QStringLiteral("修正した値をファイルに書き込めません。\n") +
-                      QDir::toNativeSeparators(m_doc.MemberPath(ch)));
+    m_ui.MessageBox(QStringLiteral("修正した値をファイルに書き込めません。\n") + strWhy);
 }
 
 void CTableController::DropSelection()
@@ -255,23 +259,17 @@ int CTableController::OnKeyDown(int nKey)
         m_host.Redraw();
         return 1;
     case VK_RETURN: {
+        // Only a text the table takes is stored; nothing typed, or a text it
+        // rejects, leaves the sample as it is and moves on.
         const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
-        const int64_t nSlot = int64_t(m_state.m_nSelRow) + doc.m_nTopRecord - doc.m_nWindowStart - 1;
-        if (ch >= 1 && ch <= 8 && nSlot >= 0 && nSlot < SET_WINDOW) {
-            const int16_t nBefore = doc.m_sampleWindow[ch][nSlot];
-            if (doc.StoreEditedSample(ch, int(nSlot)) == 1) {
-                doc.m_bChannelEdited[ch] = 0;
-                if (doc.WriteWindow(ch) != FILE_OK) {
-                    // Not stored: the cell goes back to what the file holds.
-                    doc.m_sampleWindow[ch][nSlot] = nBefore;
-                    ReportWriteFailure(ch);
-                } else {
-                    m_undo.Push(CTableEdit{doc.m_strFileName, ch, doc.m_nWindowStart + uint32_t(nSlot), nBefore,
-                                           doc.m_sampleWindow[ch][nSlot]});
-                }
-            }
+        const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.m_nTopRecord - 1;
+        int16_t nRaw = 0;
+        if (ch >= 1 && ch <= 8 && nRecord < doc.m_nRecordCount &&
+            EditedSampleValue(doc.m_strEdit, doc.m_nDecimals[ch], &nRaw)) {
+            int16_t nBefore = 0;
+            if (Change(ch, uint32_t(nRecord), nRaw, "table", &nBefore))
+                m_undo.Push(CTableEdit{doc.m_strFileName, ch, uint32_t(nRecord), nBefore, nRaw});
         }
-        WriteBackEditedChannels();
         SelectionDown();
         break;
     }

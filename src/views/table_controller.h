@@ -3,7 +3,7 @@
 // undo of edits) and the table's rules over the view state and the
 // document: paging the document's windows to the top record, the scroll
 // codes, the selected cell, typed values written straight to the channel
-// file, Ctrl+Z.
+// file and its history, Ctrl+Z, and which samples the history marks edited.
 //
 // The table is always drawn from the window's top-left corner; the scroll
 // bars are its own controls (the vertical one on a 0..450 scale over the
@@ -13,6 +13,7 @@
 
 #include "views/table_painter.h"
 #include "views/table_undo.h"
+#include "store/set_history.h"
 
 #include <cstdint>
 
@@ -35,8 +36,10 @@ public:
     // The command "数値の表示": the table from the top (from the cursor's
     // record with the value cursor on).
     void ShowTable();
-    // A new set is shown: its edits are not the old one's to take back.
-    void ClearUndo() { m_undo.Clear(); }
+    // A new set is shown: its edits are not the old one's to take back, and
+    // its edited samples are read from its history.
+    void OnSetLoaded();
+    const CEditedCells& EditedCells() const { return m_edited; }
 
     // Input, in pixels of the window's client area.
     void OnLButtonDown(QPoint ptPixel);
@@ -46,13 +49,12 @@ public:
     void OnVScroll(int nCode, int nPos);
     void OnHScroll(int nCode);
 
-    // Edited cells written back to their channel files (leaving the table);
-    // 1 all written, 0 a write failed (told to the user, the window reread).
-    int WriteBackEditedChannels();
-
 private:
     void MoveTopRecord(uint32_t nNewTop);
-    void ReportWriteFailure(int ch);
+    // The sample through the one sample-change function; 1 changed or
+    // unchanged, 0 not written (told to the user).
+    int Change(int ch, uint32_t nRecord, int16_t nRaw, const char* pszSource, int16_t* pnBefore);
+    void ReportWriteFailure(const QString& strWhy);
     void SelectionDown();
     void SelectionUp();
     void DropSelection();
@@ -62,5 +64,6 @@ private:
     CUiServices& m_ui;
     CViewHost& m_host;
     CTableUndo m_undo;
+    CEditedCells m_edited;
     CTableLayout m_layout;
 };

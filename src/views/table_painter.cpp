@@ -6,12 +6,15 @@
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
 #include "store/record_cursor.h"
+#include "store/set_history.h"
 #include "store/value_format.h"
 
 namespace {
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kSilver = qRgb(192, 192, 192);
+// The text of a sample the history marks as edited.
+const QRgb kEditedText = qRgb(204, 0, 102);
 
 // First n characters of a text field of the document (code page 932 bytes).
 QString Field(const char* psz, int nMax)
@@ -113,12 +116,16 @@ CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CView
                 continue;
             }
             const QString str = SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
+            const int bEdited = opt.pEdited && opt.pEdited->IsEdited(ch, r);
+            const QRgb rgbText = bEdited ? dc.SetTextColor(kEditedText) : 0;
             // A text that needs all seven places ("  short", "-1234.5") is
             // shown whole, moved left by half a digit to stay in its cell.
             if (str.size() > 6 && str[6] != QLatin1Char(' '))
                 dc.TextOut(int(x - g.u / 2), -g.RowTextTop(j), str.left(7));
             else
                 dc.TextOut(x, -g.RowTextTop(j), str.left(6));
+            if (bEdited)
+                dc.SetTextColor(rgbText);
         }
     }
 

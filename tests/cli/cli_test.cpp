@@ -173,7 +173,7 @@ TEST(Cli, ReadOutExportInfoCopy)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     const QList<QByteArray> csvLines = c.readAll().split('\n');
     EXPECT_EQ(csvLines.size(), 32);  // header, 30 records, nothing after the last CR LF
-    EXPECT_EQ(csvLines[0], QByteArray("point,time,5ch [mV]\r"));
+    EXPECT_EQ(csvLines[0], QByteArray("point,time,5ch [mV],edited\r"));
 
     CliResult i = RunCli({QStringLiteral("info"), QStringLiteral("RUN.cvt")}, d);
     ASSERT_EQ(i.nExit, 0);

@@ -103,12 +103,14 @@ TEST_F(CsvFixture, ReadsBackAsTheSameValuesAsTheTextExport)
     ASSERT_EQ(rows.size(), 291);
     EXPECT_EQ(QString::fromUtf8(rows[0]),
               QStringLiteral("point\x1ftime\x1f" "1ch [°C]\x1f" "2ch [°C]\x1f" "3ch [°C]\x1f" "4ch [°C]\x1f"
-                             "5ch [mV]\x1f" "6ch [mV]\x1f" "7ch [mV]\x1f" "8ch [mV]"));
+                             "5ch [mV]\x1f" "6ch [mV]\x1f" "7ch [mV]\x1f" "8ch [mV]\x1f" "edited"));
     int nMarks = 0;
     for (int r = 0; r < tsv.size(); ++r) {
         const QList<QByteArray> want = tsv[r].split('\t');
         const QList<QByteArray> got = rows[r + 1].split('\x1f');
-        ASSERT_EQ(got.size(), want.size()) << r;
+        // The channels, then the edited column (empty: a set without edits).
+        ASSERT_EQ(got.size(), want.size() + 1) << r;
+        EXPECT_EQ(got.back(), QByteArray()) << r;
         EXPECT_EQ(got[0], want[0]) << r;
         EXPECT_EQ(got[1], want[1]) << r;
         for (int k = 2; k < want.size(); ++k) {
@@ -139,8 +141,8 @@ TEST_F(CsvFixture, ColumnsRangeAndRefusals)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = Split(f.readAll(), "\n");
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QByteArray("time,5ch [mV]\r"));
-    static const QRegularExpression reTime(QStringLiteral("^2009-12-23T\\d\\d:\\d\\d:\\d\\d\\+09:00,[0-9.-]+\r$"));
+    EXPECT_EQ(lines[0], QByteArray("time,5ch [mV],edited\r"));
+    static const QRegularExpression reTime(QStringLiteral("^2009-12-23T\\d\\d:\\d\\d:\\d\\d\\+09:00,[0-9.-]+,\r$"));
     EXPECT_TRUE(QString::fromUtf8(lines[1]).contains(reTime)) << lines[1].toStdString();
 
     // The set's own files are never the output; a range outside the set

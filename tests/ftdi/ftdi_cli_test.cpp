@@ -64,6 +64,9 @@ QByteArray SetBytes(const QString& strDir)
     QByteArray by;
     const QStringList names = QDir(strDir).entryList(QDir::Files, QDir::Name);
     for (const QString& strName : names) {
+        // The edit history holds the time of its read-out.
+        if (strName.endsWith(QLatin1Char('h')))
+            continue;
         QFile f(QDir(strDir).filePath(strName));
         if (f.open(QIODevice::ReadOnly))
             by += strName.toUtf8() + '\n' + f.readAll();

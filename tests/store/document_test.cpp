@@ -170,9 +170,7 @@ TEST_F(DocTest, EditedWindowGoesBackToItsPlace)
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
     m_doc.m_nWindowStart = 512;
     ASSERT_EQ(m_doc.LoadWindow(2), 1);
-    m_doc.m_strEdit = "12.34";
-    ASSERT_EQ(m_doc.StoreEditedSample(2, 87), 1);
-    EXPECT_EQ(m_doc.m_bChannelEdited[2], 1);
+    m_doc.m_sampleWindow[2][87] = 1234;
     ASSERT_EQ(m_doc.WriteWindow(2), 1);
     QByteArray by = ReadBytes(Member(m_strSet, 2));
     ASSERT_EQ(by.size(), 256 + 2 * 600);  // not extended past the set

@@ -83,29 +83,21 @@ TEST(ValueFormat, ParseFixed)
     }
 }
 
-TEST(ValueFormat, StoreEditedSample)
+TEST(ValueFormat, EditedSampleValue)
 {
-    struct Case { const char* psz; int d; int bStored; int nRaw; };
+    struct Case { const char* psz; int d; int bTaken; int nRaw; };
     const Case cases[] = {
-        {"", 1, 1, 0},            {"o", 1, 1, 0x8000},     {"Open", 2, 1, 0x8000},
+        {"", 1, 0, 0},            {"o", 1, 1, 0x8000},     {"Open", 2, 1, 0x8000},
         {"s", 0, 1, 0x7F00},      {"SHORT", 1, 1, 0x7F00}, {"12.3", 2, 1, 1230},
         {"-325.12", 2, 1, -32512}, {"325.11", 2, 1, 32511}, {"1a", 2, 0, 0},
         {"325.12", 2, 0, 0},      {"400", 2, 0, 0},        {"-325.13", 2, 0, 0},
-        {"32768", 0, 0, 0},       {"-32768", 0, 0, 0},
+        {"32768", 0, 0, 0},       {"-32768", 0, 0, 0},     {"0", 2, 1, 0},
     };
     for (const Case& c : cases) {
-        CKVPCDoc doc;
-        doc.m_nDecimals[3] = c.d;
-        doc.m_sampleWindow[3][10] = 4321;
-        doc.m_strEdit = QString::fromUtf8(c.psz);
-        EXPECT_EQ(doc.StoreEditedSample(3, 10), c.bStored) << c.psz;
-        EXPECT_EQ(doc.m_bChannelEdited[3], c.bStored) << c.psz;
-        EXPECT_EQ(doc.SampleAt(3, 10), c.bStored ? int16_t(c.nRaw) : 4321) << c.psz;
+        int16_t nRaw = 4321;
+        EXPECT_EQ(EditedSampleValue(QString::fromUtf8(c.psz), c.d, &nRaw), c.bTaken) << c.psz;
+        EXPECT_EQ(nRaw, c.bTaken ? int16_t(c.nRaw) : 4321) << c.psz;
     }
-    CKVPCDoc doc;
-    doc.m_strEdit = "1";
-    for (auto [ch, k] : {std::pair{0, 0}, {9, 0}, {1, -1}, {1, 256}})
-        EXPECT_EQ(doc.StoreEditedSample(ch, k), 0);
 }
 
 // ---- models, channels, sensors ----

@@ -2,6 +2,7 @@
 // display sizes, row and cell texts, paging at window boundaries, hidden
 // columns, the scroll codes, and cell editing with the bytes on disk.
 #include "view_fixture.h"
+#include "store/set_history.h"
 #include "views/numeric_table.h"
 
 #include <QCoreApplication>
@@ -295,7 +296,7 @@ TEST(NumericTableTest, EnteredValuesGoStraightToTheChannelFile)
         {"-0.05", -5, " -0.05"},
         {"o", int16_t(0x8000), "  open"},
         {"s", 0x7F00, "  short"},
-        {"", 0, "  0.00"},
+        {"", INT32_MIN, nullptr},  // nothing typed: nothing stored
         {"1.2.3", INT32_MIN, nullptr},
         {"99999", INT32_MIN, nullptr},
     };
@@ -311,7 +312,6 @@ TEST(NumericTableTest, EnteredValuesGoStraightToTheChannelFile)
         v.OnKeyDown(VK_RETURN);
         EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
         EXPECT_EQ(t.StoredSample(2, nRow - 1), c.nStored == INT32_MIN ? nBefore : c.nStored);
-        EXPECT_EQ(t.doc.m_bChannelEdited[2], 0);
         // The selection moved down one row either way.
         EXPECT_EQ(v.State().m_nSelRow, nRow + 1);
         if (c.pszShown) {
@@ -413,7 +413,6 @@ TEST(NumericTableTest, AFailedWriteSaysSoAndTheCellKeepsTheFilesValue)
     EXPECT_TRUE(t.ui.m_messages[0].contains(QStringLiteral("書き込めません")));
     EXPECT_FALSE(QFile::exists(strChannel));  // nothing was created
     EXPECT_EQ(t.doc.SampleAt(1, 1), fixture::SampleOf(1, 1));
-    EXPECT_EQ(t.doc.m_bChannelEdited[1], 0);
 }
 
 TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
@@ -456,7 +455,7 @@ TEST(NumericTableTest, UndoWritesTheReplacedBytesBackOneByOne)
     CKVPCView& v = t.View();
     const QString strMember = fixture::Member(t.strPath, 2);
     const QByteArray byOriginal = fixture::ReadBytes(strMember);
-    const char* const typed[] = {"12.5", "", "o", "s", "-3"};
+    const char* const typed[] = {"12.5", "0", "o", "s", "-3"};
     const int nEdits = 250;  // the table pages its window on the way down
     t.ClickCell(2, 1);
     for (int i = 0; i < nEdits; ++i) {
@@ -498,4 +497,53 @@ TEST(NumericTableTest, UndoWritesTheReplacedBytesBackOneByOne)
     t.Draw();
     EXPECT_EQ(v.OnTableUndo(), 0);
     EXPECT_EQ(fixture::ReadBytes(fixture::Member(strOther, 2)), byOther);
+}
+
+// An edit through the table and its undo each add a line to the set's
+// history; the edited sample is drawn in its own colour until taken back.
+TEST(NumericTableTest, EditsAndUndoGoIntoTheHistoryAndEditedSamplesAreMarked)
+{
+    ViewOnSet t(Records(20));
+    CKVPCView& v = t.View();
+    const auto colourAt = [&](int nColumn, int nRow) {
+        t.Draw();
+        for (const CRecordingDC::CItem& item : t.dc.m_items)
+            if (item.nKind == CRecordingDC::ITEM_TEXT && item.pts[0] == QPoint(1930 + 490 * (nColumn - 1), -(200 * nRow + 150)))
+                return item.rgbText;
+        return QRgb(1);
+    };
+    const QRgb rgbPlain = colourAt(2, 3);
+    const auto lines = [&] {
+        std::vector<CHistoryLine> l;
+        EXPECT_EQ(ReadSetHistory(t.strPath, &l, nullptr), HISTORY_OK);
+        return l;
+    };
+    t.ClickCell(2, 3);
+    t.Type("1.5");
+    v.OnKeyDown(VK_RETURN);
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[1].strSource, QStringLiteral("table"));
+    EXPECT_EQ(lines()[1].nRecord, 2u);
+    EXPECT_EQ(lines()[1].strAfter, QStringLiteral("1.50"));
+    EXPECT_NE(colourAt(2, 3), rgbPlain);
+    EXPECT_EQ(colourAt(1, 3), rgbPlain);
+    EXPECT_EQ(colourAt(2, 4), rgbPlain);
+    // Enter without typing moves on and writes nothing.
+    v.OnKeyDown(VK_RETURN);
+    EXPECT_EQ(lines().size(), 2u);
+
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    QCoreApplication::sendEvent(&v, &undo);
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[2].strSource, QStringLiteral("undo"));
+    EXPECT_EQ(lines()[2].nAfterRaw, uint16_t(fixture::SampleOf(2, 2)));
+    EXPECT_EQ(t.StoredSample(2, 2), fixture::SampleOf(2, 2));
+    EXPECT_EQ(colourAt(2, 3), rgbPlain);
+
+    // A set opened later shows its history's marks from the start.
+    t.ClickCell(1, 5);
+    t.Type("7");
+    v.OnKeyDown(VK_RETURN);
+    ASSERT_EQ(t.doc.OpenDocumentFile(t.strPath), 1);
+    EXPECT_NE(colourAt(1, 5), rgbPlain);
 }

@@ -37,6 +37,7 @@ install(FILES data/60-kvpc.rules DESTINATION lib/udev/rules.d)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/org.kvpc.kvpc.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${KV_QM} DESTINATION ${CMAKE_INSTALL_DATADIR}/kvpc/translations)
 install(FILES data/completion/kvpc-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The changelog as Debian keeps it: gzip -9 without a time stamp, so the
 # package is the same whenever it is built.

@@ -1,5 +1,6 @@
 #include "app/command_table.h"
 
+#include "platform/translation.h"
 #include "views/command_ids.h"
 
 const char* const APP_TITLE = "ＫＶ シリーズ用";
@@ -136,7 +137,7 @@ QString CommandString(int nId)
 {
     for (const CCommandString& c : kStrings)
         if (c.nId == nId)
-            return QString::fromUtf8(c.psz);
+            return Tr(c.psz);
     return QString();
 }
 

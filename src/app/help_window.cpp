@@ -1,5 +1,7 @@
 #include "app/help_window.h"
 
+#include "platform/translation.h"
+
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
@@ -8,7 +10,7 @@
 
 CHelpWindow::CHelpWindow(QWidget* pParent) : QDialog(pParent)
 {
-    setWindowTitle(QStringLiteral("ＫＶ シリーズ用 ヘルプ"));
+    setWindowTitle(Tr("ＫＶ シリーズ用 ヘルプ"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setOpenExternalLinks(false);
@@ -16,9 +18,9 @@ CHelpWindow::CHelpWindow(QWidget* pParent) : QDialog(pParent)
     if (f.open(QIODevice::ReadOnly))
         m_pBrowser->setHtml(QString::fromUtf8(f.readAll()));
     else
-        m_pBrowser->setPlainText(QStringLiteral("ヘルプの本文が見つかりません。"));
+        m_pBrowser->setPlainText(Tr("ヘルプの本文が見つかりません。"));
     QDialogButtonBox* pButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    pButtons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    pButtons->button(QDialogButtonBox::Close)->setText(Tr("閉じる"));
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::close);
     QVBoxLayout* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pBrowser);

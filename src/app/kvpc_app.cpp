@@ -8,6 +8,7 @@
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "views/kvpc_view.h"
 #include "views/print_job.h"
 
@@ -168,8 +169,8 @@ void CKVPCApp::OnFileOpen()
     // (the one used last time).
     const QString strFolder = ChooserStartFolder(
         m_recentFiles.GetSize() > 0 ? QFileInfo(m_recentFiles.GetEntry(0)).absolutePath() : QString());
-    const QString strFilter = QString::fromUtf8(OPEN_FILTER) + QStringLiteral(";;すべてのﾌｧｲﾙ (*)");
-    const QString strPath = QFileDialog::getOpenFileName(m_pFrame.get(), QStringLiteral("開く"),
+    const QString strFilter = Tr(OPEN_FILTER) + QStringLiteral(";;") + Tr("すべてのﾌｧｲﾙ (*)");
+    const QString strPath = QFileDialog::getOpenFileName(m_pFrame.get(), Tr("開く"),
                                                          strFolder, strFilter);
     if (strPath.isEmpty())
         return;

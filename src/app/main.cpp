@@ -11,6 +11,7 @@
 #include "platform/gui_draw_context.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
+#include "platform/translation.h"
 #include "sim/sim_driver.h"
 #include "views/print_job.h"
 
@@ -136,10 +137,12 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     RegisterSimBackend();
-    // Qt's own texts (file choosers, standard buttons) in Japanese like the
-    // rest of the program, where Qt's translations are installed.
+    // Qt's own texts (file choosers, standard buttons) in the program's
+    // language: Japanese from Qt's translations where they are installed,
+    // English as Qt has them.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (InstallTranslation() == UI_JAPANESE &&
+        qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;

@@ -5,6 +5,7 @@
 #include "app/frame_owner.h"
 #include "app/recent_files.h"
 #include "app/tool_icons.h"
+#include "platform/translation.h"
 #include "views/kvpc_view.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ QMenu* CMainFrame::Menu(int nIndex) const
 
 QString CMainFrame::IndicatorText(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < 4 ? QString::fromUtf8(kIndicatorText[nIndex]) : QString();
+    return nIndex >= 0 && nIndex < 4 ? Tr(kIndicatorText[nIndex]) : QString();
 }
 
 int CMainFrame::OnCreate(CKVPCView* pView)
@@ -96,7 +97,7 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     // Menus.
     for (int nMenu = 0; nMenu < MENU_COUNT; ++nMenu) {
         const CMenuDef& def = g_menuBar[nMenu];
-        QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(def.pszTitle));
+        QMenu* pMenu = menuBar()->addMenu(Tr(def.pszTitle));
         m_pMenus[nMenu] = pMenu;
         connect(pMenu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
         for (int i = 0; i < def.nItems; ++i) {
@@ -109,11 +110,11 @@ int CMainFrame::OnCreate(CKVPCView* pView)
             }
             if (item.nId == MENU_RECENT_FILES) {
                 m_pFileMenu = pMenu;
-                m_pRecentPlaceholder = pMenu->addAction(QString::fromUtf8(item.pszText));
+                m_pRecentPlaceholder = pMenu->addAction(Tr(item.pszText));
                 m_pRecentPlaceholder->setEnabled(false);
                 continue;
             }
-            QAction* pAction = AddCommand(item.nId, QString::fromUtf8(item.pszText));
+            QAction* pAction = AddCommand(item.nId, Tr(item.pszText));
             pMenu->addAction(pAction);
         }
     }
@@ -136,7 +137,7 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     AddCommand(ID_CONTEXT_HELP, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
     // Toolbar.
-    m_pToolBar = new QToolBar(QString::fromUtf8("ﾂｰﾙ ﾊﾞｰ"), this);
+    m_pToolBar = new QToolBar(Tr("ﾂｰﾙ ﾊﾞｰ"), this);
     m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setMovable(true);
@@ -153,7 +154,7 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     setDockNestingEnabled(true);
 
     // Status bar: the message pane and the lock indicators.
-    m_pMessagePane = new QLabel(QString::fromUtf8(IDLE_MESSAGE));
+    m_pMessagePane = new QLabel(Tr(IDLE_MESSAGE));
     m_pMessagePane->setObjectName(QStringLiteral("MessagePane"));
     m_pMessagePane->setMinimumWidth(1);
     statusBar()->addWidget(m_pMessagePane, 1);
@@ -232,7 +233,7 @@ bool CMainFrame::event(QEvent* pEvent)
         // Prompts of the item under the cursor; the idle text otherwise.
         const QString strTip = static_cast<QStatusTipEvent*>(pEvent)->tip();
         if (m_pMessagePane)
-            m_pMessagePane->setText(strTip.isEmpty() ? QString::fromUtf8(IDLE_MESSAGE) : strTip);
+            m_pMessagePane->setText(strTip.isEmpty() ? Tr(IDLE_MESSAGE) : strTip);
         return true;
     }
     return QMainWindow::event(pEvent);

@@ -3,6 +3,7 @@
 #include "operations/link_messages.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/set_files.h"
 #include "store/document.h"
@@ -122,7 +123,7 @@ void PrintOut(const QString& str)
 
 void PrintErr(const QString& str)
 {
-    fprintf(stderr, "%s\n", str.toUtf8().constData());
+    fprintf(stderr, "%s\n", Tr(str).toUtf8().constData());
     fflush(stderr);
 }
 

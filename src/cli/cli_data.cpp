@@ -6,6 +6,7 @@
 #include "export/text_export.h"
 #include "link/condition_block.h"
 #include "operations/readout.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "store/measurement_info.h"
 #include "store/record_cursor.h"
@@ -366,12 +367,12 @@ int RunInfo(const QStringList& argList)
         return EXIT_OK;
     }
     const QChar tab(QLatin1Char('\t'));
-    PrintOut(QStringLiteral("データ名称") + tab + info.strName);
-    PrintOut(QStringLiteral("計測周期") + tab + info.strPeriod);
-    PrintOut(QStringLiteral("開始年月日") + tab + info.strStartOneLine);
-    PrintOut(QStringLiteral("データ数") + tab + info.strCount);
-    PrintOut(QStringLiteral("機器番号") + tab + info.strDevice);
-    PrintOut(QStringLiteral("外部同期") + tab + info.strSync);
+    PrintOut(Tr("データ名称") + tab + info.strName);
+    PrintOut(Tr("計測周期") + tab + info.strPeriod);
+    PrintOut(Tr("開始年月日") + tab + info.strStartOneLine);
+    PrintOut(Tr("データ数") + tab + info.strCount);
+    PrintOut(Tr("機器番号") + tab + Tr(info.strDevice));
+    PrintOut(Tr("外部同期") + tab + Tr(info.strSync));
     for (int ch = 1; ch <= 8; ++ch)
         PrintOut(QStringLiteral("%1ch").arg(ch) + tab + info.strChannel[ch]);
     return EXIT_OK;

@@ -5,6 +5,7 @@
 #include "cli/cli_common.h"
 #include "cli/cli_help.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "sim/sim_driver.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(FilterQtMessages);
     QApplication app(argc, argv);
+    InstallTranslation();
     RegisterSimBackend();
     QStringList args = QCoreApplication::arguments().mid(1);
     const QString strCommand = args.isEmpty() ? QString() : args.takeFirst();

@@ -2,6 +2,7 @@
 #include "cli/cli_common.h"
 #include "cli/cli_help.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "sim/sim_driver.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ static int RunCommand(int argc, char** argv)
         return RunDrawingHelper(argv);
     InstallEndingSignals();
     QCoreApplication app(argc, argv);
+    InstallTranslation();
     RegisterSimBackend();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

@@ -1,5 +1,7 @@
 #include "conditions/condition_dlg.h"
 
+#include "platform/translation.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -45,7 +47,7 @@ void CConditionDlg::BuildChannelGroup()
         if (m.nListKind[k] != LIST_NONE) {
             QComboBox* pCombo = AddCombo(ids.nSensor[k], 72, y - 1, 90, 12);
             for (int i = 0; i < ListEntryCount(m.nListKind[k]); ++i)
-                pCombo->addItem(ListEntryText(m.nListKind[k], i));
+                pCombo->addItem(Tr(ListEntryText(m.nListKind[k], i)));
         }
     }
 
@@ -81,7 +83,7 @@ void CConditionDlg::BuildRightSide()
         AddStatic(QString(), 178, 12, 70, 10);
     QComboBox* pInterval = AddCombo(ids.nInterval, 178, 24, 74, 12);
     for (int i = 0; i < INTERVAL_ENTRIES; ++i)
-        pInterval->addItem(IntervalEntryText(m, i));
+        pInterval->addItem(Tr(IntervalEntryText(m, i)));
     AddStatic(m.bIntervalTick ? QStringLiteral("１／８秒～２時間") : QStringLiteral("１／４秒～２時間"),
               178, 42, 74, 9);
 

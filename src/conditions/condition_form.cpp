@@ -4,6 +4,7 @@
 #include "conditions/condition_form.h"
 
 #include "platform/tick_clock.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/value_format.h"
 
@@ -518,7 +519,7 @@ int CConditionForm::CheckAndEncode(const QDateTime& now)
         } else {
             const int nCode = ListEntryCode(m.nListKind[k], m_nSensor[k]);
             if (nCode < 0) {
-                m_ui.MessageBox(QStringLiteral("%1のセンサーを選択して下さい。").arg(ChannelBoxText(k + 1)));
+                m_ui.MessageBox(Tr(QStringLiteral("%1のセンサーを選択して下さい。")).arg(ChannelBoxText(k + 1)));
                 return 0;
             }
             byChannel[k] = uint8_t(nCode);

@@ -1,4 +1,5 @@
 #include "conditions/condition_model.h"
+#include "platform/translation.h"
 
 #include <iterator>
 
@@ -318,4 +319,4 @@ int ListIndexOfCode(int nListKind, int nSensorCode)
     return nIndex < n ? nIndex : -1;
 }
 
-QString ChannelBoxText(int ch) { return QStringLiteral("%1ﾁｬﾝﾈﾙ").arg(ch); }
+QString ChannelBoxText(int ch) { return Tr(QStringLiteral("%1ﾁｬﾝﾈﾙ")).arg(ch); }

@@ -1,5 +1,7 @@
 #include "conditions/monitor_conditions_dlg.h"
 
+#include "platform/translation.h"
+
 #include <QComboBox>
 
 namespace {
@@ -20,11 +22,11 @@ void CMonitorConditionDlg::BuildControls()
     AddStatic(QStringLiteral("２秒 ～ ２時間"), 14, 15, 90, 9);
     QComboBox* pInterval = AddCombo(IDC_MONITOR_INTERVAL, 14, 26, 94, 12);
     for (int i = 0; i < MONITOR_LIST_SIZE; ++i)
-        pInterval->addItem(MonitorIntervalText(i));
+        pInterval->addItem(Tr(MonitorIntervalText(i)));
     AddGroupBox(QStringLiteral("横軸(時間)の選択"), 121, 4, 108, 40);
     QComboBox* pTimeAxis = AddCombo(IDC_MONITOR_TIME_AXIS, 128, 26, 94, 12);
     for (int i = 0; i < MONITOR_LIST_SIZE; ++i)
-        pTimeAxis->addItem(MonitorTimeAxisText(i));
+        pTimeAxis->addItem(Tr(MonitorTimeAxisText(i)));
 
     AddGroupBox(QStringLiteral(" 温度軸の設定 "), 7, 47, 108, 42);
     AddStatic(QStringLiteral("最大値℃"), 14, 59, 44, 9);

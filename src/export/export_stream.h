@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui_services.h"
+#include "platform/translation.h"
 #include "store/data_files.h"
 #include "store/document.h"
 #include "store/record_cursor.h"
@@ -85,7 +86,7 @@ int CExportStream::Run(CUiServices& ui, int nOpened, uint32_t nFirst, uint32_t n
             *p++ = '\n';
             if ((j & 0xFF) == 2) {
                 ui.ShowProgress(int64_t(j - nFirst), int64_t(nTotal));
-                ui.ShowStatus(QStringLiteral("データ変換中  ") + QString::number(j) + strOfCount);
+                ui.ShowStatus(Tr(QStringLiteral("データ変換中  ")) + QString::number(j) + strOfCount);
             }
             if (p - pBase >= FLUSH_AT) {
                 nResult = Flush(int(p - pBase));

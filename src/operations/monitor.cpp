@@ -6,6 +6,7 @@
 #include "link/logger_link.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
@@ -268,7 +269,7 @@ void CLiveMonitor::Tick()
         if (!ReadSample(&bBusy) || bBusy) {
             if (m_nMonitorFailures + m_nMonitorBusyCount > kFailureLimit) {
                 m_ui.EndWaitCursor();
-                EndWithMessage(QStringLiteral("ロガーからデータを取り出せません。：") +
+                EndWithMessage(Tr(QStringLiteral("ロガーからデータを取り出せません。：")) +
                                QString::number(m_nMonitorFailures) + QStringLiteral(": ") +
                                QString::number(m_nMonitorBusyCount));
                 return;
@@ -305,7 +306,7 @@ void CLiveMonitor::Tick()
         return;
     }
     ++m_nMonitorPoints;
-    m_ui.ShowStatus(QStringLiteral("計測データ数： ") + QString::number(m_nMonitorPoints));
+    m_ui.ShowStatus(Tr(QStringLiteral("計測データ数： ")) + QString::number(m_nMonitorPoints));
     if (m_nMonitorPoints >= MONITOR_MAX_POINTS)
         m_nMonitorState = MONITOR_STOP_REQUESTED;
     Emit(MONITOR_EV_POINT);

@@ -6,6 +6,7 @@
 #include "operations/link_messages.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "store/set_files.h"
@@ -149,7 +150,7 @@ void CReadOut::ShowProgress(unsigned nWord)
 {
     m_dwLastStatus = m_link.Clock()->GetTickCount();
     m_ui.ShowProgress(int64_t(nWord), int64_t(m_layout.extent.nPageEnd));
-    m_ui.ShowStatus(QStringLiteral("データ読み込み中  ") + QString::number(nWord / 8) +
+    m_ui.ShowStatus(Tr(QStringLiteral("データ読み込み中  ")) + QString::number(nWord / 8) +
                     QStringLiteral("／") + m_doc.CountText());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/converter_inventory.h"
 
 #include "platform/ftdi_driver.h"
+#include "platform/translation.h"
 #include "platform/usb_sysfs.h"
 
 #include <QDir>
@@ -94,17 +95,17 @@ QList<CConverterEntry> ListConverters()
 
 QString AccessAdvice(const QString& strNode)
 {
-    QString str = QStringLiteral(
+    QString str = Tr(QStringLiteral(
         "変換器をこのユーザーが使えるようにするには、udev 規則 60-kvpc.rules を入れて"
         "（kvpc パッケージと root での \"make install\" が入れます）、"
-        "変換器を抜いてから差し直してください。");
+        "変換器を抜いてから差し直してください。"));
     struct stat st {};
     const QByteArray by = QFile::encodeName(strNode);
     if (::stat(by.constData(), &st) == 0 && st.st_gid != 0) {
         if (const group* pGroup = ::getgrgid(st.st_gid)) {
             const QString strGroup = QString::fromLocal8Bit(pGroup->gr_name);
-            str += QStringLiteral("または %1 のグループに入ってから（sudo usermod -aG %2 $USER）、"
-                                  "ログインし直してください。")
+            str += Tr(QStringLiteral("または %1 のグループに入ってから（sudo usermod -aG %2 $USER）、"
+                                  "ログインし直してください。"))
                        .arg(strNode, strGroup);
         }
     }
@@ -114,8 +115,8 @@ QString AccessAdvice(const QString& strNode)
 QString FoundConvertersText(const QList<CConverterEntry>& list)
 {
     if (list.isEmpty())
-        return QStringLiteral("変換器が見つかりません。USB シリアル変換器（/dev/ttyUSB*）も FTDI の USB 装置"
-                              "（%1）も接続されていません。ケーブルと変換器を確かめてください。")
+        return Tr(QStringLiteral("変換器が見つかりません。USB シリアル変換器（/dev/ttyUSB*）も FTDI の USB 装置"
+                              "（%1）も接続されていません。ケーブルと変換器を確かめてください。"))
             .arg(FtdiProductsText());
     QStringList items;
     for (const CConverterEntry& e : list) {
@@ -123,10 +124,10 @@ QString FoundConvertersText(const QList<CConverterEntry>& list)
         if (e.strBackend == QLatin1String("tty") && !e.strSerial.isEmpty())
             str += QStringLiteral(" (") + e.strSerial + QLatin1Char(')');
         if (!e.bAccess)
-            str += QStringLiteral("（アクセス権なし）");
+            str += Tr(QStringLiteral("（アクセス権なし）"));
         items << str;
     }
-    return QStringLiteral("見つかった変換器：%1。--device で選んでください。").arg(items.join(QStringLiteral("、")));
+    return Tr(QStringLiteral("見つかった変換器：%1。--device で選んでください。")).arg(items.join(QStringLiteral("、")));
 }
 
 QString OpenFaultText(const COpenFault& fault)
@@ -138,8 +139,8 @@ QString OpenFaultText(const COpenFault& fault)
     if (!fault.strDeniedNode.isEmpty())
         str += AccessAdvice(fault.strDeniedNode);
     else if (!fault.strBusyNode.isEmpty())
-        str += QStringLiteral("%1 は他のプログラム（同じ変換器を使う kvpc、kvpc-cli や端末プログラム）が"
-                              "使用中です。終わってからやり直してください。")
+        str += Tr(QStringLiteral("%1 は他のプログラム（同じ変換器を使う kvpc、kvpc-cli や端末プログラム）が"
+                              "使用中です。終わってからやり直してください。"))
                    .arg(fault.strBusyNode);
     else
         str += FoundConvertersText(ListConverters());

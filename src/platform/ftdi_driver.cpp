@@ -2,6 +2,7 @@
 
 #include "platform/device_description.h"
 #include "platform/ftdi_library.h"
+#include "platform/translation.h"
 
 #include <QFile>
 
@@ -212,7 +213,7 @@ int CFtdiDriver::NoteOpenFailure(void* pDev, int nProduct, int nFtdiResult, int 
         QString strWhy = strFtdiText;
         if (nUsbError < 0)
             strWhy += (strWhy.isEmpty() ? QString() : QStringLiteral(", ")) + m_pApi->UsbErrorName(nUsbError);
-        failure.strReason = QStringLiteral("オープンできません（libftdi1 エラー %1%2）")
+        failure.strReason = Tr(QStringLiteral("オープンできません（libftdi1 エラー %1%2）"))
                                 .arg(nFtdiResult)
                                 .arg(strWhy.isEmpty() ? QString() : QStringLiteral(": ") + strWhy);
     }
@@ -278,7 +279,7 @@ int CFtdiDriver::OpenBySerial(const char* pszSerial)
         return nResult == DRV_OK;
     });
     if (nResult == DRV_DEVICE_NOT_FOUND && !m_strFixedSerial.isEmpty())
-        m_strLastFailure = QStringLiteral("ftdi:%1: このシリアル番号の変換器は接続されていません")
+        m_strLastFailure = Tr(QStringLiteral("ftdi:%1: このシリアル番号の変換器は接続されていません"))
                                .arg(m_strFixedSerial);
     return nResult;
 }
@@ -549,7 +550,7 @@ COpenFault CFtdiDriver::LastOpenFault() const
 {
     COpenFault fault;
     if (!m_pApi) {
-        fault.listReasons << QStringLiteral("ftdi: %1 を読み込めません（Debian パッケージ libftdi1-2）").arg(m_strLibrary);
+        fault.listReasons << Tr(QStringLiteral("ftdi: %1 を読み込めません（Debian パッケージ libftdi1-2）")).arg(m_strLibrary);
         return fault;
     }
     for (auto it = m_mapOpenFailures.constBegin(); it != m_mapOpenFailures.constEnd(); ++it) {
@@ -562,7 +563,7 @@ COpenFault CFtdiDriver::LastOpenFault() const
     if (!m_strLastFailure.isEmpty())
         fault.listReasons << m_strLastFailure;
     if (fault.listReasons.isEmpty())
-        fault.listReasons << QStringLiteral("ftdi: FTDI 変換器（%1）が接続されていません").arg(FtdiProductsText());
+        fault.listReasons << Tr(QStringLiteral("ftdi: FTDI 変換器（%1）が接続されていません")).arg(FtdiProductsText());
     return fault;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
+#include "platform/translation.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -81,7 +82,7 @@ CDialog::CDialog(int nTemplateId, const QString& strTitle, QWidget* pParent, CUi
     : QDialog(pParent), m_nTemplateId(nTemplateId), m_pUi(pUi)
 {
     RegisterFontSubstitutes();
-    setWindowTitle(strTitle);
+    setWindowTitle(Tr(strTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(false);
     SetDialogFont(QString::fromUtf8(DC_DEFAULT_FACE), 9);
@@ -191,7 +192,7 @@ QWidget* CDialog::AddControl(int nId, QWidget* pWidget, int x, int y, int cx, in
 QPushButton* CDialog::AddButton(int nId, const QString& strText, int x, int y, int cx, int cy,
                                 int bDefault)
 {
-    auto* pButton = new QPushButton(strText, this);
+    auto* pButton = new QPushButton(Tr(strText), this);
     AddControl(nId, pButton, x, y, cx, cy);
     pButton->setAutoDefault(false);
     if (bDefault)
@@ -202,7 +203,7 @@ QPushButton* CDialog::AddButton(int nId, const QString& strText, int x, int y, i
 
 QCheckBox* CDialog::AddCheck(int nId, const QString& strText, int x, int y, int cx, int cy)
 {
-    auto* pCheck = new QCheckBox(strText, this);
+    auto* pCheck = new QCheckBox(Tr(strText), this);
     AddControl(nId, pCheck, x, y, cx, cy);
     QObject::connect(pCheck, &QCheckBox::clicked, this, [this, nId]() { Notify(nId, CTL_CLICKED); });
     return pCheck;
@@ -211,7 +212,7 @@ QCheckBox* CDialog::AddCheck(int nId, const QString& strText, int x, int y, int 
 QRadioButton* CDialog::AddRadio(int nId, const QString& strText, int x, int y, int cx, int cy,
                                 int bGroupStart)
 {
-    auto* pRadio = new QRadioButton(strText, this);
+    auto* pRadio = new QRadioButton(Tr(strText), this);
     AddControl(nId, pRadio, x, y, cx, cy);
     if (bGroupStart || m_groups.empty()) {
         auto* pGroup = new QButtonGroup(this);
@@ -275,7 +276,7 @@ QComboBox* CDialog::AddCombo(int nId, int x, int y, int cx, int cy)
 
 QLabel* CDialog::AddStatic(const QString& strText, int x, int y, int cx, int cy, int nId)
 {
-    auto* pLabel = new QLabel(strText, this);
+    auto* pLabel = new QLabel(Tr(strText), this);
     AddControl(nId, pLabel, x, y, cx, cy);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return pLabel;
@@ -283,7 +284,7 @@ QLabel* CDialog::AddStatic(const QString& strText, int x, int y, int cx, int cy,
 
 QGroupBox* CDialog::AddGroupBox(const QString& strText, int x, int y, int cx, int cy)
 {
-    auto* pGroup = new QGroupBox(strText, this);
+    auto* pGroup = new QGroupBox(Tr(strText), this);
     AddControl(0, pGroup, x, y, cx, cy);
     pGroup->lower();  // behind the controls it frames
     return pGroup;
@@ -327,11 +328,11 @@ void CDialog::SetDlgItemText(int nId, const QString& str)
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         pText->setPlainText(s);
     } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
-        pButton->setText(str);
+        pButton->setText(Tr(str));
     } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
-        pLabel->setText(str);
+        pLabel->setText(Tr(str));
     } else if (auto* pGroup = qobject_cast<QGroupBox*>(pWidget)) {
-        pGroup->setTitle(str);
+        pGroup->setTitle(Tr(str));
     }
 }
 
@@ -616,7 +617,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int nValue, int nMin, int nMax)
         return;
     if (nValue >= nMin && nValue <= nMax)
         return;
-    pDX->m_pDlg->MessageBox(QString::fromUtf8(DDX_MSG_INT_RANGE).arg(nMin).arg(nMax));
+    pDX->m_pDlg->MessageBox(Tr(DDX_MSG_INT_RANGE).arg(nMin).arg(nMax));
     pDX->Fail();
 }
 
@@ -632,6 +633,6 @@ void DDV_MaxChars(CDataExchange* pDX, const QString& str, int nChars)
     // The limit counts the bytes of the text as the data files keep it.
     if (ToCp932(str).size() <= nChars)
         return;
-    pDX->m_pDlg->MessageBox(QString::fromUtf8(DDX_MSG_MAX_CHARS).arg(nChars));
+    pDX->m_pDlg->MessageBox(Tr(DDX_MSG_MAX_CHARS).arg(nChars));
     pDX->Fail();
 }

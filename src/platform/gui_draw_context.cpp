@@ -1,6 +1,7 @@
 #include "platform/gui_draw_context.h"
 
 #include "platform/gui_glyph_cache.h"
+#include "platform/translation.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -175,17 +176,18 @@ void CDrawContext::TextOut(int x, int y, const QString& str)
 {
     if (str.isEmpty())
         return;
-    DoTextOut(x, y, str);
+    DoTextOut(x, y, Tr(str));
 }
 
+// The extents are those of the text as drawn, so layouts fit the language.
 QSize CDrawContext::GetTextExtent(const QString& str)
 {
-    return DoTextExtent(str);
+    return DoTextExtent(Tr(str));
 }
 
 QSize CDrawContext::GetTextExtentPixels(const QString& str)
 {
-    return DoTextExtentPixels(str);
+    return DoTextExtentPixels(Tr(str));
 }
 
 void CDrawContext::LineTo(int x, int y)

@@ -1,5 +1,7 @@
 #include "platform/gui_ui_services.h"
 
+#include "platform/translation.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -61,7 +63,7 @@ void CQtUiServices::PopArrow()
 void CQtUiServices::MessageBox(const QString& strText)
 {
     PushArrow();
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(UI_TITLE), strText, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, Tr(UI_TITLE), Tr(strText), QMessageBox::Ok,
                     m_pParent);
     box.exec();
     PopArrow();
@@ -70,11 +72,11 @@ void CQtUiServices::MessageBox(const QString& strText)
 int CQtUiServices::Question(const QString& strText)
 {
     PushArrow();
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(UI_TITLE), strText,
+    QMessageBox box(QMessageBox::Question, Tr(UI_TITLE), Tr(strText),
                     QMessageBox::Ok | QMessageBox::Cancel, m_pParent);
     box.setDefaultButton(QMessageBox::Ok);
     if (QAbstractButton* pCancel = box.button(QMessageBox::Cancel))
-        pCancel->setText(QStringLiteral("キャンセル"));
+        pCancel->setText(Tr("キャンセル"));
     int nAnswer = box.exec();
     PopArrow();
     return nAnswer == QMessageBox::Ok ? 1 : 0;
@@ -105,7 +107,7 @@ QString CQtUiServices::TranslateFilter(const QString& strFilter)
 
 int CQtUiServices::ChooseSaveFile(const CFileChooserSpec& spec, QString& strPath)
 {
-    QFileDialog dlg(m_pParent, QStringLiteral("名前を付けて保存"));
+    QFileDialog dlg(m_pParent, Tr("名前を付けて保存"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     QString strFilter = TranslateFilter(spec.strFilter);
@@ -146,7 +148,7 @@ void CQtUiServices::ShowStatus(const QString& strText)
 {
     m_strLastStatus = strText;
     if (m_statusHook)
-        m_statusHook(strText);
+        m_statusHook(Tr(strText));
 }
 
 void CQtUiServices::ShowProgress(int64_t nDone, int64_t nTotal)

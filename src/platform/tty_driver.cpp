@@ -1,6 +1,7 @@
 #include "platform/tty_driver.h"
 
 #include "platform/device_description.h"
+#include "platform/translation.h"
 #include "platform/usb_sysfs.h"
 
 #include <QFile>
@@ -446,7 +447,7 @@ QString ReasonText(const QString& strPath, int nErrno)
     case EIO:
         return QStringLiteral("入出力エラー");
     default:
-        return QStringLiteral("オープンできません（%1）").arg(QString::fromLocal8Bit(std::strerror(nErrno)));
+        return Tr(QStringLiteral("オープンできません（%1）")).arg(QString::fromLocal8Bit(std::strerror(nErrno)));
     }
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui_services.h"
 
+#include "platform/translation.h"
+
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
@@ -44,13 +46,13 @@ void CCliUi::MessageBox(const QString& strText)
 {
     ++m_nMessages;
     m_progress.End();
-    fprintf(stderr, "%s\n", strText.toUtf8().constData());
+    fprintf(stderr, "%s\n", Tr(strText).toUtf8().constData());
     fflush(stderr);
 }
 
 int CCliUi::Question(const QString& strText)
 {
-    fprintf(stderr, "%s\n", strText.toUtf8().constData());
+    fprintf(stderr, "%s\n", Tr(strText).toUtf8().constData());
     if (!m_bYes)
         fprintf(stderr, "(not confirmed: give --yes to answer OK)\n");
     fflush(stderr);
@@ -79,13 +81,13 @@ void CCliUi::ShowStatus(const QString& strText)
     if (m_bQuiet)
         return;
     if (m_bInProgress) {
-        m_progress.Show(strText, m_nDone, m_nTotal);
+        m_progress.Show(Tr(strText), m_nDone, m_nTotal);
         return;
     }
     if (strText == m_strLastStatus)
         return;
     m_strLastStatus = strText;
-    fprintf(stderr, "%s\n", strText.toUtf8().constData());
+    fprintf(stderr, "%s\n", Tr(strText).toUtf8().constData());
     fflush(stderr);
 }
 

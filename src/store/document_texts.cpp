@@ -4,6 +4,7 @@
 
 #include "link/condition_block.h"
 #include "platform/codepage.h"
+#include "platform/translation.h"
 #include "store/value_format.h"
 
 #include <QDateTime>
@@ -88,8 +89,10 @@ void CKVPCDoc::ConditionText(int nItem)
     case 31: {
         int64_t nTime;
         if (FirstRecordTime(&nTime))
-            m_strText = LocalTimeText(nTime, nItem == 3 ? "%Y年%m月%d日  %H時%M分%S秒"
-                                                        : "%Y年%m月%d日\r\n  %H時%M分%S秒");
+            m_strText = LocalTimeText(nTime, Tr(nItem == 3 ? "%Y年%m月%d日  %H時%M分%S秒"
+                                                           : "%Y年%m月%d日\r\n  %H時%M分%S秒")
+                                                 .toUtf8()
+                                                 .constData());
         break;
     }
     case 4:

@@ -2,6 +2,7 @@
 // window, without touching the document's windows or fields.
 #include "store/document.h"
 
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/set_files.h"
 #include "store/set_journal.h"
@@ -119,7 +120,7 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
     for (uint32_t w = 0; w < nWindows; ++w) {
         if (pUi) {
             pUi->ShowProgress(w, nWindows);
-            pUi->ShowStatus(QStringLiteral("名前を付けて保存  ") + QString::number(w) +
+            pUi->ShowStatus(Tr(QStringLiteral("名前を付けて保存  ")) + QString::number(w) +
                             QStringLiteral(" ／ ") + QString::number(nWindows));
         }
         const uint32_t nFirst = w * SET_WINDOW;

@@ -1,6 +1,7 @@
 #include "store/value_format.h"
 
 #include "platform/codepage.h"
+#include "platform/translation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -209,12 +210,12 @@ int LocalTimeParts(int64_t nTime, int* pnYear, int* pnMonth, int* pnDay, int* pn
 QString PeriodText(uint32_t p)
 {
     if (p < 1000)
-        return QString::number(p) + QStringLiteral("ｍ秒");
+        return QString::number(p) + Tr(QStringLiteral("ｍ秒"));
     if (p < 60000)
-        return QString::number(p / 1000) + QStringLiteral("秒");
+        return QString::number(p / 1000) + Tr(QStringLiteral("秒"));
     if (p < 3600000)
-        return QString::number(p / 60000) + QStringLiteral("分");
-    return QString::number(p / 3600000) + QStringLiteral("時間");
+        return QString::number(p / 60000) + Tr(QStringLiteral("分"));
+    return QString::number(p / 3600000) + Tr(QStringLiteral("時間"));
 }
 
 QString LocalTimeText(int64_t nTime, const char* pszFormat)

@@ -1,6 +1,7 @@
 #include "views/conditions_page.h"
 
 #include "platform/gui_draw_context.h"
+#include "platform/translation.h"
 #include "store/document.h"
 
 namespace {
@@ -36,7 +37,7 @@ CConditionsPageLayout DrawConditionsPage(CKVPCDoc& doc, int nDisplaySize, CDrawC
     };
 
     doc.ConditionText(0);
-    line(layout.nLeft + 4 * s, -8 * s, doc.m_strText + QStringLiteral(" 計測条件の詳細"));
+    line(layout.nLeft + 4 * s, -8 * s, doc.m_strText + Tr(QStringLiteral(" 計測条件の詳細")));
     for (int i = 0; i < 6; ++i) {
         doc.ConditionText(kItems[i]);
         line(layout.nLeft, -(12 + 4 * i) * s, QString::fromUtf8(kLabels[i]) + doc.m_strText);

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/gui_draw_context.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "store/record_cursor.h"
 #include "store/value_format.h"
@@ -372,7 +373,7 @@ struct CGraphPainter {
                     B + Rnd(0.75 * h));
         }
         Text(L - Rnd(14 * u), B + Rnd(2 * h), QString::fromUtf8(kCaptions[std::clamp(U, 0, TIME_UNITS - 1)]));
-        Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, "開始日時 %Y年%m月%d日 %H時%M分%S秒"));
+        Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, Tr("開始日時 %Y年%m月%d日 %H時%M分%S秒").toUtf8().constData()));
     }
 
     // The stretches outside the limits of the traces drawn.

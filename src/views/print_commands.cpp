@@ -2,6 +2,7 @@
 #include "views/print_commands.h"
 
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "views/page_setup.h"
@@ -50,8 +51,8 @@ public:
     {
         m_nFrom = nFrom;
         m_nTo = nTo;
-        m_pProgress = new QProgressDialog(QStringLiteral("印刷中"), QStringLiteral("ｷｬﾝｾﾙ"), 0, nTo - nFrom + 1, m_pParent);
-        m_pProgress->setWindowTitle(QStringLiteral("ＫＶ シリーズ用"));
+        m_pProgress = new QProgressDialog(Tr("印刷中"), Tr("ｷｬﾝｾﾙ"), 0, nTo - nFrom + 1, m_pParent);
+        m_pProgress->setWindowTitle(Tr("ＫＶ シリーズ用"));
         m_pProgress->setWindowModality(Qt::WindowModal);
         m_pProgress->setMinimumDuration(500);
         m_pProgress->setValue(0);

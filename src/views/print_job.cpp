@@ -1,6 +1,7 @@
 #include "views/print_job.h"
 
 #include "platform/gui_draw_context.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "views/conditions_page.h"
 #include "views/graph_axes.h"
@@ -247,7 +248,7 @@ int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPr
 
 QString PrintProgressText(int nDone, int nCount)
 {
-    return QStringLiteral("印刷中 %1／%2").arg(nDone).arg(nCount);
+    return Tr(QStringLiteral("印刷中 %1／%2")).arg(nDone).arg(nCount);
 }
 
 QString PrintFailureText(int nResult, const QPrinter& printer)

@@ -1,5 +1,6 @@
 #include "views/print_preview_dlg.h"
 
+#include "platform/translation.h"
 #include "views/gui_preview_pages.h"
 #include "views/print_job.h"
 
@@ -31,8 +32,8 @@ QIcon ToolIcon(const char* pszTheme, const char* pszBuiltIn)
 
 QAction* AddAction(QToolBar* pBar, const char* pszTheme, const char* pszBuiltIn, const QString& strText)
 {
-    QAction* p = pBar->addAction(ToolIcon(pszTheme, pszBuiltIn), strText);
-    p->setToolTip(strText);
+    QAction* p = pBar->addAction(ToolIcon(pszTheme, pszBuiltIn), Tr(strText));
+    p->setToolTip(Tr(strText));
     return p;
 }
 
@@ -42,7 +43,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, CPrintJob& job, std::funct
                                    QWidget* pParent)
     : QDialog(pParent), m_printer(printer), m_job(job), m_print(std::move(print))
 {
-    setWindowTitle(QStringLiteral("印刷プレビュー"));
+    setWindowTitle(Tr("印刷プレビュー"));
     const CPrintPages& pages = job.Pages();
     m_pPages = new CPreviewPages(
         pages.nMaxPage - pages.nMinPage + 1, printer.pageLayout(),

@@ -4,44 +4,12 @@
 <context>
     <name>kvpc</name>
     <message>
-        <source>合格</source>
-        <translation>Pass</translation>
+        <source>警告範囲の設定</source>
+        <translation>Warning Limits</translation>
     </message>
     <message>
-        <source>不合格</source>
-        <translation>Fail</translation>
-    </message>
-    <message>
-        <source>単位</source>
-        <translation>Unit</translation>
-    </message>
-    <message>
-        <source>データ数</source>
-        <translation>Records</translation>
-    </message>
-    <message>
-        <source>最小</source>
-        <translation>Min</translation>
-    </message>
-    <message>
-        <source>最小の時刻</source>
-        <translation>Time of min</translation>
-    </message>
-    <message>
-        <source>最大</source>
-        <translation>Max</translation>
-    </message>
-    <message>
-        <source>最大の時刻</source>
-        <translation>Time of max</translation>
-    </message>
-    <message>
-        <source>平均</source>
-        <translation>Mean</translation>
-    </message>
-    <message>
-        <source>標準偏差</source>
-        <translation>Std. dev.</translation>
+        <source>警告する</source>
+        <translation>Warn</translation>
     </message>
     <message>
         <source>下限</source>
@@ -52,8 +20,174 @@
         <translation>High limit</translation>
     </message>
     <message>
+        <source>～</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1ch の下限が数値ではありません。</source>
+        <translation>The low limit of ch %1 is not a number.</translation>
+    </message>
+    <message>
+        <source>%1ch の上限が数値ではありません。</source>
+        <translation>The high limit of ch %1 is not a number.</translation>
+    </message>
+    <message>
+        <source>%1ch の下限か上限を入力してください。</source>
+        <translation>Enter a low or a high limit for ch %1.</translation>
+    </message>
+    <message>
+        <source>%1ch の下限は上限より小さくしてください。</source>
+        <translation>The low limit of ch %1 must be below its high limit.</translation>
+    </message>
+    <message>
+        <source>編集履歴: %1 件 (履歴なし)</source>
+        <translation>Edit history: %1 entries (no history)</translation>
+    </message>
+    <message>
+        <source>編集履歴: %1 件 (%2)</source>
+        <translation>Edit history: %1 entries (%2)</translation>
+    </message>
+    <message>
+        <source>検証済み</source>
+        <translation>verified</translation>
+    </message>
+    <message>
+        <source>検証できません</source>
+        <translation>cannot be verified</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>測定レポート</source>
+        <translation>Measurement Report</translation>
+    </message>
+    <message>
+        <source> (データ %1-%2 / 全 %3)</source>
+        <translation> (records %1-%2 of %3)</translation>
+    </message>
+    <message>
+        <source>データ</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>機種</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>機器番号</source>
+        <translation>Device No.</translation>
+    </message>
+    <message>
+        <source>記録間隔</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>データ数</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>単位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>標準偏差</source>
+        <translation>Std. dev.</translation>
+    </message>
+    <message>
         <source>逸脱回数</source>
         <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>逸脱時間</source>
+        <translation>Time outside</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>作成者</source>
+        <translation>Prepared by</translation>
+    </message>
+    <message>
+        <source>確認者</source>
+        <translation>Checked by</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>クリップボードにコピー</source>
+        <translation>Copy to Clipboard</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>データがありません。</source>
+        <translation>There are no data.</translation>
+    </message>
+    <message>
+        <source>統計を計算できません。
+%1</source>
+        <translation>Cannot compute the statistics.
+%1</translation>
+    </message>
+    <message>
+        <source>統計を計算できません。</source>
+        <translation>Cannot compute the statistics.</translation>
+    </message>
+    <message>
+        <source>%1  %2  データ %3～%4 (%5 件)  %6 ～ %7</source>
+        <translation>%1  %2  records %3-%4 (%5)  %6 - %7</translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>最小の時刻</source>
+        <translation>Time of min</translation>
+    </message>
+    <message>
+        <source>最大の時刻</source>
+        <translation>Time of max</translation>
     </message>
     <message>
         <source>下限外(秒)</source>
@@ -70,10 +204,6 @@
     <message>
         <source>最初の逸脱</source>
         <translation>First excursion</translation>
-    </message>
-    <message>
-        <source>判定</source>
-        <translation>Result</translation>
     </message>
     <message>
         <source>KVPCのﾊﾞｰｼﾞｮﾝ情報</source>
@@ -118,6 +248,10 @@
     <message>
         <source>印刷ﾌﾟﾚﾋﾞｭｰ(&amp;V)</source>
         <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>レポート印刷(&amp;E)...</source>
+        <translation>Print R&amp;eport...</translation>
     </message>
     <message>
         <source>ﾌﾟﾘﾝﾀの設定(&amp;R)...</source>
@@ -194,6 +328,14 @@
     <message>
         <source>テキスト変換(&amp;T)...</source>
         <translation>&amp;Text Export...</translation>
+    </message>
+    <message>
+        <source>統計(&amp;S)...</source>
+        <translation>&amp;Statistics...</translation>
+    </message>
+    <message>
+        <source>警告範囲の設定(&amp;L)...</source>
+        <translation>Warning &amp;Limits...</translation>
     </message>
     <message>
         <source>ﾄﾋﾟｯｸの検索(&amp;H)</source>
@@ -314,10 +456,6 @@ Exit</translation>
     <message>
         <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示</source>
         <translation>Quit the application; prompts to save files</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>Finished</translation>
     </message>
     <message>
         <source>ﾂｰﾙ ﾊﾞｰの 表示/非表示
@@ -558,6 +696,40 @@ Text Export</translation>
         <translation>Text Export</translation>
     </message>
     <message>
+        <source>全範囲または表示中の範囲の統計を表示。
+統計</source>
+        <translation>Show the statistics of the whole range or of the range shown.
+Statistics</translation>
+    </message>
+    <message>
+        <source>全範囲または表示中の範囲の統計を表示。</source>
+        <translation>Show the statistics of the whole range or of the range shown.</translation>
+    </message>
+    <message>
+        <source>チャンネルごとの警告範囲を設定。
+警告範囲の設定</source>
+        <translation>Set the warning limits of each channel.
+Warning Limits</translation>
+    </message>
+    <message>
+        <source>チャンネルごとの警告範囲を設定。</source>
+        <translation>Set the warning limits of each channel.</translation>
+    </message>
+    <message>
+        <source>統計とグラフのレポートを１ページに印刷。
+レポート印刷</source>
+        <translation>Print a one-page report of statistics and graph.
+Print Report</translation>
+    </message>
+    <message>
+        <source>統計とグラフのレポートを１ページに印刷。</source>
+        <translation>Print a one-page report of statistics and graph.</translation>
+    </message>
+    <message>
+        <source>レポート印刷</source>
+        <translation>Print Report</translation>
+    </message>
+    <message>
         <source>ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示
 ﾊﾞｰｼﾞｮﾝ情報</source>
         <translation>Show the program's information, version and copyright
@@ -642,10 +814,6 @@ Help</translation>
         <translation>The help text is missing.</translation>
     </message>
     <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>このデータには記録がありません。</source>
         <translation>This data set holds no records.</translation>
     </message>
@@ -700,10 +868,6 @@ It is not a data file of the KV series.</translation>
     <message>
         <source>開始年月日</source>
         <translation>Start date</translation>
-    </message>
-    <message>
-        <source>機器番号</source>
-        <translation>Device No.</translation>
     </message>
     <message>
         <source>外部同期</source>
@@ -1226,10 +1390,6 @@ It is not a data file of the KV series.</translation>
         <translation>Automatic setting</translation>
     </message>
     <message>
-        <source>開始</source>
-        <translation>Start</translation>
-    </message>
-    <message>
         <source>終 了</source>
         <translation>End</translation>
     </message>
@@ -1492,10 +1652,6 @@ It is not a data file of the KV series.</translation>
         <translation>Enter at most %1 characters.</translation>
     </message>
     <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>名前を付けて保存</source>
         <translation>Save As</translation>
     </message>
@@ -1732,6 +1888,16 @@ It is not a data file of the KV series.</translation>
     <message>
         <source>印刷中</source>
         <translation>Printing</translation>
+    </message>
+    <message>
+        <source>レポートを作成できません。
+</source>
+        <translation>Cannot create the report.
+</translation>
+    </message>
+    <message>
+        <source>レポートを作成できません。</source>
+        <translation>Cannot create the report.</translation>
     </message>
     <message>
         <source>印刷できません。プリンタが設定されていません。</source>

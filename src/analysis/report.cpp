@@ -1,6 +1,7 @@
 #include "analysis/report.h"
 
 #include "analysis/stats_text.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "store/value_format.h"
 
@@ -24,16 +25,16 @@ CReportHistory ReadReportHistory(const CKVPCDoc& doc)
 QString ReportHistoryText(const CReportHistory& h)
 {
     if (!h.bHasHistory)
-        return QStringLiteral("編集履歴: %1 件 (履歴なし)").arg(h.nEdits);
-    return QStringLiteral("編集履歴: %1 件 (%2)")
+        return Tr(QStringLiteral("編集履歴: %1 件 (履歴なし)")).arg(h.nEdits);
+    return Tr(QStringLiteral("編集履歴: %1 件 (%2)"))
         .arg(h.nEdits)
-        .arg(h.bVerified ? QStringLiteral("検証済み") : QStringLiteral("検証できません"));
+        .arg(h.bVerified ? Tr(QStringLiteral("検証済み")) : Tr(QStringLiteral("検証できません")));
 }
 
 QString ReportDurationText(double dSeconds)
 {
     if (dSeconds < 60)
-        return QString::number(dSeconds, 'g', 15) + QStringLiteral(" 秒");
+        return QString::number(dSeconds, 'g', 15) + Tr(QStringLiteral(" 秒"));
     const int64_t n = int64_t(std::floor(dSeconds));
     const double dFraction = dSeconds - double(n);
     QString str = QStringLiteral("%1:%2:%3")
@@ -53,7 +54,7 @@ CReportContent BuildReportContent(const CKVPCDoc& doc, const CSetStats& st, cons
     const int64_t nRange = int64_t(st.nLast) - st.nFirst + 1;
     QString strRecords = QString::number(nRange);
     if (nRange != int64_t(st.nRecords))
-        strRecords += QStringLiteral(" (データ %1-%2 / 全 %3)").arg(st.nFirst).arg(st.nLast).arg(st.nRecords);
+        strRecords += Tr(QStringLiteral(" (データ %1-%2 / 全 %3)")).arg(st.nFirst).arg(st.nLast).arg(st.nRecords);
     c.head = {
         {QStringLiteral("データ"), QFileInfo(doc.m_strFileName).fileName()},
         {QStringLiteral("機種"), st.strModel},

@@ -1,5 +1,7 @@
 #include "analysis/stats_dlg.h"
 
+#include "platform/translation.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -31,11 +33,14 @@ int CStatsDlg::OnInitDialog()
     if (rows.isEmpty())
         return 1;
     pTable->setColumnCount(int(rows[0].size()));
-    pTable->setHorizontalHeaderLabels(rows[0]);
+    QStringList headers = rows[0];
+    for (QString& str : headers)
+        str = Tr(str);
+    pTable->setHorizontalHeaderLabels(headers);
     pTable->setRowCount(int(rows.size()) - 1);
     for (int r = 1; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c) {
-            auto* pItem = new QTableWidgetItem(rows[r][c]);
+            auto* pItem = new QTableWidgetItem(Tr(rows[r][c]));
             const QChar c0 = rows[r][c].isEmpty() ? QChar() : rows[r][c][0];
             if (c0.isDigit() || c0 == QLatin1Char('-'))
                 pItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "analysis/stats_form.h"
 
 #include "analysis/stats_text.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "store/value_format.h"
 
@@ -26,7 +27,7 @@ int CStatsForm::Compute(const CKVPCDoc& doc, uint32_t nFirst, uint32_t nLast, co
         return 0;
     }
     const char* pszTime = "%Y/%m/%d %H:%M:%S";
-    m_strCaption = QStringLiteral("%1  %2  データ %3～%4 (%5 件)  %6 ～ %7")
+    m_strCaption = Tr(QStringLiteral("%1  %2  データ %3～%4 (%5 件)  %6 ～ %7"))
                        .arg(QFileInfo(doc.m_strFileName).fileName(), m_stats.strModel)
                        .arg(m_stats.nFirst)
                        .arg(m_stats.nLast)

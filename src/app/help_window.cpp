@@ -14,7 +14,8 @@ CHelpWindow::CHelpWindow(QWidget* pParent) : QDialog(pParent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setOpenExternalLinks(false);
-    QFile f(QStringLiteral(":/kvpc/help.html"));
+    QFile f(CurrentUiLanguage() == UI_ENGLISH ? QStringLiteral(":/kvpc/help_en.html")
+                                              : QStringLiteral(":/kvpc/help.html"));
     if (f.open(QIODevice::ReadOnly))
         m_pBrowser->setHtml(QString::fromUtf8(f.readAll()));
     else

@@ -1,5 +1,6 @@
 #include "store/set_lengths.h"
 
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
 
@@ -32,8 +33,8 @@ int ConfirmUnevenSet(const CKVPCDoc& doc, CUiServices* pUi)
         return 1;
     if (!pUi)
         return 0;
-    return pUi->Question(QStringLiteral("このデータのファイルはデータ数が揃っていません（%1 は %2 件、%3 は %4 件）。\n"
-                                        "全ファイルにある %2 件のデータで続けますか？")
+    return pUi->Question(Tr(QStringLiteral("このデータのファイルはデータ数が揃っていません（%1 は %2 件、%3 は %4 件）。\n"
+                                        "全ファイルにある %2 件のデータで続けますか？"))
                              .arg(QFileInfo(doc.MemberPath(m.iShortest)).fileName())
                              .arg(m.nShortest)
                              .arg(QFileInfo(doc.MemberPath(m.iLongest)).fileName())

@@ -5,6 +5,7 @@
 // (it stays at the paging windows: no copy of the set is made).
 //
 //   build/bench_gui_graph_redraw [REDRAWS]
+#include "bench_graph.h"
 #include "bench_sets.h"
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
@@ -61,16 +62,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot write or open the benchmark set\n");
         return 1;
     }
-    CViewState st;
-    st.m_nViewMode = VIEW_GRAPH;
-    st.m_nPeriodMs = doc.m_nPeriodMs;
-    ReadRecordTime(doc, 0, &st.m_timeFirst);
-    st.m_nRangeEnd[0] = N - 1;
-    RangeSetStart(doc, st, UNIT_POINTS, 0);
-    RangeSetEnd(doc, st, UNIT_POINTS, N - 1);
-    SetAxesFromData(doc, st);
-    ReadLineSettings(st);
-    AlignValueAxes(st);
+    const CViewState st = WholeRangeGraph(doc);
 
     // One redraw first: the image, fonts and the painter's caches are then in place.
     Redraw(doc, st, TRACES_AUTO, 1);

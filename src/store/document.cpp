@@ -74,6 +74,7 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
     }
 
     m_strFileName = strPath;
+    m_summary.Reset();
     for (int ch = 1; ch <= 8; ++ch)
         ResetChannelFields(ch);
 
@@ -287,6 +288,7 @@ int CKVPCDoc::WriteWindow(int i)
         for (int k = 0; k < n; ++k)
             PutLe16(byBuf + 2 * k, uint16_t(m_sampleWindow[i][k]));
     }
+    m_summary.Written(i, m_nWindowStart, uint32_t(n));
     const int nResult = WriteFileAt(MemberPath(i), WindowOffset(m_nWindowStart, i), byBuf, n * s);
     if (nResult == FILE_OK)
         m_nWindowRead[i] = SET_WINDOW;
@@ -299,6 +301,7 @@ int CKVPCDoc::WriteSampleAt(int ch, uint32_t nRecord, int16_t nRaw)
         return 0;
     uint8_t by[SAMPLE_SIZE];
     PutLe16(by, uint16_t(nRaw));
+    m_summary.Written(ch, nRecord, 1);
     const int nResult = WriteFileAt(MemberPath(ch), WindowOffset(nRecord, ch), by, SAMPLE_SIZE);
     if (nResult == FILE_OK && nRecord >= m_nWindowStart && nRecord - m_nWindowStart < uint32_t(WindowCount()))
         m_sampleWindow[ch][nRecord - m_nWindowStart] = nRaw;
@@ -318,6 +321,7 @@ int CKVPCDoc::WriteHeader(int i)
 
     m_nFileKind = i == 0 ? 3 : 1;
     BuildHeader(i == 0 ? 0 : m_nSensorCode[i], i);
+    m_summary.Written(i, 0, 0);
     int nResult = WriteFileAt(MemberPath(i), 0, m_byHeader, SET_HEADER_SIZE);
     if (nResult == FILE_CANNOT_OPEN) {
         static_cast<CWorkingHeader&>(*this) = saved;
@@ -334,6 +338,7 @@ int CKVPCDoc::CreateSetFile(int i)
         return 1;
     // A new file: its window is the acquisition's own from now on.
     m_nWindowRead[i] = SET_WINDOW;
+    m_summary.Written(i, 0, UINT32_MAX);
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 
@@ -346,6 +351,7 @@ int CKVPCDoc::CreateSetFileWithHeader(int i)
     m_nFileKind = i == 0 ? 3 : 1;
     BuildHeader(i == 0 ? 0 : m_nSensorCode[i], i);
     m_nWindowRead[i] = SET_WINDOW;
+    m_summary.Written(i, 0, UINT32_MAX);
     return CreateFileWith(MemberPath(i), m_byHeader, SET_HEADER_SIZE);
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "store/data_files.h"
+#include "store/set_summary.h"
 
 #include <QString>
 #include <cstdint>
@@ -147,6 +148,10 @@ public:
     // The copy itself, onto the set named by strNewPath.
     int CopySetTo(const QString& strNewPath, CUiServices* pUi);
 
+    // Block summary of the set for the graph (Update before use); the
+    // document's own writes keep it true.
+    CSetSummary& Summary() const { return m_summary; }
+
     // ---- update of the views, recent files ----
     int AddObserver(CDocObserver* pObserver);
     void RemoveObserver(CDocObserver* pObserver);
@@ -194,4 +199,5 @@ private:
     // Removed observers leave a null entry, reused by the next AddObserver, so
     // an observer may remove itself during UpdateAllViews.
     std::vector<CDocObserver*> m_pObservers;
+    mutable CSetSummary m_summary;
 };

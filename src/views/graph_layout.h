@@ -49,6 +49,7 @@ struct CGraphLayout : CPaintedLayout {
     // Limits: dashed lines drawn, stretches outside marked.
     int nLimitLines = 0;
     int nOutsideMarks = 0;
+    int64_t nRecordsRead = 0;  // records read for the per-column traces
 
     double U() const { return nSampleWidth / 6.0; }
     double H() const { return nSampleHeight; }
@@ -68,6 +69,10 @@ public:
         const double x = m_nLeft + double(k - m_nStart) * m_dFactor;
         return x >= m_nRight ? m_nRight : x <= m_nLeft ? m_nLeft : int(x + 0.5);
     }
+
+    // 1 when a record's x depends on the record alone (no period below one
+    // second on a time axis), so records may be scaled in any order.
+    int IsStateless() const { return m_nUnit == UNIT_POINTS || m_nPeriodMs >= 1000; }
 
 private:
     int m_nUnit;

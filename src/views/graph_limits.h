@@ -32,6 +32,13 @@ public:
         }
     }
     void Break();
+    // 1 when no sample from nLow to nHigh lies outside (always when no
+    // limit is set): records of such a range need not be visited, Break
+    // stands for them.
+    int AllInside(int nLow, int nHigh) const
+    {
+        return !m_bActive || (m_raw.Side(nLow) == 0 && m_raw.Side(nHigh) == 0);
+    }
     const std::vector<std::pair<int, int>>& Runs() const { return m_runs; }
 
 private:

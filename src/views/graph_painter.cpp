@@ -9,6 +9,7 @@
 #include "store/record_cursor.h"
 #include "store/value_format.h"
 #include "views/graph_axes.h"
+#include "views/graph_columns.h"
 #include "views/graph_limits.h"
 #include "views/numeric_table.h"
 
@@ -32,121 +33,6 @@ QString FixedText(int64_t nValue, int d)
     FormatFixedInto(sz, sizeof sz, nValue, d);
     return QString::fromLatin1(sz);
 }
-
-// Per device pixel column, the first, lowest, highest and last point in time
-// order; columns of one or two records pass their points unchanged, so a
-// sparse trace is every segment. Points go out as polylines in chunks.
-class CColumnReducer {
-public:
-    // columns[x - nLeft]: the device column of plot x.
-    CColumnReducer(CDrawContext& dc, const std::vector<int>& columns, int nLeft, int64_t& nLineCalls)
-        : m_dc(dc), m_columns(columns), m_nLeft(nLeft), m_nLineCalls(nLineCalls)
-    {
-        m_points.reserve(CHUNK + 8);
-    }
-    ~CColumnReducer() { Finish(); }
-
-    void Add(QPoint pt)
-    {
-        const int nColumn = m_columns[size_t(pt.x() - m_nLeft)];
-        if (m_nCount > 0 && nColumn != m_nColumn)
-            FlushColumn();
-        if (m_nCount == 0) {
-            m_nColumn = nColumn;
-            m_first = m_low = m_high = m_last = pt;
-            m_nLowAt = m_nHighAt = 0;
-        } else {
-            // Logical y grows upwards: the lowest value has the smallest y.
-            if (pt.y() < m_low.y()) {
-                m_low = pt;
-                m_nLowAt = m_nCount;
-            }
-            if (pt.y() > m_high.y()) {
-                m_high = pt;
-                m_nHighAt = m_nCount;
-            }
-            if (m_nCount == 1)
-                m_second = pt;
-            m_last = pt;
-        }
-        ++m_nCount;
-    }
-    // The trace stops here (unreadable records, end of the trace).
-    void Break()
-    {
-        FlushColumn();
-        FlushPolyline(0);
-    }
-    void Finish() { Break(); }
-
-private:
-    enum { CHUNK = 4096 };
-
-    void FlushColumn()
-    {
-        if (m_nCount == 0)
-            return;
-        if (m_nCount == 1) {
-            Emit(m_first);
-        } else if (m_nCount == 2) {
-            Emit(m_first);
-            Emit(m_second);
-        } else {
-            Emit(m_first);
-            if (m_nLowAt < m_nHighAt) {
-                EmitIfInner(m_low, m_nLowAt);
-                EmitIfInner(m_high, m_nHighAt);
-            } else {
-                EmitIfInner(m_high, m_nHighAt);
-                EmitIfInner(m_low, m_nLowAt);
-            }
-            Emit(m_last);
-        }
-        m_nCount = 0;
-    }
-    void EmitIfInner(QPoint pt, int nAt)
-    {
-        if (nAt != 0 && nAt != m_nCount - 1)
-            Emit(pt);
-    }
-    void Emit(QPoint pt)
-    {
-        if (!m_points.empty() && m_points.back() == pt)
-            return;
-        m_points.push_back(pt);
-        if (int(m_points.size()) >= CHUNK)
-            FlushPolyline(1);
-    }
-    // Draws the points gathered; bContinue keeps the last as the next start.
-    void FlushPolyline(int bContinue)
-    {
-        const int n = int(m_points.size());
-        if (n >= 2) {
-            m_dc.Polyline(m_points.data(), n);
-            m_nLineCalls += n - 1;
-        } else if (n == 1 && !bContinue) {
-            // A lone record: a dot of the pen.
-            m_dc.MoveTo(m_points[0].x(), m_points[0].y());
-            m_dc.LineTo(m_points[0].x(), m_points[0].y());
-            m_nLineCalls += 1;
-        }
-        const QPoint ptLast = n ? m_points.back() : QPoint();
-        m_points.clear();
-        if (bContinue && n)
-            m_points.push_back(ptLast);
-    }
-
-    CDrawContext& m_dc;
-    const std::vector<int>& m_columns;
-    int m_nLeft;
-    int64_t& m_nLineCalls;
-    std::vector<QPoint> m_points;
-    int m_nColumn = 0;
-    int m_nCount = 0;
-    QPoint m_first, m_second, m_low, m_high, m_last;
-    int m_nLowAt = 0;
-    int m_nHighAt = 0;
-};
 
 // The channel's axis: 1 voltage, 0 temperature.
 int AxisOf(const CKVPCDoc& doc, int ch)
@@ -379,36 +265,6 @@ struct CGraphPainter {
     // The stretches outside the limits of the traces drawn.
     std::vector<COutsideMarks> outsideRuns;
 
-    // Records nStart..nEnd of channel ch (and their times on a time axis)
-    // in order: visit(k, time, raw) for every record that could be read,
-    // gap() for one whose sample or time could not, so the trace breaks
-    // there instead of drawing a stale value.
-    template <class Visit, class Gap>
-    void RunRecords(CRecordCursor& cursor, int ch, int bTime, int64_t nStart, int64_t nEnd, Visit visit, Gap gap)
-    {
-        int64_t nPage = 0, nPageEnd = 0;
-        int nReadable = 0;
-        const int32_t* pTimes = nullptr;
-        const int16_t* pSamples = nullptr;
-        for (int64_t k = nStart; k <= nEnd; ++k) {
-            if (k >= nPageEnd) {
-                cursor.Seek(uint32_t(k));
-                nPage = cursor.PageFirst();
-                nPageEnd = nPage + cursor.PageSize();
-                nReadable = cursor.PageRead(ch);
-                if (bTime)
-                    nReadable = std::min(nReadable, cursor.PageRead(0));
-                pTimes = cursor.Times();
-                pSamples = cursor.Samples(ch);
-            }
-            const int nSlot = int(k - nPage);
-            if (nSlot >= nReadable)
-                gap();
-            else
-                visit(k, bTime ? pTimes[nSlot] : 0, pSamples[nSlot]);
-        }
-    }
-
     void Traces()
     {
         const int U = st.m_nTimeUnit;
@@ -428,6 +284,13 @@ struct CGraphPainter {
         for (int x = L; x <= R; ++x)
             columns[size_t(x - L)] = dc.LPtoDP(QPoint(x, 0)).x();
         const int nTarget = opt.nTarget;
+        // The set's block summary spares the records inside the columns,
+        // where a record's x depends on nothing but the record.
+        const CSetSummary* pSummary = nullptr;
+        if (opt.nTraceDrawing == TRACES_AUTO && CRecordScale(st, g).IsStateless()) {
+            doc.Summary().Update(doc);
+            pSummary = &doc.Summary();
+        }
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
                 continue;
@@ -465,17 +328,8 @@ struct CGraphPainter {
                     });
             } else {
                 CColumnReducer reducer(dc, columns, L, g.nLineCalls);
-                RunRecords(
-                    cursor, ch, bTime, nStart, nEnd,
-                    [&](int64_t k, int64_t t, int nRaw) {
-                        const QPoint pt(scale.X(k, t), yScale.Y(nRaw));
-                        outside.Visit(pt.x(), nRaw);
-                        reducer.Add(pt);
-                    },
-                    [&] {
-                        reducer.Break();
-                        outside.Break();
-                    });
+                g.nRecordsRead +=
+                    DrawColumns(cursor, ch, bTime, nStart, nEnd, scale, yScale, reducer, outside, pSummary);
             }
             outside.Break();
             if (!outside.Runs().empty())

@@ -17,6 +17,7 @@ int LineKindWidth(int nKind);
 enum {
     TRACES_AUTO = 0,           // per device pixel column when a column holds > 2 records
     TRACES_EVERY_SEGMENT = 1,  // every segment, whatever the density
+    TRACES_COLUMNS_EVERY_RECORD = 2,  // per column as TRACES_AUTO, every record read (no summary)
 };
 
 // Width in logical units that stands for the one-pixel pen off screen.

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -64,16 +65,28 @@ void WritePatterns(const QString& strSet)
     Rewrite(fixture::Member(strSet, 4), 2, [](int r) { return (r / 3000) % 5 * 100; });
 }
 
-// A recorded drawing's trace polylines (pen colour and points).
-std::vector<std::pair<QRgb, std::vector<QPoint>>> Polylines(const CRecordingDC& dc)
+// A recorded drawing as comparable rows: kind, pen colour, points, text.
+struct CDrawn {
+    int nKind;
+    QRgb rgb;
+    std::vector<QPoint> points;
+    QString strText;
+    bool operator==(const CDrawn&) const = default;
+};
+std::vector<CDrawn> Drawn(const CRecordingDC& dc)
 {
-    std::vector<std::pair<QRgb, std::vector<QPoint>>> v;
-    for (const CRecordingDC::CItem& item : dc.m_items)
-        if (item.nKind == CRecordingDC::ITEM_POLYLINE || item.nKind == CRecordingDC::ITEM_LINE)
-            v.push_back({item.pen.rgb, item.nKind == CRecordingDC::ITEM_LINE
-                                           ? std::vector<QPoint>{item.pts[0], item.pts[1]}
-                                           : item.points});
+    std::vector<CDrawn> v;
+    for (const CRecordingDC::CItem& item : dc.m_items) {
+        std::vector<QPoint> pts = item.points;
+        pts.push_back(item.pts[0]);
+        pts.push_back(item.pts[1]);
+        v.push_back({item.nKind, item.pen.rgb, pts, item.strText});
+    }
     return v;
+}
+int Polylines(const std::vector<CDrawn>& v)
+{
+    return int(std::count_if(v.begin(), v.end(), [](const CDrawn& d) { return d.nKind == CRecordingDC::ITEM_POLYLINE; }));
 }
 
 QImage Image(const CKVPCDoc& doc, const CViewState& st, CPaintOptions opt, int nDpi)
@@ -94,6 +107,7 @@ struct Case {
     int nTimes;       // 0 steady, 1 a jump and a falling stretch, 2 two records a stamp
     int bNarrowAxis;  // most samples clamped onto the plot's edges
     int bCutShort;    // channel 2 cut short after the set was opened
+    int bLimits;      // warning limits on channels 1 and 3 (stretches outside marked)
 };
 
 }  // namespace
@@ -101,12 +115,13 @@ struct Case {
 TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
 {
     const Case cases[] = {
-        {"points", 1000, UNIT_POINTS, 0, 0, 0},
-        {"clock", 1000, UNIT_CLOCK, 0, 0, 0},
-        {"seconds, jumping and falling stamps", 1000, UNIT_SECONDS, 1, 0, 0},
-        {"minutes, narrow axis", 2000, UNIT_MINUTES, 0, 1, 0},
-        {"half-second period", 500, UNIT_SECONDS, 2, 0, 0},
-        {"member cut short", 1000, UNIT_POINTS, 0, 0, 1},
+        {"points", 1000, UNIT_POINTS, 0, 0, 0, 0},
+        {"clock", 1000, UNIT_CLOCK, 0, 0, 0, 0},
+        {"seconds, jumping and falling stamps", 1000, UNIT_SECONDS, 1, 0, 0, 0},
+        {"minutes, narrow axis", 2000, UNIT_MINUTES, 0, 1, 0, 0},
+        {"half-second period", 500, UNIT_SECONDS, 2, 0, 0, 0},
+        {"member cut short", 1000, UNIT_POINTS, 0, 0, 1, 0},
+        {"limits", 1000, UNIT_POINTS, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -134,6 +149,13 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
             st.m_nAxisMin[0] = -50;
             AlignValueAxes(st);
         }
+        if (c.bLimits) {
+            for (int ch : {1, 3}) {
+                st.m_limits[ch].bSet = st.m_limits[ch].bLow = st.m_limits[ch].bHigh = 1;
+                st.m_limits[ch].dLow = -5.0;
+                st.m_limits[ch].dHigh = 25.0;
+            }
+        }
         if (c.bCutShort) {
             QFile f(fixture::Member(t.strPath, 2));
             ASSERT_TRUE(f.resize(256 + 2 * 250000));
@@ -143,11 +165,14 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         every.nTraceDrawing = TRACES_COLUMNS_EVERY_RECORD;
         t.dc.Clear();
         const CGraphLayout gEvery = DrawGraph(t.doc, st, t.dc, every);
-        const auto expected = Polylines(t.dc);
+        const std::vector<CDrawn> expected = Drawn(t.dc);
         t.dc.Clear();
         const CGraphLayout gSummary = DrawGraph(t.doc, st, t.dc, CPaintOptions::Screen());
-        EXPECT_EQ(Polylines(t.dc), expected);
-        ASSERT_GT(expected.size(), 4u);
+        EXPECT_TRUE(Drawn(t.dc) == expected);
+        ASSERT_GE(Polylines(expected), 4);
+        EXPECT_EQ(gSummary.nOutsideMarks, gEvery.nOutsideMarks);
+        if (c.bLimits)
+            EXPECT_GT(gEvery.nOutsideMarks, 0);
         EXPECT_EQ(gEvery.nRecordsRead, int64_t(N) * 4);
         if (c.nTimes == 2)
             EXPECT_EQ(gSummary.nRecordsRead, gEvery.nRecordsRead);  // x needs every record there

@@ -77,7 +77,7 @@ int RunSet(int64_t N, const QString& strSet, CSetRun* pRun)
     for (int i = 0; i < 5; ++i) {
         doc.Summary().Reset();
         const auto t0 = std::chrono::steady_clock::now();
-        doc.Summary().Update(doc);
+        doc.UpdateSummary();
         builds.push_back(Ms(t0));
     }
     pRun->dBuildMs = Median(builds);

@@ -148,8 +148,13 @@ public:
     // The copy itself, onto the set named by strNewPath.
     int CopySetTo(const QString& strNewPath, CUiServices* pUi);
 
-    // Block summary of the set for the graph (Update before use); the
-    // document's own writes keep it true.
+    // Block summary of the set for the graph, brought up to the set as it
+    // stands (the document's own writes keep it true).
+    const CSetSummary& UpdateSummary() const
+    {
+        m_summary.Update(m_strFileName, m_nRecordCount, m_nChannelUsed);
+        return m_summary;
+    }
     CSetSummary& Summary() const { return m_summary; }
 
     // ---- update of the views, recent files ----

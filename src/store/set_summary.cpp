@@ -1,7 +1,5 @@
 #include "store/set_summary.h"
 
-#include "store/document.h"
-#include "store/record_cursor.h"
 
 #include <algorithm>
 #include <climits>
@@ -43,22 +41,23 @@ void CSetSummary::Written(int i, uint32_t nFirst, uint32_t nCount)
         m.nBlocks = std::min<int64_t>(m.nBlocks, nFirst / BLOCK);
 }
 
-void CSetSummary::Update(const CKVPCDoc& doc)
+void CSetSummary::Update(const QString& strSet, uint32_t nRecords, const int* pnChannelUsed)
 {
-    if (doc.m_strFileName != m_strSet || doc.m_nRecordCount < m_nRecords) {
+    if (strSet != m_strSet || nRecords < m_nRecords) {
         Reset();
-        m_strSet = doc.m_strFileName;
+        m_strSet = strSet;
     }
-    m_nRecords = doc.m_nRecordCount;
+    m_nRecords = nRecords;
     m_nBlocks = m_strSet.isEmpty() ? 0 : int64_t(m_nRecords) / BLOCK;
     for (int i = 0; i < SET_FILES; ++i) {
         CMember& m = m_member[i];
-        if (i > 0 && doc.m_nChannelUsed[i] != 1) {
+        if (i > 0 && pnChannelUsed[i] != 1) {
             m = CMember();
             continue;
         }
+        const QString strPath = MemberPath(m_strSet, i);
         int64_t nSize, nTimeNs;
-        FileStamp(doc.MemberPath(i), &nSize, &nTimeNs);
+        FileStamp(strPath, &nSize, &nTimeNs);
         // Changed by someone else: nothing of it is known any more.
         if (!m.bKnown || (!m.bWritten && (nSize != m.nSize || nTimeNs != m.nTimeNs)))
             m.nBlocks = 0;
@@ -68,11 +67,11 @@ void CSetSummary::Update(const CKVPCDoc& doc)
         m.nTimeNs = nTimeNs;
         m.nBlocks = std::min(m.nBlocks, m_nBlocks);
         if (m.nBlocks < m_nBlocks)
-            ReadBlocks(doc, i, m.nBlocks, m_nBlocks);
+            ReadBlocks(strPath, i, m.nBlocks, m_nBlocks);
     }
 }
 
-void CSetSummary::ReadBlocks(const CKVPCDoc& doc, int i, int64_t nFrom, int64_t nTo)
+void CSetSummary::ReadBlocks(const QString& strPath, int i, int64_t nFrom, int64_t nTo)
 {
     CMember& m = m_member[i];
     const size_t n = size_t(nTo);
@@ -83,41 +82,50 @@ void CSetSummary::ReadBlocks(const CKVPCDoc& doc, int i, int64_t nFrom, int64_t 
         m.nLow16.resize(n);
         m.nHigh16.resize(n);
     }
-    CRecordCursor cursor(65536);
-    // A member that cannot be opened reads as unreadable blocks.
-    (void)cursor.Open(doc, i == 0 ? CURSOR_TIME : CursorChannel(i));
-    for (int64_t b = nFrom; b < nTo; ++b) {
-        const uint32_t nFirst = uint32_t(b * BLOCK);
-        if (nFirst < cursor.PageFirst() || nFirst >= cursor.PageFirst() + uint32_t(cursor.PageCount()))
-            cursor.Seek(nFirst);
-        const int k0 = int(nFirst - cursor.PageFirst());
-        const int bWhole = cursor.PageCount() > 0 && cursor.PageRead(i) >= k0 + BLOCK;
-        m_nRecordsRead += BLOCK;
-        if (i == 0) {
-            int32_t nLow = INT32_MAX, nHigh = INT32_MIN;
-            if (bWhole) {
-                const int32_t* p = cursor.Times() + k0;
-                int bRising = 1;
-                for (int k = 1; k < BLOCK; ++k)
-                    bRising &= p[k] >= p[k - 1];
-                if (bRising) {
-                    nLow = p[0];
-                    nHigh = p[BLOCK - 1];
+    // A member that cannot be opened or read reads as blocks not summarised.
+    CFileReader file;
+    (void)file.Open(strPath);
+    const int s = RecordSize(i);
+    const int nChunk = 256;  // blocks a read
+    std::vector<uint8_t> byRead(size_t(nChunk) * BLOCK * s);
+    std::vector<int32_t> times(i == 0 ? size_t(nChunk) * BLOCK : 0);
+    std::vector<int16_t> samples(i == 0 ? 0 : size_t(nChunk) * BLOCK);
+    for (int64_t b0 = nFrom; b0 < nTo; b0 += nChunk) {
+        const int nBlocks = int(std::min<int64_t>(nChunk, nTo - b0));
+        int nRead = 0;
+        (void)file.ReadAt(SET_HEADER_SIZE + b0 * BLOCK * s, byRead.data(), nBlocks * BLOCK * s, &nRead);
+        nRead = std::max(nRead, 0);
+        const int nWhole = std::min(nBlocks, nRead / (BLOCK * s));
+        UnpackRecords(i, byRead.data(), nWhole * BLOCK, times.data(), samples.data());
+        m_nRecordsRead += int64_t(nBlocks) * BLOCK;
+        for (int j = 0; j < nBlocks; ++j) {
+            const size_t b = size_t(b0 + j);
+            if (i == 0) {
+                int32_t nLow = INT32_MAX, nHigh = INT32_MIN;
+                if (j < nWhole) {
+                    const int32_t* p = times.data() + size_t(j) * BLOCK;
+                    int bRising = 1;
+                    for (int k = 1; k < BLOCK; ++k)
+                        bRising &= p[k] >= p[k - 1];
+                    if (bRising) {
+                        nLow = p[0];
+                        nHigh = p[BLOCK - 1];
+                    }
                 }
-            }
-            m.nLow[size_t(b)] = nLow;
-            m.nHigh[size_t(b)] = nHigh;
-        } else {
-            int16_t nLow = INT16_MAX, nHigh = INT16_MIN;
-            if (bWhole) {
-                const int16_t* p = cursor.Samples(i) + k0;
-                for (int k = 0; k < BLOCK; ++k) {
-                    nLow = std::min(nLow, p[k]);
-                    nHigh = std::max(nHigh, p[k]);
+                m.nLow[b] = nLow;
+                m.nHigh[b] = nHigh;
+            } else {
+                int16_t nLow = INT16_MAX, nHigh = INT16_MIN;
+                if (j < nWhole) {
+                    const int16_t* p = samples.data() + size_t(j) * BLOCK;
+                    for (int k = 0; k < BLOCK; ++k) {
+                        nLow = std::min(nLow, p[k]);
+                        nHigh = std::max(nHigh, p[k]);
+                    }
                 }
+                m.nLow16[b] = nLow;
+                m.nHigh16[b] = nHigh;
             }
-            m.nLow16[size_t(b)] = nLow;
-            m.nHigh16[size_t(b)] = nHigh;
         }
     }
     m.nBlocks = nTo;

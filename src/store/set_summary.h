@@ -2,7 +2,7 @@
 // every channel and the first and last time stamp, so that a graph of a long
 // set reads only the records at the edges of its pixel columns.
 //
-// The document holds one for its set. Update brings it to the set as it
+// The document holds one for its set (CKVPCDoc::UpdateSummary). Update brings it to the set as it
 // stands: the first update reads the whole set once, later ones only the
 // blocks completed since (a read-out or a monitor appending) and those the
 // document wrote (Written). A member file changed by anyone else (its size
@@ -19,14 +19,13 @@
 #include <cstdint>
 #include <vector>
 
-class CKVPCDoc;
-
 class CSetSummary {
 public:
     enum { BLOCK = 256 };
 
-    // Up to the set doc has open now (reads what is new or was written).
-    void Update(const CKVPCDoc& doc);
+    // Up to the set strSet of nRecords records and the channels whose
+    // pnChannelUsed entry (1..8) is 1 (reads what is new or was written).
+    void Update(const QString& strSet, uint32_t nRecords, const int* pnChannelUsed);
     // Forgets everything (a set was opened or closed).
     void Reset();
     // The document wrote nCount records of member i from nFirst on: their
@@ -73,7 +72,7 @@ private:
         const CMember& m = m_member[i];
         return i == 0 ? m.nLow[size_t(b)] <= m.nHigh[size_t(b)] : m.nLow16[size_t(b)] <= m.nHigh16[size_t(b)];
     }
-    void ReadBlocks(const CKVPCDoc& doc, int i, int64_t nFrom, int64_t nTo);
+    void ReadBlocks(const QString& strPath, int i, int64_t nFrom, int64_t nTo);
 
     QString m_strSet;
     uint32_t m_nRecords = 0;

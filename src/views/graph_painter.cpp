@@ -288,8 +288,7 @@ struct CGraphPainter {
         // where a record's x depends on nothing but the record.
         const CSetSummary* pSummary = nullptr;
         if (opt.nTraceDrawing == TRACES_AUTO && CRecordScale(st, g).IsStateless()) {
-            doc.Summary().Update(doc);
-            pSummary = &doc.Summary();
+            pSummary = &doc.UpdateSummary();
         }
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])

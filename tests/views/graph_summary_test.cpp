@@ -193,7 +193,7 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
 {
     ViewOnSet t(LongSpec());
     CSetSummary& sum = t.doc.Summary();
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     const int64_t nSetBytes = int64_t(N) * (4 + 4 * 2);
     EXPECT_EQ(sum.Blocks(), N / CSetSummary::BLOCK);
     EXPECT_LE(sum.Bytes() * 100, nSetBytes);
@@ -201,7 +201,7 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
     EXPECT_EQ(nFirstRead, int64_t(N / CSetSummary::BLOCK) * CSetSummary::BLOCK * 5);
 
     // Nothing changed: nothing read.
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     EXPECT_EQ(sum.RecordsRead(), nFirstRead);
 
     // A sample the document writes: its block and those after it are read
@@ -210,7 +210,7 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
     ASSERT_EQ(cursor.Open(t.doc, CursorChannel(1)), FILE_OK);
     const int64_t b = 1000;
     ASSERT_EQ(t.doc.WriteSampleAt(1, uint32_t(b * CSetSummary::BLOCK + 7), 2999), FILE_OK);
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     EXPECT_EQ(sum.Max(1, b), 2999);
     EXPECT_EQ(sum.RecordsRead() - nFirstRead, (N / CSetSummary::BLOCK - b) * CSetSummary::BLOCK);
 
@@ -219,7 +219,7 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
     QByteArray by = fixture::ReadBytes(fixture::Member(t.strPath, 3));
     fixture::Put16(by, 256 + 2 * 5, -2999);
     fixture::WriteBytes(fixture::Member(t.strPath, 3), by);
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     EXPECT_EQ(sum.Min(3, 0), -2999);
     EXPECT_EQ(sum.RecordsRead() - nBefore, int64_t(N / CSetSummary::BLOCK) * CSetSummary::BLOCK);
 
@@ -227,11 +227,11 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
     const int64_t nAppendBefore = sum.RecordsRead();
     t.doc.m_nRecordCount = N - 1000;  // as if the set had been shorter ...
     sum.Reset();
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     const int64_t nShort = sum.Blocks();
     t.doc.m_nRecordCount = N;  // ... and had grown since
     const int64_t nMark = sum.RecordsRead();
-    sum.Update(t.doc);
+    t.doc.UpdateSummary();
     EXPECT_EQ(sum.Blocks(), N / CSetSummary::BLOCK);
     EXPECT_EQ(sum.RecordsRead() - nMark, (sum.Blocks() - nShort) * CSetSummary::BLOCK * 5);
     EXPECT_GT(nMark, nAppendBefore);

@@ -1,5 +1,6 @@
 #include "analysis/report.h"
 
+#include "analysis/history_verify.h"
 #include "analysis/stats_text.h"
 #include "platform/translation.h"
 #include "store/document.h"
@@ -18,8 +19,12 @@ QString Bound(int bHas, double d) { return bHas ? QString::number(d, 'g', 15) : 
 
 CReportHistory ReadReportHistory(const CKVPCDoc& doc)
 {
-    (void)doc;
-    return CReportHistory();
+    const CVerifyResult res = VerifySetHistory(doc.m_strFileName);
+    CReportHistory h;
+    h.bHasHistory = res.nResult != VERIFY_NO_HISTORY;
+    h.nEdits = res.nChanges;
+    h.bVerified = res.nResult == VERIFY_OK;
+    return h;
 }
 
 QString ReportHistoryText(const CReportHistory& h)

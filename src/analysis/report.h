@@ -20,8 +20,8 @@ struct CReportHistory {
     int bVerified = 0;    // undoing them gives back the recorded files
 };
 
-// The set's edit history as the report states it. The sets read here keep
-// no history of their own yet: a set has none, and no edits.
+// The set's edit history as the report states it: its changes, and whether
+// the set verifies against it.
 CReportHistory ReadReportHistory(const CKVPCDoc& doc);
 
 struct CReportContent {

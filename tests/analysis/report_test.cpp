@@ -48,6 +48,9 @@ TEST(ReportCliTest, OnePageWithEmbeddedFontsWhoseTextHoldsTheStatistics)
                      QStringLiteral("sim:KV7B,virtual=1,points=400,open=2,short=6,interval=1/8s,marks=70"),
                      QStringLiteral("-o"), strSet});
     ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    r = RunCli({QStringLiteral("edit"), strSet, QStringLiteral("--record"), QStringLiteral("12"), QStringLiteral("--channel"),
+                QStringLiteral("1"), QStringLiteral("--value"), QStringLiteral("25.0")});
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
     const QStringList options{QStringLiteral("--first"), QStringLiteral("10"), QStringLiteral("--last"),
                               QStringLiteral("350"), QStringLiteral("--limits"),
                               QStringLiteral("1:24:27,3::26.5,5:300:,7:0:1000"), QStringLiteral("--mkt-dh"),
@@ -104,7 +107,7 @@ TEST(ReportCliTest, OnePageWithEmbeddedFontsWhoseTextHoldsTheStatistics)
                                                           << strText.toStdString();
     }
     EXPECT_TRUE(containsText(QStringLiteral("合格")));
-    EXPECT_TRUE(containsText(QStringLiteral("編集履歴: 0 件 (履歴なし)")));
+    EXPECT_TRUE(containsText(QStringLiteral("編集履歴: 1 件 (検証済み)"))) << strText.toStdString();
     for (const char* psz : {"作成者", "確認者", "日付", "ポイント数"})
         EXPECT_TRUE(containsText(QString::fromUtf8(psz))) << psz;
 }

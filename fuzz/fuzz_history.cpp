@@ -1,0 +1,66 @@
+// An edit history made from the fuzz input, beside a small valid set: the
+// history is read, listed, checked against the set, its edited samples
+// looked up and its last line found for appending. The set itself is only
+// read.
+#include "analysis/history_verify.h"
+#include "store/data_files.h"
+#include "store/document.h"
+#include "store/set_history.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// RUN.cvt with channels 1 and 2, 64 records.
+QString MakeSet(const QTemporaryDir& dir)
+{
+    CKVPCDoc doc;
+    doc.m_strFileName = dir.filePath(QStringLiteral("RUN.cvt"));
+    doc.m_nModelCode = 0x0A;
+    doc.m_nChannelUsed[1] = doc.m_nChannelUsed[2] = 1;
+    doc.m_nRecordCount = 0;
+    for (int i = 0; i <= 2; ++i)
+        if (doc.CreateSetFileWithHeader(i) != FILE_OK)
+            abort();
+    doc.m_nWindowStart = 0;
+    doc.m_nWindowEnd = doc.m_nRecordCount = 64;
+    for (int k = 0; k < 64; ++k) {
+        doc.m_timeWindow[k] = 1261544700 + k;
+        doc.m_sampleWindow[1][k] = int16_t(k * 7);
+        doc.m_sampleWindow[2][k] = int16_t(0x8000 + k);
+    }
+    for (int i = 0; i <= 2; ++i)
+        if (doc.WriteWindow(i) != FILE_OK || doc.WriteHeader(i) != FILE_OK)
+            abort();
+    return doc.m_strFileName;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    static QTemporaryDir* pDir = new QTemporaryDir;  // one folder for the whole run
+    static const QString strSet = MakeSet(*pDir);
+    {
+        QFile f(HistoryPathOf(strSet));
+        if (!f.open(QIODevice::WriteOnly))
+            abort();
+        f.write(reinterpret_cast<const char*>(pData), qint64(nSize));
+    }
+    std::vector<CHistoryLine> lines;
+    if (ReadSetHistory(strSet, &lines, nullptr) == HISTORY_OK) {
+        (void)HistoryChangesJson(lines);
+        (void)HistoryChangesTable(lines);
+    }
+    (void)VerifySetHistory(strSet);
+    CEditedCells cells;
+    cells.Load(strSet);
+    for (uint32_t r : {0u, 1u, 63u, 64u, 0xFFFFFFFFu})
+        (void)cells.MaskAt(r);
+    CHistoryAppender appender;
+    (void)appender.Open(strSet, nullptr);
+    return 0;
+}

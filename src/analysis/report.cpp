@@ -68,6 +68,7 @@ CReportContent BuildReportContent(const CKVPCDoc& doc, const CSetStats& st, cons
         {QStringLiteral("開始"), LocalTimeText(st.nStartTime, pszTime)},
         {QStringLiteral("終了"), LocalTimeText(st.nEndTime, pszTime)},
         {QStringLiteral("データ数"), strRecords},
+        {QStringLiteral("MKT の ΔH"), QString::number(st.dMktDeltaHkJ, 'g', 15) + QStringLiteral(" kJ/mol")},
     };
     c.table.append({QStringLiteral("ch"), QStringLiteral("単位"), QStringLiteral("最小"), QStringLiteral("最大"),
                     QStringLiteral("平均"), QStringLiteral("標準偏差"), QStringLiteral("MKT"), QStringLiteral("下限"),

@@ -178,6 +178,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
     out.nLast = nLast;
     out.nPeriodMs = doc.m_nPeriodMs;
     out.dPeriodSeconds = doc.m_nPeriodMs / 1000.0;
+    out.dMktDeltaHkJ = req.dMktDeltaHkJ;
     out.strModel = QString::fromLatin1(ModelName(ModelOf(doc.m_nModelCode)));
     out.nDevice = DeviceNumberOf(doc);
 

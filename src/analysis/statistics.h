@@ -66,6 +66,7 @@ struct CSetStats {
     uint32_t nFirst = 0, nLast = 0;
     double dPeriodSeconds = 0;
     uint32_t nPeriodMs = 0;
+    double dMktDeltaHkJ = kDefaultMktDeltaHkJ;  // the activation energy the MKT used
     int64_t nStartTime = 0, nEndTime = 0;   // times of nFirst and nLast
     int64_t nMinTime[SET_FILES] = {}, nMaxTime[SET_FILES] = {}, nFirstExcursionTime[SET_FILES] = {};
     QString strModel;              // "KV7A" …

@@ -16,14 +16,14 @@ void CStatsDlg::BuildControls()
 {
     const int nRows = int(m_form.Rows().size());
     const int nHeight = 24 + nRows * 11;
-    SetClientSize(620, nHeight + 50);
-    AddStatic(m_form.Caption(), 8, 8, 604, 10, IDC_STATS_CAPTION);
+    SetClientSize(740, nHeight + 50);
+    AddStatic(m_form.Caption(), 8, 8, 724, 10, IDC_STATS_CAPTION);
     auto* pTable = new QTableWidget(this);
     pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pTable->verticalHeader()->setVisible(false);
-    AddControl(IDC_STATS_TABLE, pTable, 8, 22, 604, nHeight);
+    AddControl(IDC_STATS_TABLE, pTable, 8, 22, 724, nHeight);
     AddButton(IDC_STATS_COPY, QStringLiteral("クリップボードにコピー"), 8, nHeight + 30, 100, 14);
-    AddButton(IDCANCEL, QStringLiteral("閉じる"), 562, nHeight + 30, 50, 14, 1);
+    AddButton(IDCANCEL, QStringLiteral("閉じる"), 682, nHeight + 30, 50, 14, 1);
 }
 
 int CStatsDlg::OnInitDialog()

@@ -88,6 +88,7 @@ TEST(ReportCliTest, OnePageWithEmbeddedFontsWhoseTextHoldsTheStatistics)
     EXPECT_TRUE(containsText(timeText(st[QStringLiteral("start")]))) << strText.toStdString();
     EXPECT_TRUE(containsText(timeText(st[QStringLiteral("end")])));
     EXPECT_TRUE(containsText(QStringLiteral("341 (データ 10-350 / 全 400)")));
+    EXPECT_TRUE(strText.simplified().contains(QStringLiteral("MKT の ΔH 100 kJ/mol")));
     for (const QJsonValue& v : st[QStringLiteral("channels")].toArray()) {
         const QJsonObject c = v.toObject();
         const QJsonObject l = c[QStringLiteral("limits")].toObject();

@@ -100,6 +100,10 @@
         <translation>Records</translation>
     </message>
     <message>
+        <source>MKT の ΔH</source>
+        <translation>MKT ΔH</translation>
+    </message>
+    <message>
         <source>単位</source>
         <translation>Unit</translation>
     </message>

@@ -102,6 +102,15 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
                 st.m_bChannelShown[ch] = !st.m_bChannelShown[ch];
                 bHit = 1;
             }
+        // The others stay drawn: the traces are held back only while a
+        // value is being typed.
+        if (bHit && !st.IsTypingAxis()) {
+            if (st.m_nTraceState == TRACE_SUSPENDED)
+                st.m_nTraceState = TRACE_DRAW;
+            m_host.Redraw();
+            m_host.NotifyCommandState();
+            return;
+        }
     }
     // Top and bottom labels of the value axes.
     for (int nAxis = 0; nAxis < 2 && !bHit; ++nAxis) {

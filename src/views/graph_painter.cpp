@@ -27,6 +27,16 @@ const QRgb kRed = qRgb(255, 0, 0);
 const char* const kCaptions[TIME_UNITS] = {"ポイント数", "計測年月日", "  計測時刻", "      日数",
                                            "    時間数", "      分数", "      秒数"};
 
+}  // namespace
+
+QRgb ContrastTextColor(QRgb rgbBack)
+{
+    const int nLuma = (299 * qRed(rgbBack) + 587 * qGreen(rgbBack) + 114 * qBlue(rgbBack)) / 1000;
+    return nLuma < 128 ? kWhite : kBlack;
+}
+
+namespace {
+
 QString FixedText(int64_t nValue, int d)
 {
     char sz[32];
@@ -344,11 +354,16 @@ struct CGraphPainter {
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.m_nChannelUsed[ch] != 1)
                 continue;
+            // The chip in its trace's colour of this target (white, which the
+            // page would swallow, as silver); a hidden trace's chip is white.
             QRgb rgb = kWhite;
-            if (st.m_bChannelShown[ch])
-                rgb = st.m_nLineColor[TARGET_SCREEN][ch] == 0 ? kSilver
-                                                              : PaletteColor(st.m_nLineColor[nTarget][ch]);
+            if (st.m_bChannelShown[ch]) {
+                rgb = PaletteColor(st.m_nLineColor[nTarget][ch]);
+                if (rgb == kWhite)
+                    rgb = kSilver;
+            }
             dc.SetBkColor(rgb);
+            dc.SetTextColor(ContrastTextColor(rgb));
             Text(L + Rnd((3 + 7 * (ch - 1)) * u), Rnd(1.8 * h), QString::number(ch) + QStringLiteral("ch"));
         }
         dc.RestoreDC(nSaved);

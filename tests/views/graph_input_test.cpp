@@ -5,7 +5,10 @@
 #include "store/value_format.h"
 #include "views/view_range.h"
 
+#include "views/paint_options.h"
+
 #include <QCoreApplication>
+#include <map>
 
 namespace {
 
@@ -176,14 +179,37 @@ TEST(GraphNavigationTest, ChannelLabelsAndTheTimeUnitCaption)
 {
     GraphView t(Records(100));
     CViewState& st = t.St();
-    // Channel 2's label: its trace goes and comes back; the traces stay
-    // suspended until a click in the plot.
+    // Polylines drawn per pen colour (the traces, whatever else is drawn so).
+    const auto traceColours = [&] {
+        std::map<QRgb, int> colours;
+        for (const CRecordingDC::CItem& item : t.dc.m_items)
+            if (item.nKind == CRecordingDC::ITEM_POLYLINE)
+                ++colours[item.pen.rgb];
+        return colours;
+    };
+    const std::map<QRgb, int> all = traceColours();
+    const QRgb rgbTwo = PaletteColor(st.m_nLineColor[TARGET_SCREEN][2]);
+    ASSERT_TRUE(all.count(rgbTwo));
+    ASSERT_GE(all.size(), 2u);
+    // Channel 2's label: that trace goes at once, the other stays drawn;
+    // a second click brings it back.
     t.Click(2280, 370);
     EXPECT_EQ(st.m_bChannelShown[2], 0);
+    EXPECT_EQ(st.m_nTraceState, TRACE_DRAW);
+    EXPECT_EQ(t.View().GraphLayout().bTraces, 1);
+    std::map<QRgb, int> left = all;
+    left.erase(rgbTwo);
+    EXPECT_EQ(traceColours(), left);
+    t.Click(2280, 370);
+    EXPECT_EQ(st.m_bChannelShown[2], 1);
+    EXPECT_EQ(traceColours(), all);
+    // While a value is typed the traces stay held back.
+    t.Click(960, 640);
+    ASSERT_TRUE(st.m_bEditMax[0]);
+    t.Click(2280, 370);
     EXPECT_EQ(st.m_nTraceState, TRACE_SUSPENDED);
     EXPECT_EQ(t.View().GraphLayout().bTraces, 0);
     t.Click(2280, 370);
-    EXPECT_EQ(st.m_bChannelShown[2], 1);
     t.Click(3000, 2000);
     EXPECT_EQ(st.m_nTraceState, TRACE_DRAW);
     EXPECT_EQ(t.View().GraphLayout().bTraces, 1);

@@ -202,3 +202,46 @@ TEST(GraphPageFitRuleTest, PrintedGraphFillsThePageWidthAndStaysOnIt)
     EXPECT_EQ(fit.dScale, 1.0);
     EXPECT_EQ(fit.nGraphOrgX, -300);
 }
+
+// Channel chips: each in its trace's colour of the target drawn (white as
+// silver, a hidden trace's chip white), its text black or white for contrast.
+TEST(GraphRules, ChannelChipsTakeTheirTracesColourAndReadableText)
+{
+    fixture::SetSpec spec;
+    spec.nRecords = 50;
+    for (int& n : spec.nChannelFlag)
+        n = 1;
+    ViewOnSet t(spec);
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    const struct {
+        int nTarget, ch, nIndex, bShown;
+        QRgb rgbChip, rgbText;
+    } cases[] = {
+        {TARGET_SCREEN, 1, 0, 1, qRgb(192, 192, 192), qRgb(0, 0, 0)},  // white trace
+        {TARGET_SCREEN, 2, 5, 1, qRgb(0, 0, 255), qRgb(255, 255, 255)},
+        {TARGET_SCREEN, 3, 3, 1, qRgb(255, 255, 0), qRgb(0, 0, 0)},
+        {TARGET_SCREEN, 4, 5, 0, qRgb(255, 255, 255), qRgb(0, 0, 0)},  // hidden
+        {TARGET_PRINT, 5, 9, 1, qRgb(128, 0, 0), qRgb(255, 255, 255)},
+        {TARGET_PRINT, 6, 6, 1, qRgb(0, 255, 255), qRgb(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ch);
+        CViewState st = t.View().State();
+        ReadLineSettings(st);
+        // The other target white, so only the one drawn can give the colour.
+        st.m_nLineColor[c.nTarget][c.ch] = c.nIndex;
+        st.m_nLineColor[1 - c.nTarget][c.ch] = 0;
+        st.m_bChannelShown[c.ch] = c.bShown;
+        st.m_bPrinting = c.nTarget == TARGET_PRINT;
+        CRecordingDC dc(100, 100, st.m_bPrinting);
+        DrawGraph(t.doc, st, dc, c.nTarget == TARGET_PRINT ? CPaintOptions::Print() : CPaintOptions::Screen());
+        const CRecordingDC::CItem* pChip = nullptr;
+        for (const CRecordingDC::CItem& item : dc.m_items)
+            if (item.nKind == CRecordingDC::ITEM_TEXT && item.strText == QString::number(c.ch) + QStringLiteral("ch"))
+                pChip = &item;
+        ASSERT_NE(pChip, nullptr);
+        EXPECT_EQ(pChip->rgbBk | 0xFF000000u, c.rgbChip);
+        EXPECT_EQ(pChip->rgbText | 0xFF000000u, c.rgbText);
+    }
+}

@@ -15,6 +15,7 @@ namespace {
 
 const CMenuItemDef kFileMenu[] = {
     {ID_FILE_OPEN, "開く(&O)...\tCtrl+O"},
+    {ID_FILE_CLOSE, "閉じる(&C)\tCtrl+W"},
     {ID_FILE_SAVE_AS, "名前を付けて保存(&A)..."},
     {MENU_SEPARATOR, nullptr},
     {ID_FILE_PRINT, "印刷(&P)...\tCtrl+P"},
@@ -78,6 +79,7 @@ struct CCommandString {
 const CCommandString kStrings[] = {
     {ID_FILE_NEW, "新規にﾌｧｲﾙを作成\n新規ﾌｧｲﾙ"},
     {ID_FILE_OPEN, "既存のﾌｧｲﾙを開く\n開く"},
+    {ID_FILE_CLOSE, "作業中のﾌｧｲﾙを閉じる\n閉じる"},
     {ID_FILE_SAVE, "作業中のﾌｧｲﾙを上書きして保存\n保存"},
     {ID_FILE_SAVE_AS, "作業中のﾌｧｲﾙを新しい名前で保存\n名前をつけて保存"},
     {ID_FILE_PRINT, "作業中のﾌｧｲﾙを印刷\n印刷"},

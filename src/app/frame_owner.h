@@ -15,6 +15,8 @@ public:
     // nRecentIndex: the recent-file entry it came from. 1 opened.
     virtual int OpenDocumentFile(const QString& strPath, int nRecentIndex = -1) = 0;
     virtual void OnFileOpen() = 0;
+    // "閉じる": the open set closed after the checks of quitting.
+    virtual void OnFileClose() = 0;
     virtual void OnFileSaveAs() = 0;
     virtual void OnAppAbout() = 0;
     virtual void OnHelp() = 0;

@@ -144,7 +144,9 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
         m_pUi->MessageBox(QStringLiteral("ロガーの処理中はファイルを開けません。"));
         return 0;
     }
-    // Cells edited in the table are on disk already; nothing else is pending.
+    // Whatever the open set still holds goes to its files first; a set that
+    // cannot be opened leaves the open one as it was.
+    pView->FinishSet();
     if (m_doc.OpenDocumentFile(strPath) != 1) {
         QString strMessage = QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath);
         if (m_doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
@@ -176,6 +178,19 @@ void CKVPCApp::OnFileOpen()
         return;
     RememberChooserFolder(QFileInfo(strPath).absolutePath());
     OpenDocumentFile(strPath);
+}
+
+void CKVPCApp::OnFileClose()
+{
+    CKVPCView* pView = View();
+    if (!pView || !pView->IsIdle())
+        return;
+    pView->FinishSet();
+    m_doc.CloseSet();
+    pView->State().m_nViewMode = VIEW_NONE;
+    m_pFrame->SetTitlePath(QString());
+    m_pFrame->UpdateCommandUI();
+    m_pUi->ShowStatus(QString::fromUtf8(IDLE_MESSAGE));
 }
 
 void CKVPCApp::OnFileSaveAs()

@@ -71,6 +71,7 @@ public:
     int OpenDocumentFile(const QString& strPath, int nRecentIndex = -1) override;
     // The file chooser, then OpenDocumentFile.
     void OnFileOpen() override;
+    void OnFileClose() override;
     void OnFileSaveAs() override;
     void OnAppAbout() override;
     // Help topics: the help window.

@@ -126,6 +126,7 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     }
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Action(ID_FILE_CLOSE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     Action(ID_VALUE_CURSOR)->setCheckable(true);
@@ -337,6 +338,9 @@ int CMainFrame::OnCommand(int nId)
             break;
         case ID_FILE_OPEN:
             m_pApp->OnFileOpen();
+            break;
+        case ID_FILE_CLOSE:
+            m_pApp->OnFileClose();
             break;
         case ID_FILE_SAVE_AS:
             m_pApp->OnFileSaveAs();

@@ -121,6 +121,23 @@ int CKVPCDoc::OpenDocumentFile(const QString& strPath)
     return nResult;
 }
 
+void CKVPCDoc::CloseSet()
+{
+    m_nRecordCount = 0;
+    m_nWindowEnd = 0;
+    m_nWindowStart = 0;
+    m_nTopRecord = 0;
+    for (int i = 0; i < SET_FILES; ++i) {
+        m_bChannelEdited[i] = 0;
+        m_nChannelUsed[i] = 0;
+        ResetChannelFields(i);
+    }
+    m_strEdit.clear();
+    m_strFileName.clear();
+    m_nDataState = DATA_NONE;
+    UpdateAllViews();
+}
+
 void CKVPCDoc::SetPathName(const QString& strPath, int bAddToRecent)
 {
     m_strFileName = strPath;

@@ -93,6 +93,9 @@ public:
     int m_nOpenFault = OPEN_FAULT_NONE;  // why the last OnOpenDocument refused
     // OnOpenDocument and, on success, SetPathName.
     int OpenDocumentFile(const QString& strPath);
+    // No set open any more: no records, no path, every channel unused; the
+    // views are told.
+    void CloseSet();
     // The document's path; with bAddToRecent the path hook is told (recent files).
     void SetPathName(const QString& strPath, int bAddToRecent = 1);
     QString MemberPath(int i) const { return ::MemberPath(m_strFileName, i); }

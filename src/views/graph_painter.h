@@ -37,5 +37,6 @@ class CKVPCDoc;
 
 // Black or white, whichever reads better on a background of rgbBack.
 QRgb ContrastTextColor(QRgb rgbBack);
+
 CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
                        const CPaintOptions& opt = CPaintOptions::Screen());

@@ -109,6 +109,22 @@ void CKVPCView::OnDestroyView()
     m_state.m_bCursorDrag = 0;
 }
 
+void CKVPCView::FinishSet()
+{
+    if (m_state.m_nViewMode == VIEW_TABLE)
+        m_table.WriteBackEditedChannels();
+    if (m_state.m_bCursorDrag) {
+        m_pUi->RestoreArrowCursor();
+        releaseMouse();
+        m_state.m_bCursorDrag = 0;
+    }
+    m_table.ClearUndo();
+    m_state.ClearAxisEdits();
+    m_state.m_bCellSelected = 0;
+    m_state.m_nRangeSelect = 0;
+    m_state.m_nTraceState = TRACE_DRAW;
+}
+
 // ---- measuring ----
 
 void CKVPCView::WithMeasureDC(const std::function<void(CDrawContext&)>& f)
@@ -456,6 +472,11 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = 0;
         return 1;
     case ID_FILE_OPEN:
+        ui.bEnabled = bIdle;
+        return 1;
+    case ID_FILE_CLOSE:
+        ui.bEnabled = bIdle && (bData || !m_pDoc->m_strFileName.isEmpty());
+        return 1;
     case ID_LOGGER_READ:
     case ID_MONITOR:
         ui.bEnabled = bIdle && !bData;
@@ -545,6 +566,7 @@ int CKVPCView::OnCommand(int nId)
         break;
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_FILE_CLOSE:
     case ID_FILE_SAVE_AS:
         return 0;  // the frame's
     default:

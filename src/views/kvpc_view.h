@@ -57,6 +57,9 @@ public:
     // Leaving: edited cells written back, a drag ended. Called once, by the
     // destructor at the latest.
     void OnDestroyView();
+    // Before the set is closed or another opened: edited cells written
+    // back, a drag ended, the table's undo and typed text dropped.
+    void FinishSet();
 
     // ---- settings and geometry ----
     void UpdateScrollExtent() override;

@@ -12,11 +12,11 @@
 namespace {
 
 const int kAllCommands[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2,
     ID_FILE_MRU_FILE4, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_NUMERIC_TABLE, ID_GRAPH_ALL,
     ID_GRAPH_REDRAW, ID_GRAPH_RANGE, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR, ID_DISPLAY_SIZE,
-    ID_LOGGER_SETUP, ID_LOGGER_READ, ID_MONITOR, ID_LOGGER_ERASE, ID_AUTO_SET, ID_GRAPH_LINE,
+    ID_FIT_WINDOW, ID_LOGGER_SETUP, ID_LOGGER_READ, ID_MONITOR, ID_LOGGER_ERASE, ID_AUTO_SET, ID_GRAPH_LINE,
     ID_TEXT_EXPORT, ID_STATISTICS, ID_LIMITS, ID_REPORT_PRINT, ID_APP_ABOUT, ID_HELP_FINDER, ID_CONTEXT_HELP,
     ID_HELP,
 };
@@ -31,11 +31,12 @@ std::set<int> Union(std::set<int> a, const std::set<int>& b)
 }
 
 const std::set<int> kAtStart =
-    Union(kAlways, {ID_FILE_OPEN, ID_FILE_PRINT_SETUP, ID_VALUE_CURSOR, ID_DISPLAY_SIZE, ID_LOGGER_SETUP,
+    Union(kAlways, {ID_FILE_OPEN, ID_FILE_PRINT_SETUP, ID_VALUE_CURSOR, ID_DISPLAY_SIZE, ID_FIT_WINDOW, ID_LOGGER_SETUP,
                     ID_LOGGER_READ, ID_MONITOR, ID_LOGGER_ERASE, ID_AUTO_SET, ID_GRAPH_LINE});
 
 const std::set<int> kWithSet =
-    Union(kAlways, {ID_FILE_MRU_FILE1, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+    Union(kAlways, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FIT_WINDOW, ID_FILE_MRU_FILE1, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                     ID_FILE_PRINT_SETUP, ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW,
                     ID_VALUE_CURSOR, ID_DISPLAY_SIZE, ID_LOGGER_SETUP, ID_LOGGER_ERASE, ID_AUTO_SET,
                     ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_STATISTICS, ID_LIMITS, ID_REPORT_PRINT});
@@ -64,7 +65,7 @@ TEST(CommandEnablingTest, AtStartOnlyTheCommandsWithoutDataAreOffered)
     EXPECT_FALSE(run.Frame().CommandState(ID_VALUE_CURSOR).bChecked);
 }
 
-TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesOpenAndReadOut)
+TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesReadOut)
 {
     AppRun run;
     ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
@@ -75,9 +76,30 @@ TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesOpenAndReadOut)
     EXPECT_TRUE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
     run.Frame().OnCommand(ID_NUMERIC_TABLE);
     EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
-    // Open stays refused; the keyboard cannot get round it.
-    run.Frame().OnCommand(ID_FILE_OPEN);
-    EXPECT_TRUE(run.ui.m_messages.empty());
+}
+
+// Close gives back the commands of the start; another set opens over an
+// open one, and a file that cannot be opened leaves the open one as it was.
+TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
+{
+    AppRun run;
+    const QString strA = run.MakeSet("A.cvt"), strB = run.MakeSet("B.cvt", 30);
+    ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
+    run.Frame().OnCommand(ID_GRAPH_ALL);
+    run.Frame().OnCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 0u);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("KVDATA - RI-RIZ"));
+    ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
+
+    ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
+    ASSERT_EQ(run.App().OpenDocumentFile(strB), 1);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("B.cvt - RI-RIZ"));
+    EXPECT_EQ(run.App().OpenDocumentFile(run.dir.filePath(QStringLiteral("NONE.cvt"))), 0);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("B.cvt - RI-RIZ"));
+    ExpectEnabled(run.Frame(), Union(kWithSet, {ID_FILE_MRU_FILE1 + 1}));
 }
 
 TEST(CommandEnablingTest, AnEmptySetLeavesTheStartCommands)
@@ -86,7 +108,7 @@ TEST(CommandEnablingTest, AnEmptySetLeavesTheStartCommands)
     const QString strPath = run.MakeSet("EMPTY.cvt", 0);
     ASSERT_EQ(run.App().OpenDocumentFile(strPath), 1);
     EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
-    ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
+    ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1, ID_FILE_CLOSE}));
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("EMPTY.cvt - RI-RIZ"));
 }
 
@@ -152,7 +174,8 @@ TEST(CommandEnablingTest, OnlyTheBarTogglesAndTheValueCursorCarryATick)
     ASSERT_EQ(run.View().State().m_nRangeSelect, 1);
     run.Frame().OnCommand(ID_VALUE_CURSOR);
     ASSERT_EQ(run.View().State().m_bValueCursor, 1);
-    const std::set<int> kTicked = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VALUE_CURSOR};
+    // The fit to the window is on for a new profile.
+    const std::set<int> kTicked = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VALUE_CURSOR, ID_FIT_WINDOW};
     for (int nId : kAllCommands) {
         SCOPED_TRACE(nId);
         const bool bTicked = kTicked.count(nId) != 0;

@@ -65,7 +65,8 @@ TEST(MainWindowTest, MenusAndToolbarCarryEveryCommand)
                                    QStringLiteral("ＫＶ ﾃﾞｰﾀ処理(&M)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     // The file menu with the place of the recent files (none yet).
     EXPECT_EQ(MenuItems(frame.Menu(0)),
-              (QStringList{QStringLiteral("開く(&O)...\tCtrl+O|57601"), QStringLiteral("名前を付けて保存(&A)...|57604"),
+              (QStringList{QStringLiteral("開く(&O)...\tCtrl+O|57601"), QStringLiteral("閉じる(&C)\tCtrl+W|57602"),
+                           QStringLiteral("名前を付けて保存(&A)...|57604"),
                            QStringLiteral("-"), QStringLiteral("印刷(&P)...\tCtrl+P|57607"),
                            QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)|57609"), QStringLiteral("レポート印刷(&E)...|32822"),
                            QStringLiteral("ﾌﾟﾘﾝﾀの設定(&R)...|57606"),
@@ -80,6 +81,7 @@ TEST(MainWindowTest, MenusAndToolbarCarryEveryCommand)
                            QStringLiteral("警告範囲の設定(&L)...|32821")}));
     EXPECT_EQ(frame.Action(ID_FILE_OPEN)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(frame.Action(ID_FILE_SAVE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(frame.Action(ID_FILE_CLOSE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
     EXPECT_EQ(frame.Action(ID_FILE_NEW)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(frame.Action(ID_HELP)->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(frame.Action(ID_CONTEXT_HELP)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));

@@ -242,6 +242,10 @@
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
+        <source>閉じる(&amp;C)	Ctrl+W</source>
+        <translation>&amp;Close	Ctrl+W</translation>
+    </message>
+    <message>
         <source>名前を付けて保存(&amp;A)...</source>
         <translation>Save &amp;As...</translation>
     </message>
@@ -376,6 +380,16 @@ Open</translation>
     <message>
         <source>開く</source>
         <translation>Open</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙを閉じる
+閉じる</source>
+        <translation>Close the active file
+Close</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙを閉じる</source>
+        <translation>Close the active file</translation>
     </message>
     <message>
         <source>作業中のﾌｧｲﾙを上書きして保存

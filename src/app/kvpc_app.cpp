@@ -144,8 +144,8 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
         m_pUi->MessageBox(QStringLiteral("ロガーの処理中はファイルを開けません。"));
         return 0;
     }
-    // Whatever the open set still holds goes to its files first; a set that
-    // cannot be opened leaves the open one as it was.
+    // A drag or a typed value of the open set ends first; a set that cannot
+    // be opened leaves the open one as it was.
     pView->FinishSet();
     if (m_doc.OpenDocumentFile(strPath) != 1) {
         QString strMessage = QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath);

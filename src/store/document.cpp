@@ -128,7 +128,6 @@ void CKVPCDoc::CloseSet()
     m_nWindowStart = 0;
     m_nTopRecord = 0;
     for (int i = 0; i < SET_FILES; ++i) {
-        m_bChannelEdited[i] = 0;
         m_nChannelUsed[i] = 0;
         ResetChannelFields(i);
     }

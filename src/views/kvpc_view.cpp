@@ -111,14 +111,11 @@ void CKVPCView::OnDestroyView()
 
 void CKVPCView::FinishSet()
 {
-    if (m_state.m_nViewMode == VIEW_TABLE)
-        m_table.WriteBackEditedChannels();
     if (m_state.m_bCursorDrag) {
         m_pUi->RestoreArrowCursor();
         releaseMouse();
         m_state.m_bCursorDrag = 0;
     }
-    m_table.ClearUndo();
     m_state.ClearAxisEdits();
     m_state.m_bCellSelected = 0;
     m_state.m_nRangeSelect = 0;

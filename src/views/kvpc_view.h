@@ -57,8 +57,8 @@ public:
     // Leaving: edited cells written back, a drag ended. Called once, by the
     // destructor at the latest.
     void OnDestroyView();
-    // Before the set is closed or another opened: edited cells written
-    // back, a drag ended, the table's undo and typed text dropped.
+    // Before the set is closed or another opened: a drag ended, a typed
+    // value and a range selection dropped.
     void FinishSet();
 
     // ---- settings and geometry ----

@@ -311,11 +311,11 @@
     </message>
     <message>
         <source>動作条件設定(S)...</source>
-        <translation>Operating Conditions (S)...</translation>
+        <translation>&amp;Set Operating Conditions...</translation>
     </message>
     <message>
         <source>温度計入力(&amp;N)...</source>
-        <translation>Read Logger (&amp;N)...</translation>
+        <translation>&amp;Read Logger...</translation>
     </message>
     <message>
         <source>ﾘｱﾙﾀｲﾑﾓﾆﾀｰ(&amp;M)...</source>
@@ -323,7 +323,7 @@
     </message>
     <message>
         <source>ＫＶ データ消去(&amp;R)</source>
-        <translation>E&amp;rase KV Data</translation>
+        <translation>&amp;Erase KV Data</translation>
     </message>
     <message>
         <source>動作の自動設定(&amp;A)...</source>

@@ -37,10 +37,10 @@ CConditionsPageLayout DrawConditionsPage(CKVPCDoc& doc, int nDisplaySize, CDrawC
     };
 
     doc.ConditionText(0);
-    line(layout.nLeft + 4 * s, -8 * s, doc.m_strText + Tr(QStringLiteral(" 計測条件の詳細")));
+    line(layout.nLeft + 4 * s, -8 * s, Tr(doc.m_strText) + Tr(QStringLiteral(" 計測条件の詳細")));
     for (int i = 0; i < 6; ++i) {
         doc.ConditionText(kItems[i]);
-        line(layout.nLeft, -(12 + 4 * i) * s, QString::fromUtf8(kLabels[i]) + doc.m_strText);
+        line(layout.nLeft, -(12 + 4 * i) * s, Tr(kLabels[i]) + Tr(doc.m_strText));
     }
     line(layout.nLeft, -36 * s, QStringLiteral("計測チャンネル、センサーの種類、最大値、最小値"));
     for (int ch = 1; ch <= 8; ++ch) {

@@ -111,7 +111,7 @@ CPageFit CPrintJob::PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea)
     const QSize sample = dcMeasure.GetTextExtent(QStringLiteral("123456"));
     dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), PageFontHeight(s)));
     m_doc.ConditionText(0);
-    QString strTitle = m_doc.m_strText + QStringLiteral("、  ");
+    QString strTitle = Tr(m_doc.m_strText) + Tr("、  ");
     m_doc.ConditionText(1);
     strTitle += m_doc.m_strText;
     const int nTitleRight = 1000 + dcMeasure.GetTextExtent(strTitle).width();

@@ -1,6 +1,7 @@
 #include "views/title_line.h"
 
 #include "platform/gui_draw_context.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "views/view_state.h"
 
@@ -11,12 +12,12 @@ CTitleLayout DrawTitleLine(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc
     dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), PageFontHeight(s)));
 
     doc.ConditionText(0);
-    QString strTitle = doc.m_strText + QStringLiteral("、  ");
+    QString strTitle = Tr(doc.m_strText) + Tr("、  ");
     doc.ConditionText(1);
     strTitle += doc.m_strText;
     if (st.m_nViewMode == VIEW_TABLE) {
         const QString strPage =
-            QStringLiteral(" Page ") + QString::number(nPage) + QStringLiteral("／") + QString::number(nLastPage);
+            QStringLiteral(" Page ") + QString::number(nPage) + Tr("／") + QString::number(nLastPage);
         const double u = st.m_nSampleWidth / 6.0;
         const int K = st.m_nLastColumn - st.m_nFirstColumn + 1;
         const int nGap = int((7 * K + 22) * u + 0.75 * s - dc.GetTextExtent(strTitle).width() -

@@ -4,11 +4,13 @@
 // printers.
 #include "view_fixture.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "views/conditions_page.h"
 #include "views/gui_preview_pages.h"
 #include "views/page_setup.h"
 #include "views/print_commands.h"
 #include "views/print_job.h"
+#include "views/title_line.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -545,4 +547,29 @@ TEST(PrintCommandsTest, QtDialogsOpenDrawAndClose)
     EXPECT_EQ(nClosed, 3);
     EXPECT_TRUE(t.ui.m_messages.empty());
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
+}
+
+// In English the page's headings and labels are translated before they are
+// composed with the set's values; the values line up as in Japanese.
+TEST(ConditionsPageTest, EnglishHeadingsAndLabels)
+{
+    qputenv("KVPC_LANG", "en");
+    qputenv("KVPC_TRANSLATIONS_DIR", qgetenv("KVPC_BUILD_DIR") + "/translations");
+    const UiLanguage language = InstallTranslation();
+    qputenv("KVPC_LANG", "ja");
+    ASSERT_EQ(language, UI_ENGLISH);
+    ViewOnSet t(Records(10));
+    t.dc.Clear();
+    DrawConditionsPage(t.doc, 100, t.dc);
+    DrawTitleLine(t.doc, t.View().State(), t.dc, 1, 2);
+    InstallTranslation();
+    EXPECT_EQ(t.TextAt(1400, -800), QStringLiteral("KV-7 measurement conditions"));
+    EXPECT_EQ(t.TextAt(1000, -1200), QStringLiteral("Data name           RUN.cv"));
+    EXPECT_EQ(t.TextAt(1000, -2000), QStringLiteral("Period              1 s"));
+    EXPECT_EQ(t.TextAt(1000, -2400), QStringLiteral("Start time          2009-12-23  14:05:00"));
+    EXPECT_EQ(t.TextAt(1000, -3600), QStringLiteral("Channel, sensor type, maximum, minimum"));
+    bool bTitle = false;
+    for (const QString& str : t.dc.Texts())
+        bTitle = bTitle || str.startsWith(QStringLiteral("KV-7,  RUN.cv"));
+    EXPECT_TRUE(bTitle);
 }

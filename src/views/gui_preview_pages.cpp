@@ -10,7 +10,7 @@ namespace {
 
 const int kGap = 12;                         // pixels between and around the pages
 const int kMaxColumns = 8;                   // the overview's widest row
-const int64_t kCacheBytes = 48 << 20;        // drawn pages kept beyond those shown
+const int64_t kCacheBytes = 16 << 20;        // drawn pages kept beyond those shown
 const double kZoomMin = 0.05, kZoomMax = 8.0;
 const double kZoomStep = 1.25;
 

@@ -116,6 +116,8 @@ public:
     // One sample of channel ch written into its file at record nRecord (and
     // into the window when it holds that record). FILE_OK, 0 for a channel
     // not stored or a record past the set, or the failure of the write.
+    // Only ChangeSample (analysis/history.h) calls it: every change of a
+    // sample goes into the set's edit history.
     int WriteSampleAt(int ch, uint32_t nRecord, int16_t nRaw);
     int WriteHeader(int i);
     int CreateSetFile(int i);

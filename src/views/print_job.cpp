@@ -39,6 +39,8 @@ CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
     : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.m_nTopRecord)
 {
     m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
+    if (m_nViewMode == VIEW_TABLE)
+        m_edited.Load(m_doc.m_strFileName);
 }
 
 CPrintJob::~CPrintJob()
@@ -89,7 +91,9 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
     if (m_nViewMode == VIEW_TABLE) {
         const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
         dc.SetWindowOrg(-800, 350 * s / 100);
-        DrawTableFrom(m_doc, nFirst, st, dc, CPaintOptions::Print());
+        CPaintOptions opt = CPaintOptions::Print();
+        opt.pEdited = &m_edited;  // edited samples marked on paper too
+        DrawTableFrom(m_doc, nFirst, st, dc, opt);
     } else {
         dc.SetWindowOrg(fit.nGraphOrgX, 200);
         ReadLineSettings(st);

@@ -12,6 +12,8 @@
 // the value itself.
 #pragma once
 
+#include "store/set_history.h"
+
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -88,6 +90,7 @@ private:
     uint32_t m_nSavedTop;  // the table's top record when the job was made
     int m_bBegun = 0;
     int m_nScreenSize = 100;  // the display size on screen while printing
+    CEditedCells m_edited;    // samples the set's history marks, for the table
 };
 
 // Called before each page with the page number; 0 stops the job.

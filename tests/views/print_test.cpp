@@ -3,6 +3,7 @@
 // jobs onto PDF files (pages counted by pdfinfo), with failing and cancelled
 // printers.
 #include "view_fixture.h"
+#include "analysis/history.h"
 #include "platform/settings.h"
 #include "platform/translation.h"
 #include "views/conditions_page.h"
@@ -172,6 +173,29 @@ TEST(PrintPagesTest, LastTablePageIsBlankAfterTheLastRecord)
     job.PrintPage(dc, 1);
     EXPECT_NE(dc.FindText(QStringLiteral("ＫＶー７ 計測条件の詳細")), nullptr);
     EXPECT_EQ(dc.FindText(QStringLiteral("     0")), nullptr);
+}
+
+// A sample the set's history marks as edited is printed in the colour the
+// table shows it in.
+TEST(PrintPagesTest, EditedSamplesAreMarkedOnPaper)
+{
+    ViewOnSet t(Records(120));
+    CSampleEdit edit;
+    edit.nChannel = 1;
+    edit.nRecord = 105;
+    edit.nRaw = 4321;
+    ASSERT_EQ(ChangeSample(t.doc, edit, nullptr, nullptr), EDIT_DONE);
+    CPrintJob job(t.doc, t.View().State());
+    job.Begin();
+    CRecordingDC dc(600, 600, 1);
+    job.PrintPage(dc, 4);
+    const CRecordingDC::CItem* pEdited = dc.FindText(QStringLiteral(" 43.21"));
+    const CRecordingDC::CItem* pPlain =
+        dc.FindText(QStringLiteral("%1").arg(QString::number(fixture::SampleOf(1, 104) / 100.0, 'f', 2), 6));
+    ASSERT_NE(pEdited, nullptr);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_NE(pEdited->rgbText, pPlain->rgbText);
+    job.End();
 }
 
 // ---- the stored page layout ----

@@ -111,6 +111,16 @@ TEST(ReportCliTest, OnePageWithEmbeddedFontsWhoseTextHoldsTheStatistics)
     EXPECT_TRUE(containsText(QStringLiteral("編集履歴: 1 件 (検証済み)"))) << strText.toStdString();
     for (const char* psz : {"作成者", "確認者", "日付", "ポイント数"})
         EXPECT_TRUE(containsText(QString::fromUtf8(psz))) << psz;
+
+    // A byte changed outside kvpc: the report says the set no longer verifies.
+    QFile member(MemberPath(strSet, 2));
+    ASSERT_TRUE(member.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(member.seek(SET_HEADER_SIZE + 2 * 30));
+    member.write("\x11", 1);
+    member.close();
+    r = RunCli(QStringList{QStringLiteral("report"), strSet, QStringLiteral("-o"), strPdf} + options);
+    ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+    EXPECT_TRUE(RunTool("pdftotext", {strPdf, QStringLiteral("-")}).contains(QStringLiteral("編集履歴: 1 件 (検証できません)")));
 }
 
 TEST(ReportCliTest, NonsenseIsAUsageErrorAndWritesNothing)
@@ -172,6 +182,7 @@ TEST(ReportPageTest, EightChannelsTheirLimitLinesAndSignaturesStayOnThePage)
     CRecordingDC dc(600, 600, 1);
     const CReportLayout layout = DrawReportPage(doc, content, graph, dc, area);
     ASSERT_EQ(content.table.size(), 9);
+    EXPECT_EQ(content.strHistory, QStringLiteral("編集履歴: 0 件 (履歴なし)"));  // a set kept without one
     for (const QStringList& row : content.table)
         for (const QString& str : row)
             EXPECT_NE(dc.FindText(str), nullptr) << str.toStdString();

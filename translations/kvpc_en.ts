@@ -860,6 +860,10 @@ It is not a data file of the KV series.</translation>
         <translation>It is not a data file of the KV series.</translation>
     </message>
     <message>
+        <source>以前のデータが %1 に残っています。</source>
+        <translation>The earlier data is kept as %1.</translation>
+    </message>
+    <message>
         <source>すべてのﾌｧｲﾙ (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -1776,14 +1780,20 @@ It is not a data file of the KV series.</translation>
         <translation>Finished</translation>
     </message>
     <message>
-        <source>このデータのファイルはデータ数が揃っていません（%1 は %2 件、%3 は %4 件）。
+        <source>このデータのファイルはデータ数が揃っていません。
+（%1 は %2 件、%3 は %4 件）
 全ファイルにある %2 件のデータで続けますか？</source>
-        <translation>The files of this data set hold different numbers of records (%1 has %2, %3 has %4).
+        <translation>The files of this data set hold different numbers of records.
+(%1 has %2, %3 has %4)
 Go on with the %2 records that every file holds?</translation>
     </message>
     <message>
-        <source>このデータのファイルはデータ数が揃っていません（%1 は %2 件、%3 は %4 件）。</source>
-        <translation>The files of this data set hold different numbers of records (%1 has %2, %3 has %4).</translation>
+        <source>このデータのファイルはデータ数が揃っていません。</source>
+        <translation>The files of this data set hold different numbers of records.</translation>
+    </message>
+    <message>
+        <source>（%1 は %2 件、%3 は %4 件）</source>
+        <translation>(%1 has %2, %3 has %4)</translation>
     </message>
     <message>
         <source>全ファイルにある %2 件のデータで続けますか？</source>

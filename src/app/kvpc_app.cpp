@@ -9,6 +9,7 @@
 #include "platform/gui_ui_services.h"
 #include "platform/settings.h"
 #include "platform/translation.h"
+#include "store/set_writer.h"
 #include "views/kvpc_view.h"
 #include "views/print_job.h"
 
@@ -161,6 +162,11 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
     }
     if (m_doc.m_nDataState < 0)
         m_pUi->ShowStatus(QStringLiteral("このデータには記録がありません。"));
+    // A read-out or monitor killed over an earlier set left it beside this one.
+    const QStringList backups = BackupSetsOf(::MemberPath(m_doc.m_strFileName, 0));
+    if (!backups.isEmpty())
+        m_pUi->ShowStatus(Tr(QStringLiteral("以前のデータが %1 に残っています。"))
+                              .arg(QFileInfo(backups.constFirst()).fileName()));
     m_pFrame->UpdateCommandUI();
     return 1;
 }

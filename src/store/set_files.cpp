@@ -136,6 +136,8 @@ int CReplaceFile::Open(const QString& strTarget)
         SetLastFileError(ENOENT);
         return Failed(FILE_CANNOT_OPEN);
     }
+    // Temporaries that killed commands left in the folder go first.
+    CleanFolderOf(strTarget);
     mode_t nMode = NewFileMode();
     struct stat st;
     if (stat(m_byTarget.constData(), &st) == 0) {

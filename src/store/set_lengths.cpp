@@ -33,8 +33,9 @@ int ConfirmUnevenSet(const CKVPCDoc& doc, CUiServices* pUi)
         return 1;
     if (!pUi)
         return 0;
-    return pUi->Question(Tr(QStringLiteral("このデータのファイルはデータ数が揃っていません（%1 は %2 件、%3 は %4 件）。\n"
-                                        "全ファイルにある %2 件のデータで続けますか？"))
+    return pUi->Question(Tr(QStringLiteral("このデータのファイルはデータ数が揃っていません。\n"
+                                           "（%1 は %2 件、%3 は %4 件）\n"
+                                           "全ファイルにある %2 件のデータで続けますか？"))
                              .arg(QFileInfo(doc.MemberPath(m.iShortest)).fileName())
                              .arg(m.nShortest)
                              .arg(QFileInfo(doc.MemberPath(m.iLongest)).fileName())

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <cstdio>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrl>
@@ -233,6 +234,30 @@ TEST(MainWindowTest, AFileThatIsNoDataSetIsRefused)
                                         QStringLiteral("\nＫＶ シリーズのデータファイルではありません。"));
     EXPECT_EQ(run.Doc().m_strFileName, strSet);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("GOOD.cvt - RI-RIZ"));
+}
+
+// A replacement of the set cut short (its journal left beside it) is carried
+// through before the set opens, and a backup an acquisition left is told.
+TEST(MainWindowTest, OpeningCompletesALeftJournalAndTellsOfABackup)
+{
+    AppRun run;
+    const QString strSet = run.MakeSet("RUN.cvt", 20);
+    run.MakeSet("NEXT.cvt", 30);
+    QByteArray byJournal("KVPC-JOURNAL 1\n");
+    for (const char* psz : {"1", "2", "t"})
+        byJournal += "R " + (QByteArray("NEXT.cv") + psz).toHex() + ' ' + (QByteArray("RUN.cv") + psz).toHex() + '\n';
+    // The channel files were renamed already when the process ended.
+    for (const char* psz : {"1", "2"})
+        ASSERT_EQ(std::rename(QFile::encodeName(run.dir.filePath(QStringLiteral("NEXT.cv") + QLatin1String(psz))).constData(),
+                              QFile::encodeName(run.dir.filePath(QStringLiteral("RUN.cv") + QLatin1String(psz))).constData()),
+                  0);
+    fixture::WriteBytes(run.dir.filePath(QStringLiteral("RUN.cvj")), byJournal);
+    run.MakeSet("RUN~1.cvt", 5);
+    ASSERT_EQ(run.App().OpenDocumentFile(strSet), 1);
+    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_FALSE(QFile::exists(run.dir.filePath(QStringLiteral("RUN.cvj"))));
+    EXPECT_FALSE(QFile::exists(run.dir.filePath(QStringLiteral("NEXT.cvt"))));
+    EXPECT_EQ(run.ui.m_statuses.back(), QStringLiteral("以前のデータが RUN~1.cvt に残っています。"));
 }
 
 TEST(MainWindowTest, RecentFilesKeepFourNewestFirstAndDropWhatNoLongerOpens)

@@ -18,17 +18,18 @@ namespace {
 
 const QString kDevice = QStringLiteral("sim:KV7A,points=30,virtual=1");
 
-// Every file of the folder whose name starts with strStem, by the rest of
-// its name, with its bytes.
+// The members of the set strStem.cvt in the folder (strStem.cv?), by their
+// last character, with their bytes.
 QByteArray FilesOf(const QString& strDir, const QString& strStem)
 {
     QByteArray by;
+    const QRegularExpression re(QLatin1Char('^') + QRegularExpression::escape(strStem) + QStringLiteral("\\.cv.$"));
     for (const QString& str : QDir(strDir).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (!str.startsWith(strStem))
+        if (!re.match(str).hasMatch())
             continue;
         QFile f(strDir + QLatin1Char('/') + str);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << str.toStdString();
-        by += str.mid(strStem.size()).toUtf8() + '=' + f.readAll() + '|';
+        by += str.right(1).toUtf8() + '=' + f.readAll() + '|';
     }
     return by;
 }
@@ -91,6 +92,8 @@ TEST(CliSets, ReadOutOverAnEarlierSetKeepsItUntilTheFirstRecordsAndUnderItsBacku
         EXPECT_EQ(r.nExit, c.nExit) << r.strErr.toStdString();
         if (c.nRecords < 0) {
             EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN")), byOld);
+            EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN~1")), QByteArray());
+            EXPECT_EQ(Temporaries(dir.path()), QStringList());
             continue;
         }
         // The new set alone under the name: no channel of the earlier one.
@@ -126,6 +129,8 @@ TEST(CliSets, MonitorOverAnEarlierSetKeepsItUntilTheFirstPoint)
         EXPECT_EQ(r.nExit, c.nExit) << r.strErr.toStdString();
         if (c.nPoints < 0) {
             EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN")), byOld);
+            EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN~1")), QByteArray());
+            EXPECT_EQ(Temporaries(dir.path()), QStringList());
             continue;
         }
         EXPECT_EQ(SizeOf(dir.path(), "RUN.cvt"), 256 + 4 * c.nPoints);
@@ -146,7 +151,7 @@ TEST(CliSets, CopyOverAnEarlierSetEndedAtAnyStepIsTheOldOrTheNewSet)
                              QStringLiteral("NEW.cvt")},
                             dir.path());
     ASSERT_EQ(made.nExit, 0) << made.strErr.toStdString();
-    const QByteArray byNew = FilesOf(dir.path(), QStringLiteral("NEW."));
+    const QByteArray byNew = FilesOf(dir.path(), QStringLiteral("NEW"));
     QStringList faults;
     for (int n = 1; n <= 3; ++n)
         faults << QStringLiteral("append:%1").arg(n);
@@ -159,14 +164,14 @@ TEST(CliSets, CopyOverAnEarlierSetEndedAtAnyStepIsTheOldOrTheNewSet)
         for (const QString& str : QDir(dir.path()).entryList({QStringLiteral("RUN*")}, QDir::Files))
             QFile::remove(dir.filePath(str));
         MakeOldSet(dir.path());
-        const QByteArray byOld = FilesOf(dir.path(), QStringLiteral("RUN."));
+        const QByteArray byOld = FilesOf(dir.path(), QStringLiteral("RUN"));
         CliResult r = RunCli({QStringLiteral("copy"), QStringLiteral("NEW.cvt"), QStringLiteral("RUN.cvt")}, dir.path(),
                              FaultAt(strFault));
         EXPECT_NE(r.nExit, 0);
         CliResult info = RunCli({QStringLiteral("info"), QStringLiteral("RUN.cvt")}, dir.path());
         EXPECT_EQ(info.nExit, 0) << info.strErr.toStdString();
         EXPECT_FALSE(info.strErr.contains(QLatin1String("warning"))) << info.strErr.toStdString();
-        const QByteArray byNow = FilesOf(dir.path(), QStringLiteral("RUN."));
+        const QByteArray byNow = FilesOf(dir.path(), QStringLiteral("RUN"));
         const int bOld = byNow == byOld, bNewSet = byNow == byNew;
         EXPECT_TRUE(bOld || bNewSet) << byNow.left(200).toStdString();
         nOld += bOld;
@@ -178,6 +183,16 @@ TEST(CliSets, CopyOverAnEarlierSetEndedAtAnyStepIsTheOldOrTheNewSet)
     // Both outcomes were hit: before the journal, and after it.
     EXPECT_GT(nOld, 0);
     EXPECT_GT(nNewSets, 0);
+    // An export cleans the folder it writes into as well; a backup set stays.
+    QFile stale(dir.filePath(QStringLiteral(".kvpc-7ffffffe-0001")));  // no such process
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    MakeOldSet(dir.path());
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("RUN.cvt")), dir.filePath(QStringLiteral("RUN~1.cvt"))));
+    CliResult exported = RunCli({QStringLiteral("export"), QStringLiteral("NEW.cvt")}, dir.path());
+    EXPECT_EQ(exported.nExit, 0) << exported.strErr.toStdString();
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("RUN~1.cvt"))));
 }
 
 // A name as long as a folder entry allows but for a few bytes: the
@@ -200,7 +215,7 @@ TEST(CliSets, SetOfA250ByteNameIsExportedAndCopied)
     }
     EXPECT_TRUE(QFile::exists(dir.filePath(QString(246, QLatin1Char('A')) + QStringLiteral(".txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QString(246, QLatin1Char('C')) + QStringLiteral(".csv"))));
-    EXPECT_EQ(FilesOf(dir.path(), QString(246, QLatin1Char('B')) + QStringLiteral(".cv")),
-              FilesOf(dir.path(), QString(246, QLatin1Char('A')) + QStringLiteral(".cv")));
+    EXPECT_EQ(FilesOf(dir.path(), QString(246, QLatin1Char('B'))),
+              FilesOf(dir.path(), QString(246, QLatin1Char('A'))));
     EXPECT_EQ(Temporaries(dir.path()), QStringList());
 }

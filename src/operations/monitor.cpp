@@ -162,11 +162,11 @@ int CLiveMonitor::Start()
     m_doc.m_nPeriodCode = m_byMonitorCond[3];
     for (int ch = 1; ch <= 8; ++ch) {
         const int nChannelByte = m_byMonitorCond[3 + ch];
-        m_doc.LookUpSensor(0, ch);
-        m_doc.m_szUnit[ch][0] = m_doc.m_szUnitText[0];
-        m_doc.m_szUnit[ch][1] = m_doc.m_szUnitText[1];
+        const CSensorText unit = m_doc.SensorText(0, ch);
+        m_doc.m_szUnit[ch][0] = unit.szUnit[0];
+        m_doc.m_szUnit[ch][1] = unit.szUnit[1];
         m_doc.m_nSensorCode[ch] = nChannelByte;
-        m_doc.m_nDecimals[ch] = m_doc.LookUpSensor(nChannelByte, ch);
+        m_doc.m_nDecimals[ch] = m_doc.SensorText(nChannelByte, ch).nDecimals;
         m_doc.m_nChannelUsed[ch] = (nChannelByte & CHANNEL_OFF) ? 0 : 1;
         m_doc.ResetExtremes(ch);
     }

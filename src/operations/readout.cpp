@@ -11,6 +11,7 @@
 #include "store/document.h"
 #include "store/set_files.h"
 #include "store/set_history.h"
+#include "store/value_format.h"
 #include "store/set_journal.h"
 #include "store/set_writer.h"
 #include "operations/acquisition_set.h"
@@ -52,6 +53,7 @@ private:
     CKVPCDoc& m_doc;
     CUiServices& m_ui;
     QString m_strOldPath;
+    QString m_strCountText;  // the records to read, for the status text
     uint8_t m_byHeader[32] = {};
     CStreamLayout m_layout;
     unsigned m_nSlot = 0;      // next point's place in the paging window
@@ -151,7 +153,7 @@ void CReadOut::ShowProgress(unsigned nWord)
     m_dwLastStatus = m_link.Clock()->GetTickCount();
     m_ui.ShowProgress(int64_t(nWord), int64_t(m_layout.extent.nPageEnd));
     m_ui.ShowStatus(Tr(QStringLiteral("データ読み込み中  ")) + QString::number(nWord / 8) +
-                    QStringLiteral("／") + m_doc.CountText());
+                    QStringLiteral("／") + m_strCountText);
 }
 
 bool CReadOut::StopRequested()
@@ -269,7 +271,7 @@ int CReadOut::Run()
         FailBeforeFiles("ＫＶシリーズの時間データが異常です。");
         return -1;
     }
-    m_doc.FormatCountText(m_layout.extent.nDataEnd / 8);
+    m_strCountText = FixedText(m_layout.extent.nDataEnd / 8, 0);
 
     // The set's channels, then its files.
     for (int ch = 1; ch <= 8; ++ch) {

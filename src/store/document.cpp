@@ -43,9 +43,6 @@ CKVPCDoc::CKVPCDoc()
         m_nMinRaw[i] = m_nMinRawShown[i] = 0;
         m_szUnit[i][0] = m_szUnit[i][1] = ' ';
     }
-    memset(m_szText, 0, sizeof m_szText);
-    memset(m_szUnitText, 0, sizeof m_szUnitText);
-    memset(m_szCountText, 0, sizeof m_szCountText);
     memset(m_timeWindow, 0, sizeof m_timeWindow);
     memset(m_sampleWindow, 0, sizeof m_sampleWindow);
     PackHeader(*this, m_byHeader);
@@ -216,12 +213,7 @@ void CKVPCDoc::ApplyHeader(int i, int64_t nFileSize)
     int d = m_nFileDecimals;
     if (d < 0 || d > 2) {
         // Not a number of decimals any logger writes: take the channel's own.
-        char szName[20], szUnit[3];
-        memcpy(szName, m_szText, sizeof szName);
-        memcpy(szUnit, m_szUnitText, sizeof szUnit);
-        d = LookUpSensor(m_bySensorCode, i);
-        memcpy(m_szText, szName, sizeof szName);
-        memcpy(m_szUnitText, szUnit, sizeof szUnit);
+        d = SensorText(m_bySensorCode, i).nDecimals;
     }
     m_nDecimals[i] = d;
 }
@@ -445,10 +437,11 @@ void CKVPCDoc::BuildHeader(int nCode, int i)
     m_nPeriodUs = PeriodUsOfMs(m_nPeriodMs);
 
     // Sensor name, unit and decimals of the file.
-    m_nFileDecimals = int16_t(LookUpSensor(nCode, i));
-    memcpy(pLine + CL_SENSOR, m_szText, 8);
-    m_szUnitPoint[0] = m_szUnitText[0];
-    m_szUnitPoint[1] = m_szUnitText[1];
+    const CSensorText sensor = SensorText(nCode, i);
+    m_nFileDecimals = int16_t(sensor.nDecimals);
+    memcpy(pLine + CL_SENSOR, sensor.szName, 8);
+    m_szUnitPoint[0] = sensor.szUnit[0];
+    m_szUnitPoint[1] = sensor.szUnit[1];
     memcpy(m_szUnitPoint + 2, "      Point   ", 14);
 
     m_nFileMax = m_nMaxRaw[i];

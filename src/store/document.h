@@ -8,9 +8,8 @@
 // Every per-file table is indexed by file index: 0 the time file, 1..8 the
 // channels (m_sampleWindow[ch], m_nSensorCode[ch], m_szUnit[ch] ...).
 //
-// Text fields (m_szText, m_szUnitText, m_szCountText, m_szUnit) hold code
-// page 932 bytes, as the data files do; Text(), UnitText(), CountText() and
-// UnitOf() give them as QString.
+// The unit fields (m_szUnit) hold code page 932 bytes, as the data files
+// do; UnitOf() gives them as QString. Formatters return their texts.
 #pragma once
 
 #include "store/data_files.h"
@@ -39,6 +38,15 @@ public:
 // Data states (m_nDataState).
 enum { DATA_NONE = -1, DATA_SHOWN = 0, DATA_LOADED = 1, DATA_REDISPLAY = 2 };
 
+// A sensor's name (8 code page 932 bytes), unit (2 bytes) and decimals.
+struct CSensorText {
+    char szName[9] = {};
+    char szUnit[3] = {};
+    int nDecimals = 1;
+    QString Name() const;
+    QString Unit() const;
+};
+
 class CKVPCDoc : public CWorkingHeader {
 public:
     CKVPCDoc();
@@ -63,13 +71,8 @@ public:
     int32_t m_nHeaderMax[SET_FILES];  // extremes as read from the channel headers
     int32_t m_nHeaderMin[SET_FILES];
     int m_nSensorCode[SET_FILES];     // channels 1..8
-    char m_szText[20];        // sensor name, formatted sample or number
-    char m_szUnitText[3];     // unit of the last LookUpSensor
-    char m_szCountText[20];   // decimal text of a record count (progress texts)
     char m_szUnit[10][2];     // unit per file index, from the channel headers
-    int64_t m_timeScratch = 0;  // result of TimeFromBcd, graph time arithmetic
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
-    QString m_strText;          // formatted time, condition text, export line
     QString m_strFileName;      // path of the set (any member's spelling)
     QString m_strEdit;          // text typed for a table cell or an axis label
     int32_t m_timeWindow[SET_WINDOW];
@@ -176,28 +179,25 @@ public:
     // 1 voltage), else 0.
     int ChannelOnAxis(int nAxis, int ch) const;
 
-    // ---- conversion and formatting (results in the text fields) ----
-    // Sensor name into m_szText, unit into m_szUnitText; returns the decimals.
-    int LookUpSensor(int nCode, int ch);
-    // 7-character sample text into m_szText; returns the value field's width.
-    int FormatSample(int nRaw, int d);
-    // Unpadded fixed-point text into m_szText, or into m_szCountText.
-    int FormatFixed(int64_t nValue, int d);
-    int FormatCountText(int64_t nValue, int d = 0);
+    // ---- conversion and formatting ----
+    // The name, unit and decimals of sensor code nCode on channel ch of the
+    // set's model.
+    CSensorText SensorText(int nCode, int ch) const;
     // m_strEdit as a fixed-point integer, FIXED_INVALID when not a number.
     int ParseFixed(int d) const;
     // The table's column heading of channel ch ("1ch ﾟC"); the digit only
     // for a channel inside nLow..nHigh.
     QString ChannelLabelText(int ch, int nLow, int nHigh) const;
-    int TimeFromBcd(int y, int mo, int d, int h, int mi, int s);
-    void ProgressText(int64_t n);
-    void ConditionText(int nItem);
-    void ChannelConditionLine(int ch);
+    // A logger's BCD time group as seconds since the epoch into *pnTime: 0,
+    // or the DecodeTimeGroup fault (1 also for a time past 32 bits).
+    static int TimeFromBcd(int y, int mo, int d, int h, int mi, int s, int64_t* pnTime);
+    // Condition item nItem: 0 model, 1 set name, 2 period, 3 and 31 start
+    // (one line, two lines), 4 record count, 5 device, 6 synchronisation.
+    QString ConditionText(int nItem) const;
+    // The conditions page's line of channel ch.
+    QString ChannelConditionLine(int ch) const;
     int CheckRange(int nRaw, int nModel) const;
 
-    QString Text() const;
-    QString UnitText() const;
-    QString CountText() const;
     QString UnitOf(int i) const;
 
 private:

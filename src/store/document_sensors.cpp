@@ -94,7 +94,7 @@ int CKVPCDoc::ChannelOnAxis(int nAxis, int ch) const
     return 0;
 }
 
-int CKVPCDoc::LookUpSensor(int nCode, int ch)
+CSensorText CKVPCDoc::SensorText(int nCode, int ch) const
 {
     const int L = m_nModelCode & 0x0F;
     char szName[8];
@@ -121,11 +121,11 @@ int CKVPCDoc::LookUpSensor(int nCode, int ch)
         if ((m_nModelCode & 0x10) && (L == 11 || L == 12 || L == 14 || L == 15))
             nDecimals = 0;
     }
-    memcpy(m_szText, szName, 8);
-    m_szText[8] = '\0';
-    memcpy(m_szUnitText, pszUnit, 2);
-    m_szUnitText[2] = '\0';
-    return nDecimals;
+    CSensorText sensor;
+    memcpy(sensor.szName, szName, 8);
+    memcpy(sensor.szUnit, pszUnit, 2);
+    sensor.nDecimals = nDecimals;
+    return sensor;
 }
 
 int CKVPCDoc::CheckRange(int nRaw, int nModel) const
@@ -160,39 +160,19 @@ int CKVPCDoc::CheckRange(int nRaw, int nModel) const
 
 // ---- samples and values as text ----
 
-int CKVPCDoc::FormatSample(int nRaw, int d)
-{
-    return FormatSampleInto(m_szText, sizeof m_szText, nRaw, d);
-}
-
-int CKVPCDoc::FormatFixed(int64_t nValue, int d)
-{
-    return FormatFixedInto(m_szText, sizeof m_szText, nValue, d);
-}
-
-int CKVPCDoc::FormatCountText(int64_t nValue, int d)
-{
-    return FormatFixedInto(m_szCountText, sizeof m_szCountText, nValue, d);
-}
-
 int CKVPCDoc::ParseFixed(int d) const
 {
     return ParseFixedText(m_strEdit, d);
 }
 
-QString CKVPCDoc::Text() const
+QString CSensorText::Name() const
 {
-    return FromCp932(m_szText, int(strnlen(m_szText, sizeof m_szText)));
+    return FromCp932(szName, int(strnlen(szName, sizeof szName)));
 }
 
-QString CKVPCDoc::UnitText() const
+QString CSensorText::Unit() const
 {
-    return FromCp932(m_szUnitText, int(strnlen(m_szUnitText, sizeof m_szUnitText)));
-}
-
-QString CKVPCDoc::CountText() const
-{
-    return FromCp932(m_szCountText, int(strnlen(m_szCountText, sizeof m_szCountText)));
+    return FromCp932(szUnit, int(strnlen(szUnit, sizeof szUnit)));
 }
 
 QString CKVPCDoc::UnitOf(int i) const

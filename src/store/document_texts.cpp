@@ -24,7 +24,7 @@ QString CKVPCDoc::ChannelLabelText(int ch, int nLow, int nHigh) const
     return FromCp932(sz, int(strnlen(sz, sizeof sz)));
 }
 
-int CKVPCDoc::TimeFromBcd(int y, int mo, int d, int h, int mi, int s)
+int CKVPCDoc::TimeFromBcd(int y, int mo, int d, int h, int mi, int s, int64_t* pnTime)
 {
     const uint8_t byGroup[6] = {uint8_t(s), uint8_t(mi), uint8_t(h),
                                 uint8_t(d), uint8_t(mo), uint8_t(y)};
@@ -37,13 +37,9 @@ int CKVPCDoc::TimeFromBcd(int y, int mo, int d, int h, int mi, int s)
     // on) is invalid time data rather than a wrapped value.
     if (!time.isValid() || nSecs > INT32_MAX || nSecs < INT32_MIN)
         return 1;
-    m_timeScratch = nSecs;
+    if (pnTime)
+        *pnTime = nSecs;
     return 0;
-}
-
-void CKVPCDoc::ProgressText(int64_t n)
-{
-    m_strText = QString::number(n) + QStringLiteral("／") + CountText();
 }
 
 int CKVPCDoc::FirstRecordTime(int64_t* pnTime) const
@@ -62,67 +58,65 @@ int CKVPCDoc::FirstRecordTime(int64_t* pnTime) const
     return 1;
 }
 
-void CKVPCDoc::ConditionText(int nItem)
+QString CKVPCDoc::ConditionText(int nItem) const
 {
-    m_strText.clear();
+    QString strText;
     switch (nItem) {
     case 0:
         if ((m_nModelCode & 0x1F) == 0x1D)
-            m_strText = QStringLiteral("ＫＶー２");
+            strText = QStringLiteral("ＫＶー２");
         else if ((m_nModelCode & 0x0F) >= 10 && (m_nModelCode & 0x0F) <= 12)
-            m_strText = QStringLiteral("ＫＶー７");
+            strText = QStringLiteral("ＫＶー７");
         else if ((m_nModelCode & 0x0F) >= 13)
-            m_strText = QStringLiteral("ＫＶー５");
+            strText = QStringLiteral("ＫＶー５");
         break;
     case 1: {
         int nCut = int(std::max(m_strFileName.lastIndexOf(QLatin1Char('\\')),
                                 m_strFileName.lastIndexOf(QLatin1Char('/'))));
         QString strName = m_strFileName.mid(nCut + 1);
         strName.chop(1);
-        m_strText = strName;
+        strText = strName;
         break;
     }
     case 2:
-        m_strText = PeriodText(m_nPeriodMs);
+        strText = PeriodText(m_nPeriodMs);
         break;
     case 3:
     case 31: {
         int64_t nTime;
         if (FirstRecordTime(&nTime))
-            m_strText = LocalTimeText(nTime, Tr(nItem == 3 ? "%Y年%m月%d日  %H時%M分%S秒"
-                                                           : "%Y年%m月%d日\r\n  %H時%M分%S秒")
-                                                 .toUtf8()
-                                                 .constData());
+            strText = LocalTimeText(nTime, Tr(nItem == 3 ? "%Y年%m月%d日  %H時%M分%S秒"
+                                                         : "%Y年%m月%d日\r\n  %H時%M分%S秒")
+                                               .toUtf8()
+                                               .constData());
         break;
     }
     case 4:
-        m_strText = QString::number(m_nRecordCount);
+        strText = QString::number(m_nRecordCount);
         break;
     case 5:
-        m_strText = FromCp932(m_szCondition, 7);
+        strText = FromCp932(m_szCondition, 7);
         break;
     case 6:
-        m_strText = FromCp932(m_szCondition + 21, 19);
+        strText = FromCp932(m_szCondition + 21, 19);
         break;
     default:
         break;
     }
+    return strText;
 }
 
-void CKVPCDoc::ChannelConditionLine(int ch)
+QString CKVPCDoc::ChannelConditionLine(int ch) const
 {
-    m_strText.clear();
     if (ch < 1 || ch > 8)
-        return;
-    m_strText = QChar(0xFF10 + ch) + QStringLiteral("ｃｈ") + QString(16, QLatin1Char(' '));
-    if (m_nChannelUsed[ch] != 1) {
-        m_strText += QStringLiteral("------------------");
-        return;
-    }
-    const int d = LookUpSensor(m_nSensorCode[ch], ch);
-    QString strLine = m_strText + FromCp932(m_szText, 8) + QLatin1Char(' ');
-    strLine += SampleField(m_nHeaderMax[ch], d) + QLatin1Char(' ');
-    strLine += SampleField(m_nHeaderMin[ch], d);
+        return QString();
+    QString strLine = QChar(0xFF10 + ch) + QStringLiteral("ｃｈ") + QString(16, QLatin1Char(' '));
+    if (m_nChannelUsed[ch] != 1)
+        return strLine + QStringLiteral("------------------");
+    const CSensorText sensor = SensorText(m_nSensorCode[ch], ch);
+    strLine += FromCp932(sensor.szName, 8) + QLatin1Char(' ');
+    strLine += SampleField(m_nHeaderMax[ch], sensor.nDecimals) + QLatin1Char(' ');
+    strLine += SampleField(m_nHeaderMin[ch], sensor.nDecimals);
     strLine += UnitOf(ch);
-    m_strText = strLine;
+    return strLine;
 }

@@ -20,27 +20,20 @@ QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch)
     if (bThermo && (nSensorCode == 7 || nSensorCode == 9))
         return QStringLiteral("0%1      ").arg(nSensorCode);
     // Otherwise the names of the sensor tables.
-    CKVPCDoc scratch;
-    scratch.m_nModelCode = nModelCode;
-    scratch.LookUpSensor(nSensorCode, ch);
-    return FromCp932(scratch.m_szText, 8);
+    CKVPCDoc model;
+    model.m_nModelCode = nModelCode;
+    return FromCp932(model.SensorText(nSensorCode, ch).szName, 8);
 }
 
-void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info)
+void BuildMeasurementInfo(const CKVPCDoc& doc, CMeasurementInfo& info)
 {
-    doc.ConditionText(1);
-    info.strName = doc.m_strText;
-    doc.ConditionText(2);
-    info.strPeriod = doc.m_strText;
-    doc.ConditionText(31);
-    info.strStart = doc.m_strText;
-    doc.ConditionText(3);
-    info.strStartOneLine = doc.m_strText;
+    info.strName = doc.ConditionText(1);
+    info.strPeriod = doc.ConditionText(2);
+    info.strStart = doc.ConditionText(31);
+    info.strStartOneLine = doc.ConditionText(3);
     info.strCount = QString::number(doc.m_nRecordCount);
-    doc.ConditionText(5);
-    info.strDevice = doc.m_strText;
-    doc.ConditionText(6);
-    info.strSync = doc.m_strText;
+    info.strDevice = doc.ConditionText(5);
+    info.strSync = doc.ConditionText(6);
     for (int ch = 1; ch <= 8; ++ch)
         info.strChannel[ch] = MeasurementChannelLine(doc.m_nModelCode, doc.m_nChannelUsed[ch], doc.m_nSensorCode[ch],
                                                      ch, doc.m_nHeaderMax[ch], doc.m_nHeaderMin[ch],

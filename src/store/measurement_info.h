@@ -18,12 +18,11 @@ struct CMeasurementInfo {
     QString strChannel[9];    // [1..8]
 };
 
-// Fills info from the document (its texts through ConditionText; the
-// document's m_strText is used as scratch).
-void BuildMeasurementInfo(CKVPCDoc& doc, CMeasurementInfo& info);
+// Fills info from the document's condition texts.
+void BuildMeasurementInfo(const CKVPCDoc& doc, CMeasurementInfo& info);
 
 // The conditions display's own sensor name (8 characters), which differs from
-// LookUpSensor: thermocouple codes 7 and 9 show their numbers, and only the
+// SensorText: thermocouple codes 7 and 9 show their numbers, and only the
 // code 0x10 is the averaged voltage.
 QString MeasurementSensorName(int nModelCode, int nSensorCode, int ch);
 

@@ -20,19 +20,15 @@ CMeasurementInfoDlg::CMeasurementInfoDlg(QWidget* pParent, CUiServices* pUi)
 {
 }
 
-void CMeasurementInfoDlg::FillFromDocument(CKVPCDoc& doc)
+void CMeasurementInfoDlg::FillFromDocument(const CKVPCDoc& doc)
 {
-    doc.ConditionText(1);
-    m_strName = doc.m_strText;
+    m_strName = doc.ConditionText(1);
     m_nRecordCount = doc.m_nRecordCount;
     m_nPeriodMs = doc.m_nPeriodMs;
     m_nModelCode = doc.m_nModelCode;
-    doc.ConditionText(31);
-    m_strStart = doc.m_strText;
-    doc.ConditionText(5);
-    m_strDevice = doc.m_strText;
-    doc.ConditionText(6);
-    m_strSync = doc.m_strText;
+    m_strStart = doc.ConditionText(31);
+    m_strDevice = doc.ConditionText(5);
+    m_strSync = doc.ConditionText(6);
     for (int ch = 1; ch <= 8; ++ch) {
         m_nChannelFlag[ch] = doc.m_nChannelUsed[ch];
         m_nMax[ch] = doc.m_nHeaderMax[ch];

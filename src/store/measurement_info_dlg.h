@@ -31,7 +31,7 @@ public:
     explicit CMeasurementInfoDlg(QWidget* pParent = nullptr, CUiServices* pUi = nullptr);
 
     // What the command hands over from the document.
-    void FillFromDocument(CKVPCDoc& doc);
+    void FillFromDocument(const CKVPCDoc& doc);
 
     // ---- handed over ----
     QString m_strName;       // data name

@@ -19,7 +19,7 @@ const int kItems[6] = {1, 4, 2, 3, 5, 6};
 
 }  // namespace
 
-CConditionsPageLayout DrawConditionsPage(CKVPCDoc& doc, int nDisplaySize, CDrawContext& dc)
+CConditionsPageLayout DrawConditionsPage(const CKVPCDoc& doc, int nDisplaySize, CDrawContext& dc)
 {
     const int s = nDisplaySize;
     CConditionsPageLayout layout;
@@ -36,17 +36,12 @@ CConditionsPageLayout DrawConditionsPage(CKVPCDoc& doc, int nDisplaySize, CDrawC
         ++layout.nLines;
     };
 
-    doc.ConditionText(0);
-    line(layout.nLeft + 4 * s, -8 * s, Tr(doc.m_strText) + Tr(QStringLiteral(" 計測条件の詳細")));
-    for (int i = 0; i < 6; ++i) {
-        doc.ConditionText(kItems[i]);
-        line(layout.nLeft, -(12 + 4 * i) * s, Tr(kLabels[i]) + Tr(doc.m_strText));
-    }
+    line(layout.nLeft + 4 * s, -8 * s, Tr(doc.ConditionText(0)) + Tr(QStringLiteral(" 計測条件の詳細")));
+    for (int i = 0; i < 6; ++i)
+        line(layout.nLeft, -(12 + 4 * i) * s, Tr(kLabels[i]) + Tr(doc.ConditionText(kItems[i])));
     line(layout.nLeft, -36 * s, QStringLiteral("計測チャンネル、センサーの種類、最大値、最小値"));
-    for (int ch = 1; ch <= 8; ++ch) {
-        doc.ChannelConditionLine(ch);
-        line(layout.nLeft, -40 * s - 4 * s * (ch - 1), doc.m_strText);
-    }
+    for (int ch = 1; ch <= 8; ++ch)
+        line(layout.nLeft, -40 * s - 4 * s * (ch - 1), doc.ChannelConditionLine(ch));
     dc.RestoreDC(nSaved);
     return layout;
 }

@@ -18,7 +18,6 @@ struct CConditionsPageLayout {
     int nLines = 0;       // lines drawn
 };
 
-// Draws the page at display size nDisplaySize (percent). Uses the document's
-// condition texts (its text buffer m_strText is their scratch space); the
-// set, its windows and the drawing context's state are left as they were.
-CConditionsPageLayout DrawConditionsPage(CKVPCDoc& doc, int nDisplaySize, CDrawContext& dc);
+// Draws the page at display size nDisplaySize (percent) from the document's
+// condition texts; the drawing context's state is left as it was.
+CConditionsPageLayout DrawConditionsPage(const CKVPCDoc& doc, int nDisplaySize, CDrawContext& dc);

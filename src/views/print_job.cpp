@@ -114,10 +114,8 @@ CPageFit CPrintJob::PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea)
     dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), GraphFontHeight(s)));
     const QSize sample = dcMeasure.GetTextExtent(QStringLiteral("123456"));
     dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), PageFontHeight(s)));
-    m_doc.ConditionText(0);
-    QString strTitle = Tr(m_doc.m_strText) + Tr("、  ");
-    m_doc.ConditionText(1);
-    strTitle += m_doc.m_strText;
+    QString strTitle = Tr(m_doc.ConditionText(0)) + Tr("、  ");
+    strTitle += m_doc.ConditionText(1);
     const int nTitleRight = 1000 + dcMeasure.GetTextExtent(strTitle).width();
     dcMeasure.RestoreDC(nSaved);
     const double u = sample.width() / 6.0, h = sample.height();

@@ -5,16 +5,14 @@
 #include "store/document.h"
 #include "views/view_state.h"
 
-CTitleLayout DrawTitleLine(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, int nPage, int nLastPage)
+CTitleLayout DrawTitleLine(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, int nPage, int nLastPage)
 {
     const int s = st.m_nDisplaySize;
     const int nSaved = dc.SaveDC();
     dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), PageFontHeight(s)));
 
-    doc.ConditionText(0);
-    QString strTitle = Tr(doc.m_strText) + Tr("、  ");
-    doc.ConditionText(1);
-    strTitle += doc.m_strText;
+    QString strTitle = Tr(doc.ConditionText(0)) + Tr("、  ");
+    strTitle += doc.ConditionText(1);
     if (st.m_nViewMode == VIEW_TABLE) {
         const QString strPage =
             QStringLiteral(" Page ") + QString::number(nPage) + Tr("／") + QString::number(nLastPage);

@@ -1,6 +1,6 @@
 // The title line of a printed page, as a free painter.
 //
-//   CTitleLayout DrawTitleLine(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
+//   CTitleLayout DrawTitleLine(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
 //                              int nPage, int nLastPage);
 //
 // Draws "<model>、  <data name>" at (1000, -s) in the page font (height 2·s);
@@ -27,4 +27,4 @@ struct CTitleLayout {
 // Character height of the printed pages' font at display size s.
 inline int PageFontHeight(int s) { return 2 * s; }
 
-CTitleLayout DrawTitleLine(CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, int nPage, int nLastPage);
+CTitleLayout DrawTitleLine(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, int nPage, int nLastPage);

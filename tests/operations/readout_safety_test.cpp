@@ -41,8 +41,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
         const uint32_t k = nRecords - 1 - doc.m_nWindowStart;
         EXPECT_EQ(doc.SampleAt(ch, int(k)), int16_t(r.Logger().SampleValue(ch, int(nRecords - 1)))) << ch;
     }
-    doc.ConditionText(5);
-    EXPECT_TRUE(doc.m_strText.startsWith(QStringLiteral("No.="))) << doc.m_strText.toStdString();
+    EXPECT_TRUE(doc.ConditionText(5).startsWith(QStringLiteral("No.="))) << doc.ConditionText(5).toStdString();
 }
 
 TEST(ReadOutSafety, SilentLoggerLeavesASetOfTheRecordsRead)

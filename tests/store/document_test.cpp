@@ -254,8 +254,7 @@ TEST_F(DocTest, DamagedMembersNeverShowOtherData)
         if (!c.bChannelShown) {
             // Nothing of the earlier set's channel is left to show.
             EXPECT_EQ(m_doc.m_nHeaderMax[c.nChannel], 0);
-            m_doc.ChannelConditionLine(c.nChannel);
-            EXPECT_TRUE(m_doc.m_strText.endsWith("------------------"));
+            EXPECT_TRUE(m_doc.ChannelConditionLine(c.nChannel).endsWith("------------------"));
         }
     }
 }
@@ -353,8 +352,9 @@ TEST_F(DocTest, GarbageHeaderFieldsStayHarmless)
     EXPECT_GT(m_doc.m_nPeriodMs, 0u);
     // Every text form works on it.
     for (int ch = 1; ch <= 8; ++ch) {
-        EXPECT_EQ(m_doc.LookUpSensor(m_doc.m_nSensorCode[ch], ch), 1);
-        EXPECT_EQ(strlen(m_doc.m_szText), 8u);
+        const CSensorText sensor = m_doc.SensorText(m_doc.m_nSensorCode[ch], ch);
+        EXPECT_EQ(sensor.nDecimals, 1);
+        EXPECT_EQ(strlen(sensor.szName), 8u);
         m_doc.ChannelConditionLine(ch);
         m_doc.ChannelLabelText(ch, 1, 8);
         EXPECT_FALSE(m_doc.IsTemperatureChannel(ch) || m_doc.IsVoltageChannel(ch));
@@ -370,10 +370,9 @@ TEST_F(DocTest, SensorCodesAboveTheTablesReadNoTableEntry)
     for (int nModel : {0x0D, 0x0A}) {
         m_doc.m_nModelCode = nModel;
         for (int nCode : {16, 0x1F, 0x7F}) {
-            m_doc.LookUpSensor(nCode, 1);
             char sz[16];
             snprintf(sz, sizeof sz, "%-8d", nCode);
-            EXPECT_STREQ(m_doc.m_szText, sz) << nModel << " " << nCode;
+            EXPECT_STREQ(m_doc.SensorText(nCode, 1).szName, sz) << nModel << " " << nCode;
             m_doc.m_nSensorCode[1] = nCode;
             EXPECT_EQ(m_doc.CheckRange(30000, nModel), 0);
         }

@@ -69,9 +69,8 @@ TEST_F(InfoFixture, ShowsTheConditionsOfAKV7BSet)
     EXPECT_EQ(dlg.GetDlgItemText(IDC_INFO_START), QStringLiteral("2009年12月23日\r\n  14時05分00秒"));
     EXPECT_EQ(dlg.GetDlgItemText(IDC_INFO_DEVICE), QStringLiteral("No.=12 "));
     EXPECT_EQ(dlg.GetDlgItemText(IDC_INFO_SYNC), QStringLiteral("SYNC=1 P/L=0 H/L=1 "));
-    doc.ConditionText(1);
-    EXPECT_EQ(dlg.GetDlgItemText(IDC_INFO_NAME), doc.m_strText);
-    EXPECT_FALSE(doc.m_strText.isEmpty());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_INFO_NAME), doc.ConditionText(1));
+    EXPECT_FALSE(doc.ConditionText(1).isEmpty());
 
     // The command line's conditions text says the same.
     CMeasurementInfo info;

@@ -27,10 +27,11 @@ TEST(ValueFormat, FormatSample)
         {-12345, 1, "-1234.5", 7},  {0xCFC7, 1, "-1234.5", 7},  {-10000, 2, "-100.00", 7},
         {-32512, 1, "-3251.2", 7},  {-10000, 1, "-1000.0", 7},
     };
-    CKVPCDoc doc;
+    char sz[20];
     for (const Case& c : cases) {
-        EXPECT_EQ(doc.FormatSample(c.nRaw, c.d), c.nField) << c.nRaw << " d=" << c.d;
-        EXPECT_STREQ(doc.m_szText, c.psz) << c.nRaw << " d=" << c.d;
+        EXPECT_EQ(FormatSampleInto(sz, sizeof sz, c.nRaw, c.d), c.nField) << c.nRaw << " d=" << c.d;
+        EXPECT_STREQ(sz, c.psz) << c.nRaw << " d=" << c.d;
+        EXPECT_EQ(SampleText(c.nRaw, c.d), QString::fromLatin1(c.psz)) << c.nRaw << " d=" << c.d;
         // The field of the 6-character displays: the same without the
         // trailing space, the short mark moved left rather than cut.
         const QString strField = IsShortCode(c.nRaw) ? QStringLiteral(" short") : QString::fromLatin1(c.psz, c.nField);
@@ -38,8 +39,8 @@ TEST(ValueFormat, FormatSample)
     }
     // Decimals no logger writes still give a bounded text.
     for (int d : {-5, 3, 9, 40, 1 << 30}) {
-        doc.FormatSample(-32512, d);
-        EXPECT_LT(strlen(doc.m_szText), sizeof doc.m_szText);
+        FormatSampleInto(sz, sizeof sz, -32512, d);
+        EXPECT_LT(strlen(sz), sizeof sz);
     }
 }
 
@@ -52,14 +53,12 @@ TEST(ValueFormat, FormatFixed)
         {100, 2, "1.00"},   {32768, 0, "32768"},
         {INT32_MIN, 2, "-21474836.48"},       {INT32_MAX, 0, "2147483647"},
     };
-    CKVPCDoc doc;
+    char sz[20];
     for (const Case& c : cases) {
-        doc.FormatFixed(c.n, c.d);
-        EXPECT_STREQ(doc.m_szText, c.psz) << c.n << " d=" << c.d;
+        FormatFixedInto(sz, sizeof sz, c.n, c.d);
+        EXPECT_STREQ(sz, c.psz) << c.n << " d=" << c.d;
         EXPECT_EQ(FixedText(c.n, c.d), QString::fromLatin1(c.psz));
     }
-    doc.FormatCountText(599);
-    EXPECT_EQ(doc.CountText(), "599");
 }
 
 TEST(ValueFormat, ParseFixed)
@@ -165,15 +164,15 @@ TEST(Sensors, LookUpSensor)
     for (const Case& c : cases) {
         CKVPCDoc doc;
         doc.m_nModelCode = c.nModel;
-        EXPECT_EQ(doc.LookUpSensor(c.nCode, c.ch), c.d) << c.nModel << " ch " << c.ch;
-        EXPECT_EQ(QByteArray(doc.m_szText), QByteArray(c.pszName)) << c.nModel << " ch " << c.ch;
-        EXPECT_EQ(QByteArray(doc.m_szUnitText), QByteArray(c.pszUnit)) << c.nModel << " ch " << c.ch;
+        const CSensorText sensor = doc.SensorText(c.nCode, c.ch);
+        EXPECT_EQ(sensor.nDecimals, c.d) << c.nModel << " ch " << c.ch;
+        EXPECT_EQ(QByteArray(sensor.szName), QByteArray(c.pszName)) << c.nModel << " ch " << c.ch;
+        EXPECT_EQ(QByteArray(sensor.szUnit), QByteArray(c.pszUnit)) << c.nModel << " ch " << c.ch;
     }
     CKVPCDoc doc;
     doc.m_nModelCode = 0x0D;
-    doc.LookUpSensor(0, 8);
-    EXPECT_EQ(doc.Text(), QStringLiteral("冷接点温"));
-    EXPECT_EQ(doc.UnitText(), QStringLiteral("ﾟC"));
+    EXPECT_EQ(doc.SensorText(0, 8).Name(), QStringLiteral("冷接点温"));
+    EXPECT_EQ(doc.SensorText(0, 8).Unit(), QStringLiteral("ﾟC"));
 }
 
 TEST(Sensors, CheckRange)
@@ -228,14 +227,13 @@ TEST(Times, TimeFromBcd)
         {0x09, 0x10, 0x01, 0x00, 0x00, 0x60, 6, ""},
     };
     for (const Case& c : cases) {
-        CKVPCDoc doc;
-        doc.m_timeScratch = -1;
-        EXPECT_EQ(doc.TimeFromBcd(c.y, c.mo, c.d, c.h, c.mi, c.s), c.nResult) << c.pszLocal;
+        int64_t nTime = -1;
+        EXPECT_EQ(CKVPCDoc::TimeFromBcd(c.y, c.mo, c.d, c.h, c.mi, c.s, &nTime), c.nResult) << c.pszLocal;
         if (c.nResult == 0) {
-            QDateTime t = QDateTime::fromSecsSinceEpoch(doc.m_timeScratch);
+            QDateTime t = QDateTime::fromSecsSinceEpoch(nTime);
             EXPECT_EQ(t.toString(Qt::ISODate).toStdString(), c.pszLocal);
         } else {
-            EXPECT_EQ(doc.m_timeScratch, -1);
+            EXPECT_EQ(nTime, -1);
         }
     }
 }
@@ -276,9 +274,7 @@ TEST_F(CellTest, RecordNumbersTimesAndChannelLabels)
 
 TEST_F(CellTest, ProgressText)
 {
-    m_doc.FormatCountText(599);
-    m_doc.ProgressText(258);
-    EXPECT_EQ(m_doc.m_strText, QStringLiteral("258／599"));
+    EXPECT_EQ(ProgressText(258, 599), QStringLiteral("258／599"));
 }
 
 TEST_F(CellTest, ConditionTexts)
@@ -301,9 +297,7 @@ TEST_F(CellTest, ConditionTexts)
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
     const int32_t nSlot0 = m_doc.m_timeWindow[0];
     for (const Case& c : cases) {
-        m_doc.m_strText = "stale";
-        m_doc.ConditionText(c.nItem);
-        EXPECT_EQ(m_doc.m_strText, c.str) << c.nItem;
+        EXPECT_EQ(m_doc.ConditionText(c.nItem), c.str) << c.nItem;
     }
     EXPECT_EQ(m_doc.m_nWindowStart, 256u);
     EXPECT_EQ(m_doc.m_timeWindow[0], nSlot0);
@@ -320,8 +314,7 @@ TEST(ConditionTextOf, ModelsAndPeriods)
     CKVPCDoc doc;
     for (const ModelCase& c : models) {
         doc.m_nModelCode = c.nModel;
-        doc.ConditionText(0);
-        EXPECT_EQ(doc.m_strText, c.str) << c.nModel;
+        EXPECT_EQ(doc.ConditionText(0), c.str) << c.nModel;
     }
     struct PeriodCase { uint32_t nMs; QString str; };
     const PeriodCase periods[] = {
@@ -332,12 +325,10 @@ TEST(ConditionTextOf, ModelsAndPeriods)
     };
     for (const PeriodCase& c : periods) {
         doc.m_nPeriodMs = c.nMs;
-        doc.ConditionText(2);
-        EXPECT_EQ(doc.m_strText, c.str) << c.nMs;
+        EXPECT_EQ(doc.ConditionText(2), c.str) << c.nMs;
     }
     doc.m_strFileName = "C:\\data\\RUN1.cvt";
-    doc.ConditionText(1);
-    EXPECT_EQ(doc.m_strText, "RUN1.cv");
+    EXPECT_EQ(doc.ConditionText(1), "RUN1.cv");
 }
 
 TEST(ConditionTextOf, ChannelLines)
@@ -364,11 +355,9 @@ TEST(ConditionTextOf, ChannelLines)
         doc.m_nHeaderMax[c.ch] = c.nMax;
         doc.m_nHeaderMin[c.ch] = c.nMin;
         memcpy(doc.m_szUnit[c.ch], c.pszUnit, 2);
-        doc.ChannelConditionLine(c.ch);
-        EXPECT_EQ(doc.m_strText, c.str) << c.ch;
+        EXPECT_EQ(doc.ChannelConditionLine(c.ch), c.str) << c.ch;
     }
-    doc.ChannelConditionLine(9);
-    EXPECT_TRUE(doc.m_strText.isEmpty());
+    EXPECT_TRUE(doc.ChannelConditionLine(9).isEmpty());
 }
 
 }  // namespace

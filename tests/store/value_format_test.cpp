@@ -134,7 +134,7 @@ TEST(Channels, TemperatureAndVoltageChannelsOfEveryModel)
     }
 }
 
-TEST(Sensors, LookUpSensor)
+TEST(Sensors, SensorText)
 {
     struct Case { int nModel; int nCode; int ch; const char* pszName; const char* pszUnit; int d; };
     const char* const T = "\xDF\x43";

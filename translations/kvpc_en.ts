@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>ＫＶシリーズ用標準ソフト Ver.5.40</source>
-        <translation>Standard software for the KV series Ver.5.40</translation>
+        <translation>KV Series Software Ver.5.40</translation>
     </message>
     <message>
         <source>ＫＶ シリーズ用</source>
@@ -893,7 +893,7 @@ It is not a data file of the KV series.</translation>
     </message>
     <message>
         <source>外部同期</source>
-        <translation>External sync</translation>
+        <translation>Sync</translation>
     </message>
     <message>
         <source>横軸の設定に矛盾があります。</source>

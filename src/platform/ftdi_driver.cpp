@@ -200,14 +200,14 @@ int CFtdiDriver::NoteOpenFailure(void* pDev, int nProduct, int nFtdiResult, int 
     COpenFailure failure;
     if (nFtdiResult == kFtdiPermissionError || nUsbError == USB_ERROR_ACCESS) {
         failure.nFault = FtdiOpenFault::Denied;
-        failure.strReason = QStringLiteral("アクセスが拒否されました");
+        failure.strReason = Tr(QStringLiteral("アクセスが拒否されました"));
     } else if (nUsbError == USB_ERROR_NO_DEVICE || nUsbError == USB_ERROR_NOT_FOUND) {
         failure.nFault = FtdiOpenFault::Gone;
-        failure.strReason = QStringLiteral("装置が見つかりません（取り外されました）");
+        failure.strReason = Tr(QStringLiteral("装置が見つかりません（取り外されました）"));
     } else if (nUsbError == USB_ERROR_BUSY || nFtdiResult == kFtdiClaimFailed ||
                nFtdiResult == kFtdiSetConfigFailed) {
         failure.nFault = FtdiOpenFault::Busy;
-        failure.strReason = QStringLiteral("他のプログラムが使用中です");
+        failure.strReason = Tr(QStringLiteral("他のプログラムが使用中です"));
     } else {
         failure.nFault = FtdiOpenFault::Other;
         QString strWhy = strFtdiText;

@@ -432,20 +432,20 @@ QString ReasonText(const QString& strPath, int nErrno)
 {
     switch (nErrno) {
     case ENOTTY:
-        return QFileInfo(strPath).isFile() ? QStringLiteral("通常のファイルで、シリアルデバイスではありません")
-                                           : QStringLiteral("シリアルデバイスではありません（端末ではありません）");
+        return QFileInfo(strPath).isFile() ? Tr(QStringLiteral("通常のファイルで、シリアルデバイスではありません"))
+                                           : Tr(QStringLiteral("シリアルデバイスではありません（端末ではありません）"));
     case ENOENT:
-        return QStringLiteral("ありません");
+        return Tr(QStringLiteral("ありません"));
     case EACCES:
     case EPERM:
-        return QStringLiteral("アクセスが拒否されました");
+        return Tr(QStringLiteral("アクセスが拒否されました"));
     case EBUSY:
-        return QStringLiteral("他のプログラムが使用中です");
+        return Tr(QStringLiteral("他のプログラムが使用中です"));
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("装置が見つかりません（取り外されました）");
+        return Tr(QStringLiteral("装置が見つかりません（取り外されました）"));
     case EIO:
-        return QStringLiteral("入出力エラー");
+        return Tr(QStringLiteral("入出力エラー"));
     default:
         return Tr(QStringLiteral("オープンできません（%1）")).arg(QString::fromLocal8Bit(std::strerror(nErrno)));
     }
@@ -462,7 +462,7 @@ COpenFault CTtyDriver::LastOpenFault() const
         for (const CTtyConverter& conv : FindTtyConverters(m_strSysfsRoot, m_strDevRoot))
             paths << conv.strDevPath;
         if (paths.isEmpty())
-            fault.listReasons << QStringLiteral("tty: USB シリアル変換器（/dev/ttyUSB*）が接続されていません");
+            fault.listReasons << Tr(QStringLiteral("tty: USB シリアル変換器（/dev/ttyUSB*）が接続されていません"));
     }
     for (const QString& strPath : paths) {
         auto it = m_mapOpenErrno.constFind(strPath);

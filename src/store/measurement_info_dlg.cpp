@@ -1,5 +1,7 @@
 #include "store/measurement_info_dlg.h"
 
+#include "platform/translation.h"
+
 #include "store/document.h"
 #include "store/measurement_info.h"
 #include "store/value_format.h"
@@ -112,7 +114,7 @@ void CMeasurementInfoDlg::AddColumnHeads()
         int nEndColumn;
     } heads[] = {{"使用センサー", 8}, {"最大値", 15}, {"最小値", 22}};
     for (const auto& h : heads) {
-        const QString strText = QString::fromUtf8(h.pszText);
+        const QString strText = Tr(h.pszText);
         const int nWidth = fm.horizontalAdvance(strText);
         auto* pLabel = new QLabel(strText, this);
         pLabel->setFont(pLine->font());

@@ -73,7 +73,8 @@ const CCommandHelp kCommands[] = {
         "                                 print SET into a PDF as kvpc prints it: the table\n"
         "                                 (conditions page, 50 records a page) or the graph;\n"
         "                                 --cursor N: the value cursor on record N; the page\n"
-        "                                 layout of Print Setup, else A4 portrait\n"},
+        "                                 layout of Print Setup, else A4 portrait; on a\n"
+        "                                 terminal the page at hand is shown (N of M pages)\n"},
     {"plot", true, false,
         "  plot SET -o OUT.png|OUT.pdf [--size PERCENT | --width PX --height PX] [--dpi DPI]\n"
         "       [--first N] [--last M] [--ymin V] [--ymax V] [--limits CH:LO:HI,...]\n"

@@ -2,6 +2,7 @@
 // colour where the value axis holds it, the stretches outside marked along
 // the plot's foot (open and short samples end a stretch).
 #include "view_fixture.h"
+#include "analysis/limits.h"
 #include "views/graph_painter.h"
 
 #include <algorithm>
@@ -121,4 +122,23 @@ TEST(GraphLimitsTest, StretchesSpanTheirRecordsAndCloseOnesMerge)
     t.View().State().m_nDisplaySize = 2;
     t.Draw();
     EXPECT_LE(t.View().GraphLayout().nOutsideMarks, 2);
+}
+
+// A set opened brings the limits kept for it (else the default of new sets),
+// and the graph draws them.
+TEST(GraphLimitsTest, AnOpenedSetBringsItsKeptLimits)
+{
+    LimitsOnGraph t;
+    CChannelLimits kept[9];
+    kept[1] = Limits(1, 1, 0, 1, 20);
+    SaveSetLimits(t.strPath, kept);
+    ASSERT_EQ(t.doc.OpenDocumentFile(t.strPath), 1);
+    t.Draw();
+    t.View().OnCommand(ID_GRAPH_ALL);
+    t.Draw();
+    EXPECT_EQ(t.View().State().m_limits[1].bSet, 1);
+    EXPECT_EQ(t.View().State().m_limits[1].dHigh, 20);
+    EXPECT_EQ(t.View().GraphLayout().nLimitLines, 2);
+    const CChannelLimits none[9];
+    SaveSetLimits(t.strPath, none);
 }

@@ -294,6 +294,10 @@
         <translation>Graph &amp;Range</translation>
     </message>
     <message>
+        <source>戻る(&amp;B)	Backspace</source>
+        <translation>&amp;Back	Backspace</translation>
+    </message>
+    <message>
         <source>計測条件表示(&amp;C)</source>
         <translation>Measurement &amp;Conditions</translation>
     </message>
@@ -558,6 +562,20 @@ Graph Range</translation>
     <message>
         <source>グラフ範囲表示</source>
         <translation>Graph Range</translation>
+    </message>
+    <message>
+        <source>ズームや範囲の変更の前のグラフに戻る。
+戻る</source>
+        <translation>Go back to the graph before the last zoom or range change.
+Back</translation>
+    </message>
+    <message>
+        <source>ズームや範囲の変更の前のグラフに戻る。</source>
+        <translation>Go back to the graph before the last zoom or range change.</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
     </message>
     <message>
         <source>データの計測条件を表示。

@@ -38,6 +38,7 @@ enum {
     ID_GRAPH_LINE = 32785,      // "グラフの線種設定(&C)..."
     ID_TEXT_EXPORT = 32786,     // "テキスト変換(&T)..."
     ID_FIT_WINDOW = 32790,      // "ウィンドウに合わせる(&W)"
+    ID_GRAPH_BACK = 32791,      // "戻る(&B)"
     ID_STATISTICS = 32820,      // "統計(&S)..."
     ID_LIMITS = 32821,          // "警告範囲の設定(&L)..."
     ID_REPORT_PRINT = 32822,    // "レポート印刷(&E)..."

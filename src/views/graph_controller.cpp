@@ -69,6 +69,7 @@ void CGraphController::ShowAll()
     if (!m_state.IsIdle())
         return;
     CKVPCDoc& doc = m_doc;
+    RememberView();
     if (m_state.m_nViewMode != VIEW_GRAPH)
         m_state.m_nTimeUnit = 0;
     if (m_state.m_bValueCursor)

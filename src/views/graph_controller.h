@@ -11,6 +11,7 @@
 #pragma once
 
 #include "views/graph_painter.h"
+#include "views/graph_zoom.h"
 #include "views/monitor_host.h"
 
 #include <QPoint>
@@ -65,8 +66,35 @@ public:
     void EndCursorDrag();
 
     // What is drawn over the graph between redraws: the rubber band of a
-    // range selection, the cursor mark being dragged.
+    // range selection, the cursor mark being dragged, the line of the
+    // hover and of the value cursor.
     void DrawOverlay(CDrawContext& dc) const;
+
+    // ---- exploring with the mouse and keys (graph_explore.cpp) ----
+    // The wheel over the plot: nSteps notches (> 0 away from the user: in),
+    // the time axis around the pointer, with bValueAxis the value axes.
+    void OnWheel(QPoint ptPixel, int nSteps, bool bValueAxis);
+    // Dragging the plot (middle button, or Shift with the left one).
+    void OnPanStart(QPoint ptPixel);
+    void OnPanMove(QPoint ptPixel);
+    void OnPanEnd();
+    bool IsPanning() const { return m_bPanning; }
+    // "戻る": the view before the last zoom, pan or range; 0 when none.
+    int GoBack();
+    int CanGoBack() const { return m_history.Count() > 0; }
+    // Before a change of the range or the axes: the present view kept.
+    void RememberView();
+    void ForgetViews() { m_history.Clear(); }
+    // The pointer without a button over the window: the nearest record's
+    // line and values while it is over the plot.
+    void OnHover(QPoint ptPixel);
+    void EndHover();
+    // The value cursor moved by nRecords; 1 when it moved.
+    int MoveCursor(int nRecords);
+    // The hover's text for record nRecord: point number, date and time, and
+    // every shown channel's value as the export writes it.
+    QString HoverText(int64_t nRecord) const;
+    int64_t HoverRecord() const { return m_nHoverRecord; }
 
 private:
     // Client pixel to the graph's logical point (as last drawn).
@@ -80,4 +108,15 @@ private:
     CViewHost& m_host;
     CGraphLayout m_layout;
     CMonitorHost m_monitor;
+    CZoomHistory m_history;
+    bool m_bPanning = false;
+    QPoint m_ptPanStart;
+    CGraphView m_panFrom;
+    int64_t m_nHoverRecord = -1;
+    int m_nHoverX = 0;  // logical x of the hover line
+
+    // Shows view v: its range and axes as they were.
+    void ShowView(const CGraphView& v);
+    // Plot x of record k as the traces place it.
+    int RecordX(int64_t k) const;
 };

@@ -204,7 +204,8 @@ void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
     st.m_nCursorX = x;
     CursorSetFromX(m_doc, st, x);
     m_ui.ShowStatus(CursorReadoutText(st));
-    m_host.RedrawOverlay();
+    // The whole graph: the current values follow the cursor.
+    m_host.Redraw();
 }
 
 void CGraphController::OnLButtonUp(QPoint ptPixel)
@@ -238,6 +239,7 @@ void CGraphController::EndCursorDrag()
 
 void CGraphController::ApplyRangeRectangle(QPoint ptEnd)
 {
+    RememberView();
     CViewState& st = m_state;
     const CGraphLayout& g = m_layout;
     const QPoint a = st.m_ptDragStart;
@@ -280,6 +282,10 @@ int CGraphController::OnKeyDown(int nKey)
     CKVPCDoc& doc = m_doc;
     switch (nKey) {
     case VK_BACK:
+        // Not typing: a step back through the views shown.
+        if (!st.IsTypingAxis() && doc.m_strEdit.isEmpty())
+            return GoBack() || 1;
+        [[fallthrough]];
     case VK_DELETE:
         if (!doc.m_strEdit.isEmpty())
             doc.m_strEdit.chop(1);
@@ -305,6 +311,8 @@ void CGraphController::CommitTypedAxes()
 {
     CViewState& st = m_state;
     CKVPCDoc& doc = m_doc;
+    if (st.IsTypingAxis() && !doc.m_strEdit.isEmpty())
+        RememberView();
     if (st.m_bEditMax[0] || st.m_bEditMax[1] || st.m_bEditMin[0] || st.m_bEditMin[1]) {
         if (doc.m_strEdit.isEmpty()) {
             st.m_bEditMax[0] = st.m_bEditMax[1] = st.m_bEditMin[0] = st.m_bEditMin[1] = 0;
@@ -366,6 +374,19 @@ void CGraphController::DrawOverlay(CDrawContext& dc) const
         dc.SelectPen(CDrawContext::DefaultPen());
         dc.Polygon(pts, 3);
     }
+    // Thin lines through the plot: the value cursor's (at the dragged x
+    // while it is dragged) and the hover's.
+    const auto line = [&](int x, QRgb rgb) {
+        if (x < g.nLeft || x > g.nRight)
+            return;
+        dc.SelectPen(DcPen(PEN_SOLID, 0, rgb));
+        dc.MoveTo(x, -g.nTop);
+        dc.LineTo(x, -g.nBottom);
+    };
+    if (st.m_bValueCursor && g.bCursor)
+        line(st.m_bCursorDrag ? st.m_nCursorX : g.nCursorX, qRgb(255, 0, 0));
+    if (m_nHoverRecord >= 0)
+        line(m_nHoverX, qRgb(192, 192, 192));
     if (st.m_nRangeSelect == 2) {
         dc.SetROP2(ROP_INVERT);
         dc.SelectBrush(DcNullBrush());

@@ -120,6 +120,9 @@ void CKVPCView::FinishSet()
     m_state.m_bCellSelected = 0;
     m_state.m_nRangeSelect = 0;
     m_state.m_nTraceState = TRACE_DRAW;
+    m_graph.EndHover();
+    m_graph.OnPanEnd();
+    m_graph.ForgetViews();
 }
 
 // ---- measuring ----
@@ -494,6 +497,9 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
     case ID_FILE_SAVE_AS:
         ui.bEnabled = bData;
         return 1;
+    case ID_GRAPH_BACK:
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_graph.CanGoBack();
+        return 1;
     case ID_GRAPH_RANGE:
         ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nTimeUnit != 1 && m_state.m_nTimeUnit != 2;
         return 1;
@@ -530,6 +536,7 @@ int CKVPCView::OnCommand(int nId)
     case ID_GRAPH_ALL: m_graph.ShowAll(); break;
     case ID_GRAPH_REDRAW: m_graph.ShowAgain(); break;
     case ID_GRAPH_RANGE: m_graph.ToggleRangeSelect(); break;
+    case ID_GRAPH_BACK: m_graph.GoBack(); break;
     case ID_VALUE_CURSOR: OnValueCursor(); break;
     case ID_DISPLAY_SIZE: OnDisplaySize(); break;
     case ID_FIT_WINDOW: OnFitWindow(); break;
@@ -702,6 +709,13 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     int bHandled = 0;
+    // The value cursor on the graph: one record per arrow, ten with Shift.
+    if ((nKey == VK_LEFT || nKey == VK_RIGHT) && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_bValueCursor) {
+        const int nStep = (pEvent->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+        m_graph.MoveCursor(nKey == VK_LEFT ? -nStep : nStep);
+        pEvent->accept();
+        return;
+    }
     if (nKey)
         bHandled = OnKeyDown(nKey);
     const QString strText = pEvent->text();
@@ -714,51 +728,3 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
         QAbstractScrollArea::keyPressEvent(pEvent);
 }
 
-void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton) {
-        OnLButtonDown(pEvent->position().toPoint());
-        pEvent->accept();
-        return;
-    }
-    if (pEvent->button() == Qt::RightButton) {
-        OnRButtonDown(pEvent->position().toPoint());
-        pEvent->accept();
-        return;
-    }
-    QAbstractScrollArea::mousePressEvent(pEvent);
-}
-
-void CKVPCView::mouseMoveEvent(QMouseEvent* pEvent)
-{
-    OnMouseMove(pEvent->position().toPoint(), pEvent->buttons() == Qt::LeftButton);
-    pEvent->accept();
-}
-
-void CKVPCView::mouseReleaseEvent(QMouseEvent* pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton) {
-        OnLButtonUp(pEvent->position().toPoint());
-        pEvent->accept();
-        return;
-    }
-    QAbstractScrollArea::mouseReleaseEvent(pEvent);
-}
-
-void CKVPCView::wheelEvent(QWheelEvent* pEvent)
-{
-    if (m_state.m_nViewMode != VIEW_TABLE) {
-        QAbstractScrollArea::wheelEvent(pEvent);
-        return;
-    }
-    // Three records per notch, as the line codes move them.
-    const int nNotches = pEvent->angleDelta().y() / 120;
-    if (!IsIdle() || nNotches == 0) {
-        pEvent->accept();
-        return;
-    }
-    const int nCode = nNotches > 0 ? SB_LINEUP : SB_LINEDOWN;
-    for (int i = 0; i < 3 * std::abs(nNotches); ++i)
-        OnVScroll(nCode, 0);
-    pEvent->accept();
-}

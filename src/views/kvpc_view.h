@@ -171,6 +171,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -184,6 +185,7 @@ private:
     void ResetScroll() override;
     QSize ViewportSize() const override;
     void SetDragCursor(bool bOn) override;
+    void ShowToolTip(QPoint ptPixel, const QString& strText) override;
     QWidget* Widget() override { return this; }
 
     // Runs f with a drawing context for measuring (the test context when set).
@@ -237,6 +239,7 @@ private:
     QPixmap m_cache;
     bool m_bOverlayOnly = false;
     // The last fit: viewport size and mode it was made for, and its result.
+    int m_nWheelRest = 0;  // wheel turns short of a notch
     QSize m_sizeFitted;
     int m_nFittedMode = VIEW_NONE;
     int m_nFittedSize = 0;

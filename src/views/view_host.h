@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -32,6 +33,8 @@ public:
     virtual QSize ViewportSize() const = 0;
     // The horizontal-resize mouse cursor while the value cursor is dragged.
     virtual void SetDragCursor(bool bOn) = 0;
+    // A tip beside the pointer at ptPixel; an empty text hides it.
+    virtual void ShowToolTip(QPoint ptPixel, const QString& strText) = 0;
     // The view's widget: owner of the stop window, parent of dialogs.
     virtual QWidget* Widget() = 0;
 };

@@ -256,6 +256,32 @@ void CursorSetFromX(CKVPCDoc& doc, CViewState& st, int x)
     CursorSetPos(doc, st, UNIT_POINTS, FindRecordAtOrAfter(doc, nTarget));
 }
 
+int64_t RecordAtX(const CKVPCDoc& doc, const CViewState& st, int x)
+{
+    const int64_t N = doc.m_nRecordCount;
+    if (N == 0)
+        return -1;
+    const int U = st.m_nTimeUnit;
+    const int64_t a = std::max(x - st.m_nPlotLeft, 0);
+    const int64_t W = std::max(st.m_nPlotRight - st.m_nPlotLeft, 1);
+    int64_t nRecord;
+    if (!IsElapsedUnit(U)) {
+        const int64_t nSpan = st.m_nRangeEnd[0] - st.m_nRangeStart[0];
+        nRecord = st.m_nRangeStart[0] + int64_t(double(a) * double(nSpan) / double(W) + 0.5);
+    } else {
+        const int64_t nStart = st.m_nRangeStart[U] * kUnitSeconds[U];
+        const int64_t nEnd = st.m_nRangeEnd[U] * kUnitSeconds[U];
+        const int64_t nTarget = st.m_timeFirst + nStart / 10 + int64_t(double(a) * double(nEnd - nStart) / double(W) * 0.1);
+        nRecord = FindRecordAtOrAfter(doc, nTarget);
+        // The record before is nearer when its time is.
+        int64_t tAt = 0, tBefore = 0;
+        if (nRecord > 0 && nRecord < N && ReadRecordTime(doc, uint32_t(nRecord), &tAt) &&
+            ReadRecordTime(doc, uint32_t(nRecord - 1), &tBefore) && nTarget - tBefore < tAt - nTarget)
+            --nRecord;
+    }
+    return std::clamp<int64_t>(nRecord, 0, N - 1);
+}
+
 QString CursorReadoutText(const CViewState& st)
 {
     const int U = st.m_nTimeUnit;

@@ -24,6 +24,10 @@ int CursorSetPos(CKVPCDoc& doc, CViewState& st, int U, int64_t v);
 // Puts the cursor at the record under plot x (units 0 and 3..6).
 void CursorSetFromX(CKVPCDoc& doc, CViewState& st, int x);
 
+// The record under plot x, nearest first (units 0 to 2 by the points of
+// the range, 3..6 by time); -1 without records.
+int64_t RecordAtX(const CKVPCDoc& doc, const CViewState& st, int x);
+
 // The status-bar text of the cursor position: the record index in units
 // 0..2, the position in tenths of the unit with one decimal in units 3..6.
 QString CursorReadoutText(const CViewState& st);

@@ -7,6 +7,7 @@
 // moves while a range or cursor is set.
 #include "views/view_range.h"
 
+#include "platform/translation.h"
 #include "store/data_files.h"
 #include "store/document.h"
 #include "views/view_state.h"
@@ -285,7 +286,7 @@ int64_t RecordAtX(const CKVPCDoc& doc, const CViewState& st, int x)
 QString CursorReadoutText(const CViewState& st)
 {
     const int U = st.m_nTimeUnit;
-    QString str = QStringLiteral("カーソル位置：　");
+    QString str = Tr(QStringLiteral("カーソル位置：　"));
     if (U <= UNIT_CLOCK)
         return str + QString::number(st.m_nCursorPos[0]);
     const int64_t v = st.m_nCursorPos[U];

@@ -75,6 +75,7 @@ const QStringList kInstalled = {
     "usr/share/man/man1/kvpc.1.gz",
     "usr/share/man/man1/kvpc-cli.1.gz",
     "usr/share/bash-completion/completions/kvpc-cli",
+    "usr/share/kvpc/translations/kvpc_en.qm",
 };
 
 class PackageTest : public ::testing::Test {
@@ -201,6 +202,22 @@ TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning)
             found << strLine;
     EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r.nExit == 0 || r.nExit == 1) << r.strErr.toStdString();
+}
+
+// The installed kvpc-cli finds the English translation beside it
+// (<prefix>/share/kvpc/translations), with no variable pointing there.
+TEST_F(PackageTest, InstalledProgramSpeaksEnglishFromItsOwnTranslation)
+{
+    QTemporaryDir work;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KVPC_TRANSLATIONS_DIR"));
+    env.insert(QStringLiteral("KVPC_LANG"), QStringLiteral("en"));
+    const CRun r = RunTool(Unpacked() + QStringLiteral("/root/usr/bin/kvpc-cli"),
+                           {QStringLiteral("readout"), QStringLiteral("--device"),
+                            QStringLiteral("sim:KV7A,empty=1,virtual=1"), QStringLiteral("-o"), QStringLiteral("RUN.cvt")},
+                           env, work.path());
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_TRUE(r.strErr.contains(QLatin1String("The logger has recorded no data."))) << r.strErr.toStdString();
 }
 
 TEST_F(PackageTest, CopyrightIsMachineReadableAndMetainfoValid)

@@ -11,6 +11,7 @@ namespace {
 const int kGap = 12;                         // pixels between and around the pages
 const int kMaxColumns = 8;                   // the overview's widest row
 const int64_t kCacheBytes = 16 << 20;        // drawn pages kept beyond those shown
+const int64_t kWholePageBytes = 16 << 20;    // larger pages are drawn in the part shown
 const double kZoomMin = 0.05, kZoomMax = 8.0;
 const double kZoomStep = 1.25;
 
@@ -171,15 +172,15 @@ void CPreviewPages::ZoomOut()
     SetZoomFactor(m_dZoom / kZoomStep);
 }
 
-const QImage& CPreviewPages::Page(int nIndex, int nDpi)
+const QImage& CPreviewPages::Page(int nIndex, int nDpi, const QRect& rcPart)
 {
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->nIndex == nIndex && it->nDpi == nDpi) {
+        if (it->nIndex == nIndex && it->nDpi == nDpi && it->rcPart == rcPart) {
             m_cache.splice(m_cache.begin(), m_cache, it);
             return m_cache.front().image;
         }
     }
-    m_cache.push_front({nIndex, nDpi, m_source(nIndex, nDpi)});
+    m_cache.push_front({nIndex, nDpi, rcPart, m_source(nIndex, nDpi, rcPart)});
     ++m_nDrawn;
     return m_cache.front().image;
 }
@@ -208,8 +209,12 @@ void CPreviewPages::paintEvent(QPaintEvent*)
             const QRect rc(x0 + kGap + c * (page.width() + kGap), int(nRow * nRowHeight + kGap - nTop), page.width(),
                            page.height());
             painter.fillRect(rc.translated(3, 3), palette().color(QPalette::Shadow));
-            const QImage& image = Page(int(nIndex), nDpi);
-            painter.drawImage(rc.topLeft(), image);
+            // A page too large to keep whole: the part in view.
+            QRect rcPart;
+            if (int64_t(page.width()) * page.height() * 4 > kWholePageBytes)
+                rcPart = (rc & viewport()->rect()).translated(-rc.topLeft());
+            const QImage& image = Page(int(nIndex), nDpi, rcPart);
+            painter.drawImage(rc.topLeft() + rcPart.topLeft(), image);
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(rc.adjusted(0, 0, -1, -1));
             nShownBytes += image.sizeInBytes();

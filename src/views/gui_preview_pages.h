@@ -2,7 +2,8 @@
 // pages or an overview grid, zoomed to the width, to the whole page or by a
 // factor. A page is drawn (by the page source) only when it comes into
 // view, and only the drawn pages near the view are kept, so a job of tens of
-// thousands of pages opens at once and holds the memory of a few.
+// thousands of pages opens at once and holds the memory of a few; a page
+// zoomed beyond a screenful is drawn only in the part shown.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -18,8 +19,9 @@ enum { ZOOM_FIT_WIDTH = 0, ZOOM_FIT_PAGE = 1, ZOOM_CUSTOM = 2 };
 class CPreviewPages : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // Page nIndex (1 .. nPages) drawn as a whole sheet at nDpi.
-    using CPageSource = std::function<QImage(int nIndex, int nDpi)>;
+    // Page nIndex (1 .. nPages) drawn as a sheet at nDpi: the part rcPart
+    // of it (sheet pixels), or all of it when rcPart is null.
+    using CPageSource = std::function<QImage(int nIndex, int nDpi, const QRect& rcPart)>;
 
     CPreviewPages(int nPages, const QPageLayout& layout, CPageSource source, QWidget* pParent = nullptr);
 
@@ -60,6 +62,7 @@ private:
     struct CCached {
         int nIndex;
         int nDpi;
+        QRect rcPart;
         QImage image;
     };
 
@@ -73,7 +76,7 @@ private:
     int64_t ViewTop() const;
     void Relayout();
     void FitZoom();
-    const QImage& Page(int nIndex, int nDpi);
+    const QImage& Page(int nIndex, int nDpi, const QRect& rcPart);
     void UpdateCurrent();
 
     int m_nPages;

@@ -163,10 +163,12 @@ int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
 
 namespace {
 
-// Page nPage of the job through painter, whose origin is the top left of a
-// printable area of sizeArea pixels at nDpiX x nDpiY: the page's scale is
-// that of its resolution (logical units grow with it) times its fit.
-void DrawJobPage(CPrintJob& job, QPainter& painter, int nPage, int nDpiX, int nDpiY, QSize sizeArea)
+// Page nPage of the job through painter, the top left of a printable area of
+// sizeArea pixels at nDpiX x nDpiY lying at ptOrigin of the painter's device:
+// the page's scale is that of its resolution (logical units grow with it)
+// times its fit.
+void DrawJobPage(CPrintJob& job, QPainter& painter, int nPage, int nDpiX, int nDpiY, QSize sizeArea,
+                 QPoint ptOrigin = QPoint())
 {
     CPainterDC dcMeasure(painter, nDpiX, nDpiY, 1);
     const CPageFit fit = job.PageFit(dcMeasure, nPage,
@@ -174,31 +176,34 @@ void DrawJobPage(CPrintJob& job, QPainter& painter, int nPage, int nDpiX, int nD
                                            int(int64_t(sizeArea.height()) * 1000 / nDpiY)));
     const double f = fit.dScale;
     CPainterDC dc(painter, std::max(1, int(nDpiX * f + 0.5)), std::max(1, int(nDpiY * f + 0.5)), 1);
+    dc.SetViewportOrg(ptOrigin.x(), ptOrigin.y());
     job.PrintPage(dc, nPage, fit);
 }
 
 }  // namespace
 
-QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi)
+QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi, const QRect& rcPart)
 {
     nDpi = std::max(nDpi, 1);
     const QRect rcFull = layout.fullRectPixels(nDpi);
     const QRect rcArea = layout.paintRectPixels(nDpi);
-    QImage page(rcFull.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    if (rcArea.width() <= 0 || rcArea.height() <= 0)
-        return page;
-    // The printable area drawn on its own, so nothing reaches the margins,
-    // as on paper.
-    QImage area(rcArea.size(), QImage::Format_RGB32);
+    const QRect rcWanted = rcPart.isNull() ? rcFull : rcPart & rcFull;
+    QImage image(rcWanted.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // The printable area's part drawn on its own, so nothing reaches the
+    // margins, as on paper.
+    const QRect rcDraw = rcArea & rcWanted;
+    if (rcDraw.isEmpty())
+        return image;
+    QImage area(rcDraw.size(), QImage::Format_RGB32);
     area.fill(Qt::white);
     {
         QPainter painter(&area);
-        DrawJobPage(job, painter, nPage, nDpi, nDpi, rcArea.size());
+        DrawJobPage(job, painter, nPage, nDpi, nDpi, rcArea.size(), rcArea.topLeft() - rcDraw.topLeft());
     }
-    QPainter painter(&page);
-    painter.drawImage(rcArea.topLeft(), area);
-    return page;
+    QPainter painter(&image);
+    painter.drawImage(rcDraw.topLeft() - rcWanted.topLeft(), area);
+    return image;
 }
 
 int RunPrintJob(CPrintJob& job, QPrinter& printer, int nFrom, int nTo, const CPrintProgress& onPage)

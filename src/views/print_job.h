@@ -14,6 +14,7 @@
 
 #include "store/set_history.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -104,10 +105,11 @@ using CPrintProgress = std::function<int(int nPage)>;
                               const CPrintProgress& onPage = CPrintProgress());
 
 // Page nPage of the job as it comes out of a printer with layout at nDpi dots
-// per inch: the whole sheet, white, with the page drawn in its printable
-// area. Any page, without drawing the others (the preview draws only what it
-// shows).
-QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi);
+// per inch: the sheet, white, with the page drawn in its printable area; of
+// it the part rcPart (sheet pixels), or all of it when rcPart is null. Any
+// page, without drawing the others (the preview draws only what it shows).
+QImage PreviewPageImage(CPrintJob& job, int nPage, const QPageLayout& layout, int nDpi,
+                        const QRect& rcPart = QRect());
 
 // The progress of a job at its nDone-th page of nCount: "印刷中 N／M".
 QString PrintProgressText(int nDone, int nCount);

@@ -47,8 +47,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, CPrintJob& job, std::funct
     const CPrintPages& pages = job.Pages();
     m_pPages = new CPreviewPages(
         pages.nMaxPage - pages.nMinPage + 1, printer.pageLayout(),
-        [this](int nIndex, int nDpi) {
-            return PreviewPageImage(m_job, m_job.Pages().nMinPage + nIndex - 1, m_printer.pageLayout(), nDpi);
+        [this](int nIndex, int nDpi, const QRect& rcPart) {
+            return PreviewPageImage(m_job, m_job.Pages().nMinPage + nIndex - 1, m_printer.pageLayout(), nDpi,
+                                    rcPart);
         },
         this);
 

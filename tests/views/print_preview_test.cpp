@@ -14,12 +14,15 @@ namespace {
 // A preview over a counting page source: blank sheets, each page drawn noted.
 struct CountingPreview {
     std::multiset<int> drawn;
+    std::vector<QRect> parts;
     CPreviewPages pages;
 
     explicit CountingPreview(int nPages)
-        : pages(nPages, DefaultPageLayout(), [this](int nIndex, int nDpi) {
+        : pages(nPages, DefaultPageLayout(), [this](int nIndex, int nDpi, const QRect& rcPart) {
               drawn.insert(nIndex);
-              QImage image(DefaultPageLayout().fullRectPixels(nDpi).size(), QImage::Format_RGB32);
+              parts.push_back(rcPart);
+              QImage image(rcPart.isNull() ? DefaultPageLayout().fullRectPixels(nDpi).size() : rcPart.size(),
+                           QImage::Format_RGB32);
               image.fill(Qt::white);
               return image;
           })
@@ -116,6 +119,16 @@ TEST(PrintPreviewTest, ViewModesNavigateByRowsAndZoomFits)
     t.pages.ZoomOut();
     EXPECT_DOUBLE_EQ(t.pages.ZoomFactor(), 0.8);
     EXPECT_EQ(t.pages.ZoomMode(), ZOOM_CUSTOM);
+    // Zoomed far in, a sheet is drawn only in the part in view.
+    t.parts.clear();
+    t.pages.SetZoomFactor(8.0);
+    t.Paint();
+    ASSERT_FALSE(t.parts.empty());
+    for (const QRect& rc : t.parts) {
+        EXPECT_FALSE(rc.isNull());
+        EXPECT_LE(rc.width(), t.pages.width());
+        EXPECT_LE(rc.height(), t.pages.height());
+    }
     // Out-of-range pages stay on the job's ends.
     t.pages.SetCurrentPage(99);
     EXPECT_EQ(t.pages.CurrentPage(), 7);
@@ -150,6 +163,13 @@ TEST(PrintPreviewTest, PageImageIsTheSheetWithItsPrintablePartDrawn)
         EXPECT_EQ(inkIn(pages[nPage], QRect(0, 0, rcArea.left(), pages[nPage].height())), 0);
     }
     EXPECT_NE(pages[2], pages[3]);
+    // A part of a sheet is that part of the whole one: across the margin,
+    // inside the printable area, in the margin alone, past the sheet's edge.
+    for (const QRect& rc : {QRect(rcArea.left() - 20, rcArea.top() - 30, 300, 200), QRect(rcArea.center(), QSize(150, 90)),
+                            QRect(2, 2, 40, 30), QRect(pages[3].width() - 50, pages[3].height() - 40, 100, 100)}) {
+        SCOPED_TRACE(rc.x());
+        EXPECT_EQ(PreviewPageImage(job, 3, layout, 100, rc), pages[3].copy(rc & pages[3].rect()));
+    }
     // The last page has 20 records: less ink than a full one.
     EXPECT_LT(inkIn(pages[4], rcArea), inkIn(pages[3], rcArea));
     // Nothing of the view's state moved.

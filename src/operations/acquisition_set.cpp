@@ -1,9 +1,32 @@
 #include "operations/acquisition_set.h"
 
+#include "platform/ui_services.h"
 #include "store/document.h"
+#include "store/set_files.h"
+#include "store/set_journal.h"
 #include "store/set_writer.h"
 
 #include <cstring>
+
+int ChooseAcquisitionSet(CUiServices& ui, QString* pstrPath)
+{
+    QString strPath;
+    if (!ui.ChooseSaveFile(SetChooserSpec(1), strPath)) {
+        ui.RestoreArrowCursor();
+        return 0;
+    }
+    // The members replace the name's last character: a set is named ".cvt".
+    strPath = WithSetExtension(strPath);
+    // An existing set stays untouched until there is data.
+    QString strError;
+    if (!CheckSetCanBeCreated(strPath, &strError)) {
+        ui.MessageBox(QStringLiteral("データを正しく取り込めません。") + QLatin1Char('\n') + strError);
+        ui.RestoreArrowCursor();
+        return -1;
+    }
+    *pstrPath = strPath;
+    return 1;
+}
 
 int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
 {

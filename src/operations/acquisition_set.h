@@ -9,6 +9,14 @@
 
 class CKVPCDoc;
 class CSetWriter;
+class CUiServices;
+
+// The start every acquisition shares: the save chooser for a set, the name
+// made ".cvt", and the check that the set can be written, before the logger
+// is asked for anything. 1 with *pstrPath; 0 when the user cancelled; -1
+// after telling the user why the set cannot be written. The arrow cursor is
+// back whenever it gives no path.
+int ChooseAcquisitionSet(CUiServices& ui, QString* pstrPath);
 
 // Begins writer w on strPath with the time file and every channel the
 // document stores. FILE_OK or the writer's failure (its ErrorText).

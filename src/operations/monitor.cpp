@@ -91,19 +91,9 @@ int CLiveMonitor::Start()
     std::copy(status.begin(), status.begin() + CB_SIZE, byBlock);
 
     m_strOldPath = m_doc.m_strFileName;
-    const CFileChooserSpec spec = SetChooserSpec(1);
     QString strPath;
-    if (!m_ui.ChooseSaveFile(spec, strPath)) {
-        m_ui.RestoreArrowCursor();
-        return 0;
-    }
-    // The members replace the name's last character: a set is named ".cvt".
-    strPath = WithSetExtension(strPath);
-    QString strError;
-    if (!CheckSetCanBeCreated(strPath, &strError)) {
-        m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + strError);
-        return -1;
-    }
+    if (const int n = ChooseAcquisitionSet(m_ui, &strPath); n < 1)
+        return n;
     m_doc.m_strFileName = strPath;
 
     std::copy(byBlock + 4, byBlock + 20, m_byMonitorCond);

@@ -219,22 +219,9 @@ EOutcome CReadOut::ReadStream()
 int CReadOut::Run()
 {
     m_strOldPath = m_doc.m_strFileName;
-    const CFileChooserSpec spec = SetChooserSpec(1);
     QString strPath;
-    if (!m_ui.ChooseSaveFile(spec, strPath)) {
-        m_ui.RestoreArrowCursor();
-        return 0;
-    }
-    // The members replace the name's last character: a set is named ".cvt".
-    strPath = WithSetExtension(strPath);
-    // A set that cannot be written is found before the logger is asked for
-    // anything, and an existing set stays untouched until there is data.
-    QString strError;
-    if (!CheckSetCanBeCreated(strPath, &strError)) {
-        m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + strError);
-        m_ui.RestoreArrowCursor();
-        return -1;
-    }
+    if (const int n = ChooseAcquisitionSet(m_ui, &strPath); n < 1)
+        return n;
 
     if (!OpenLinkPort(m_link, m_ui))
         return -1;

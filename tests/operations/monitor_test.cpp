@@ -549,10 +549,13 @@ TEST(Monitor, CancelledChooserOrConditionsStartNothing)
     run.ui.m_messages.clear();
     run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("gone/RUN.cvt")));
     run.pMon = std::make_unique<CLiveMonitor>(run.ctx);
+    const int nArrows = run.ui.m_nArrowRestored;
     EXPECT_EQ(run.pMon->Start(), -1);
     ASSERT_EQ(run.ui.m_messages.size(), 1u);
     EXPECT_TRUE(run.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
     EXPECT_TRUE(run.events.empty());
+    // As after the read-out's refusal, the arrow cursor is back.
+    EXPECT_EQ(run.ui.m_nArrowRestored, nArrows + 1);
 }
 
 TEST(Monitor, AutomaticExportFollowsTheRunWhenAskedFor)

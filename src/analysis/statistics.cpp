@@ -5,7 +5,6 @@
 #include "store/document.h"
 #include "store/value_format.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -137,10 +136,7 @@ double CChannelStats::Value(int nRaw) const
 
 int DeviceNumberOf(const CKVPCDoc& doc)
 {
-    static const QRegularExpression re(QStringLiteral("No\\.=\\s*([0-9]{1,3})"));
-    const QString str = QString::fromLatin1(doc.m_szCondition, 12);
-    const QRegularExpressionMatch m = re.match(str);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    return ConditionDeviceNumber(doc.m_szCondition);
 }
 
 QString StatsUnitOf(const CKVPCDoc& doc, int ch)

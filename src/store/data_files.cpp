@@ -22,6 +22,19 @@ const char g_szConditionTemplate[CONDITION_LINE_SIZE + 1] =
     "\x8E\xFC\x8A\xFA"                 // 周期
     "=10";
 
+int ConditionDeviceNumber(const char* pszCondition)
+{
+    if (memcmp(pszCondition, "No.=", CL_DEVICE) != 0)
+        return -1;
+    int i = CL_DEVICE;
+    while (i < CL_SENSOR && pszCondition[i] == ' ')
+        ++i;
+    int nDigits = 0, nNumber = 0;
+    for (; i < CL_SENSOR && nDigits < 3 && pszCondition[i] >= '0' && pszCondition[i] <= '9'; ++i, ++nDigits)
+        nNumber = nNumber * 10 + (pszCondition[i] - '0');
+    return nDigits ? nNumber : -1;
+}
+
 CWorkingHeader::CWorkingHeader()
 {
     memset(m_szTitle, ' ', sizeof m_szTitle);

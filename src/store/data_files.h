@@ -57,6 +57,10 @@ enum {
 // Bits of the logger's synchronisation and start flags (m_nSyncFlags).
 enum { SYNC_FLAG_SYNC = 0x02, SYNC_FLAG_PL = 0x04, SYNC_FLAG_HL = 0x08, SYNC_FLAG_START = 0x10 };
 
+// The device number written in a condition line ("No.=12" at its start),
+// -1 when there is none.
+int ConditionDeviceNumber(const char* pszCondition);
+
 // The 80 bytes of the condition line the header writer starts from (code
 // page 932, the last byte a NUL).
 extern const char g_szConditionTemplate[CONDITION_LINE_SIZE + 1];

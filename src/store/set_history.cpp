@@ -185,6 +185,13 @@ std::vector<int> HistoryMembersOf(const CKVPCDoc& doc)
     return members;
 }
 
+// The device number of the set's header; an opened set has it only there.
+static int DeviceOf(const CKVPCDoc& doc)
+{
+    const int nDevice = ConditionDeviceNumber(doc.m_szCondition);
+    return nDevice >= 0 ? nDevice : doc.m_nDeviceNumber;
+}
+
 QByteArray HistoryStartLine(const CKVPCDoc& doc, const QString& strTime, const QByteArray* pbyHashes)
 {
     QByteArray byMembers;
@@ -197,7 +204,7 @@ QByteArray HistoryStartLine(const CKVPCDoc& doc, const QString& strTime, const Q
         Field("time", JsonString(strTime)),
         Field("version", JsonString(QStringLiteral(KVPC_VERSION))),
         Field("model", JsonString(QString::fromLatin1(ModelName(ModelOf(doc.m_nModelCode))))),
-        Field("device", QByteArray::number(doc.m_nDeviceNumber)),
+        Field("device", QByteArray::number(DeviceOf(doc))),
         Field("members", '{' + byMembers + '}'),
     };
     return '{' + fields.join(',') + '}';

@@ -79,6 +79,7 @@ TEST(History, AChangeWritesItsSampleAndALineChainedToTheOneBefore)
     ASSERT_EQ(lines.size(), 2);
     const QJsonObject start = Json(lines[0]);
     EXPECT_EQ(start["model"].toString(), QStringLiteral("KV7A"));
+    EXPECT_EQ(start["device"].toInt(), 12);  // from the header's "No.=12"
     EXPECT_EQ(start["members"].toObject()["t"].toString().toLatin1(), Sha(byTime));
     EXPECT_EQ(start["members"].toObject()["1"].toString().toLatin1(), Sha(byCh1));
     EXPECT_EQ(start["members"].toObject()["2"].toString().toLatin1(), Sha(byCh2));

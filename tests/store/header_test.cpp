@@ -233,3 +233,25 @@ TEST_F(HeaderTest, FreshDocumentHoldsTheTemplate)
 }
 
 }  // namespace
+
+TEST(ConditionLine, DeviceNumberAtItsStart)
+{
+    const struct {
+        const char* pszLine;
+        int nDevice;
+    } cases[] = {
+        {"No.=12  \xBE\xDD\xBB=KV-SN08", 12},
+        {"No.=   7\xBE\xDD\xBB", 7},
+        {"No.=255 ", 255},
+        {"No.=0   ", 0},
+        {"No.=    \xBE\xDD\xBB", -1},  // the template: no number written
+        {"No:=12  ", -1},
+        {"        ", -1},
+    };
+    for (const auto& c : cases) {
+        char szLine[CONDITION_LINE_SIZE];
+        memset(szLine, ' ', sizeof szLine);
+        memcpy(szLine, c.pszLine, strlen(c.pszLine));
+        EXPECT_EQ(ConditionDeviceNumber(szLine), c.nDevice) << c.pszLine;
+    }
+}

@@ -236,6 +236,7 @@ int RunReadOut(const QStringList& argList)
         return Usage(QStringLiteral("readout: %1 is a folder; give the set's file name").arg(strSet));
     if (const int nUsage = CheckSetNameToWrite(QStringLiteral("readout"), strSet); nUsage >= 0)
         return nUsage;
+    WarnOfBackupSets(strSet);
 
     CCliUi ui(strSet);
     std::unique_ptr<CLoggerConnection> link;
@@ -390,6 +391,7 @@ int RunCopy(const QStringList& allArgs)
         return Usage(QStringLiteral("copy: %1 is a folder; give the new set's file name").arg(argList[1]));
     if (const int nUsage = CheckSetNameToWrite(QStringLiteral("copy"), argList[1]); nUsage >= 0)
         return nUsage;
+    WarnOfBackupSets(argList[1]);
     CCliUi ui;
     CKVPCDoc doc;
     if (!OpenSet(doc, argList[0], 1) || !RefuseUnevenSet(doc, QStringLiteral("copy"), bForce))

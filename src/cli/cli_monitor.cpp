@@ -52,6 +52,7 @@ int ParseOptions(const QStringList& argList, CMonitorOptions& o)
         return Usage(QStringLiteral("monitor: %1 is a folder; give the set's file name").arg(o.strSet));
     if (const int nUsage = CheckSetNameToWrite(QStringLiteral("monitor"), o.strSet); nUsage >= 0)
         return nUsage;
+    WarnOfBackupSets(o.strSet);
     if (!strStored.isNull() && !ParseArg(strStored, 1, 2, o.nStored))
         return Usage(QStringLiteral("monitor: --stored takes 1 or 2, not \"%1\"").arg(strStored));
     if (!strInterval.isNull() && !ParseArg(strInterval, 0, MONITOR_LIST_SIZE - 1, o.nInterval))

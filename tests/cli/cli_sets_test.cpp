@@ -106,6 +106,16 @@ TEST(CliSets, ReadOutOverAnEarlierSetKeepsItUntilTheFirstRecordsAndUnderItsBacku
         EXPECT_EQ(info.strErr.contains(QStringLiteral("warning: RUN~1.cvt holds the set RUN.cvt held before")), bool(c.bBackup))
             << info.strErr.toStdString();
         EXPECT_EQ(Temporaries(dir.path()), QStringList());
+        if (!c.bBackup)
+            continue;
+        // The next read-out says so too, and leaves that backup alone: its
+        // own (RUN~2) goes when it ends.
+        CliResult again = RunCli({QStringLiteral("readout"), QStringLiteral("--device"), kDevice, QStringLiteral("-o"),
+                                  QStringLiteral("RUN.cvt")}, dir.path());
+        EXPECT_EQ(again.nExit, 0) << again.strErr.toStdString();
+        EXPECT_TRUE(again.strErr.contains(QStringLiteral("warning: RUN~1.cvt holds the set"))) << again.strErr.toStdString();
+        EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN~1")), byOld);
+        EXPECT_EQ(FilesOf(dir.path(), QStringLiteral("RUN~2")), QByteArray());
     }
 }
 

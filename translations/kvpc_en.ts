@@ -2072,6 +2072,22 @@ Go on with the %2 records that every file holds?</translation>
         <translation>Date &amp; time</translation>
     </message>
     <message>
+        <source>ロガーの準備を待っています。あと %1 秒</source>
+        <translation>Waiting for the logger: %1 s left</translation>
+    </message>
+    <message>
+        <source>動作条件を書き込みました。</source>
+        <translation>The operating conditions were written.</translation>
+    </message>
+    <message>
+        <source>計測データを消去しました。</source>
+        <translation>The recorded data were erased.</translation>
+    </message>
+    <message>
+        <source>消去を待っています。あと %1 秒</source>
+        <translation>Waiting to erase: %1 s left</translation>
+    </message>
+    <message>
         <source>カーソル位置：　</source>
         <translation>Cursor: </translation>
     </message>

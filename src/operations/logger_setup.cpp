@@ -29,6 +29,7 @@ int PauseUntil(CLoggerSetupContext& ctx, uint32_t dwStart, uint32_t ms)
     CTickClock& clock = *ctx.pLink->Clock();
     ctx.pUi->BeginWaitCursor();
     int bReached = 1;
+    int nToldLeft = -1;
     for (;;) {
         if (ctx.isCancelled && ctx.isCancelled()) {
             bReached = 0;
@@ -38,8 +39,15 @@ int PauseUntil(CLoggerSetupContext& ctx, uint32_t dwStart, uint32_t ms)
         if (dwPassed >= ms)
             break;
         const uint32_t dwLeft = ms - dwPassed;
+        const int nLeft = int((dwLeft + 999) / 1000);
+        if (ctx.onCountdown && nLeft != nToldLeft) {
+            nToldLeft = nLeft;
+            ctx.onCountdown(nLeft);
+        }
         clock.Pause(dwLeft < kPauseSliceMs ? dwLeft : kPauseSliceMs);
     }
+    if (ctx.onCountdown && nToldLeft > 0)
+        ctx.onCountdown(0);
     ctx.pUi->EndWaitCursor();
     return bReached;
 }

@@ -40,6 +40,9 @@ struct CLoggerSetupContext {
     CUiServices* pUi = nullptr;
     // Polled during the pauses; 1 ends the command there (nothing more sent).
     std::function<int()> isCancelled;
+    // Told during the pauses each time the whole seconds left change
+    // (rounded up; 0 when a pause has ended).
+    std::function<void(int nSecondsLeft)> onCountdown;
 };
 
 enum ConditionWriteOutcome : int {

@@ -11,6 +11,7 @@
 #include "views/display_size_dlg.h"
 #include "views/graph_line_dlg.h"
 #include "platform/settings.h"
+#include "platform/ui_services.h"
 
 #include <cstring>
 
@@ -31,8 +32,12 @@ void CKVPCView::OnLoggerSetup()
     CLoggerSetupContext ctx;
     ctx.pLink = m_pLink;
     ctx.pUi = m_pUi;
+    ctx.onCountdown = [this](int nLeft) {
+        if (nLeft > 0)
+            m_pUi->ShowStatus(QStringLiteral("ロガーの準備を待っています。あと %1 秒").arg(nLeft));
+    };
     CTickClock& clock = *m_pLink->Clock();
-    WriteLoggerConditions(ctx, [this, &clock](int, const uint8_t* pbyBlock) {
+    const CConditionWriteResult result = WriteLoggerConditions(ctx, [this, &clock](int, const uint8_t* pbyBlock) {
         CConditionDialogResult r;
         const CConditionModel* pModel = ConditionModelOf(pbyBlock[CB_MODEL]);
         if (!pModel)
@@ -46,6 +51,10 @@ void CKVPCView::OnLoggerSetup()
         std::memcpy(r.byBlock, dlg.m_form.m_block, sizeof r.byBlock);
         return r;
     });
+    if (result.outcome == CondWritten)
+        m_pUi->ShowStatus(QStringLiteral("動作条件を書き込みました。"));
+    else if (result.bErased)
+        m_pUi->ShowStatus(QStringLiteral("計測データを消去しました。"));
 }
 
 void CKVPCView::OnLoggerErase()
@@ -53,7 +62,12 @@ void CKVPCView::OnLoggerErase()
     CLoggerSetupContext ctx;
     ctx.pLink = m_pLink;
     ctx.pUi = m_pUi;
-    EraseLoggerMemory(ctx);
+    ctx.onCountdown = [this](int nLeft) {
+        if (nLeft > 0)
+            m_pUi->ShowStatus(QStringLiteral("消去を待っています。あと %1 秒").arg(nLeft));
+    };
+    if (EraseLoggerMemory(ctx) == EraseDone)
+        m_pUi->ShowStatus(QStringLiteral("計測データを消去しました。"));
 }
 
 void CKVPCView::OnAutoSet()

@@ -48,6 +48,13 @@ TEST(LoggerCommands, EraseAsksWhenTheLoggerHoldsData)
         EXPECT_EQ(Logger(run).TransactionCount() - nBefore, nAnswer ? 2 : 1);
         EXPECT_TRUE(run.ui.m_messages.empty());
         EXPECT_EQ(run.ui.m_nWaitDepth, 0);
+        // An erase counts its pause down in the status bar and says it is done.
+        int nCountdown = 0;
+        for (const QString& str : run.ui.m_statuses)
+            nCountdown += str.startsWith(QStringLiteral("消去を待っています。あと "));
+        EXPECT_EQ(nCountdown >= 10, nAnswer == 1) << nCountdown;
+        EXPECT_EQ(!run.ui.m_statuses.empty() && run.ui.m_statuses.back() == QStringLiteral("計測データを消去しました。"),
+                  nAnswer == 1);
     }
 }
 
@@ -70,6 +77,12 @@ TEST(LoggerCommands, AutomaticModeErasesAndWritesWithoutTheUser)
     EXPECT_TRUE(StartRecordInUse(block + CB_START_RECORD));
     EXPECT_LT(Logger(run).PointCount(), 300);
     EXPECT_EQ(run.ui.m_nWaitDepth, 0);
+    ASSERT_FALSE(run.ui.m_statuses.empty());
+    EXPECT_EQ(run.ui.m_statuses.back(), QStringLiteral("動作条件を書き込みました。"));
+    int nCountdown = 0;
+    for (const QString& str : run.ui.m_statuses)
+        nCountdown += str.startsWith(QStringLiteral("ロガーの準備を待っています。あと "));
+    EXPECT_GE(nCountdown, 20);
 }
 
 TEST(LoggerCommands, ConditionDialogCancelledWritesNothing)

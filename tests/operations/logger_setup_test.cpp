@@ -421,3 +421,20 @@ TEST(Erase, RecordedDataByStartRecordStatus)
 }
 
 }  // namespace
+
+// The erase's pause tells the seconds left, each once, counting down to the
+// erase, and then 0.
+TEST(Erase, PauseCountsTheSecondsDown)
+{
+    SetupRig rig("KV7A,empty=1");
+    std::vector<int> told;
+    rig.ctx.onCountdown = [&](int n) { told.push_back(n); };
+    ASSERT_EQ(EraseLoggerMemory(rig.ctx), EraseDone);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told.back(), 0);
+    // The status read and its pause before took some of the 15 s.
+    EXPECT_LE(told.front(), 15);
+    EXPECT_GE(told.front(), 5);
+    for (size_t i = 1; i < told.size(); ++i)
+        EXPECT_EQ(told[i], told[i - 1] - 1) << i;
+}

@@ -673,7 +673,7 @@ Real-time Monitor</translation>
     </message>
     <message>
         <source>ﾘｱﾙﾀｲﾑﾓﾆﾀｰ</source>
-        <translation>Real-time Monitor</translation>
+        <translation>Monitor</translation>
     </message>
     <message>
         <source>ロガーが記録したデータを消去。
@@ -701,7 +701,7 @@ Automatic Setting</translation>
     </message>
     <message>
         <source>自動設定</source>
-        <translation>Automatic Setting</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>グラフの線の太さと色を指定。
@@ -955,7 +955,7 @@ It is not a data file of the KV series.</translation>
     </message>
     <message>
         <source>条件の呼出</source>
-        <translation>Recall conditions</translation>
+        <translation>Recall</translation>
     </message>
     <message>
         <source>使用チャンネル数</source>

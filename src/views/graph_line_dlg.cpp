@@ -196,7 +196,7 @@ void CGraphLineDlg::BuildControls()
 {
     SetClientSize(192, 196);
     AddRadio(IDC_LINE_SCREEN, QStringLiteral("ディスプレー"), 16, 10, 66, 10, 1);
-    AddRadio(IDC_LINE_PRINTER, QStringLiteral("印刷"), 96, 10, 30, 10);
+    AddRadio(IDC_LINE_PRINTER, QStringLiteral("印刷"), 96, 10, 44, 10);  // room for the English
     AddGroupBox(QString(), 8, 0, 176, 25);
     for (int n = 1; n <= 8; ++n)
         AddRadio(IDC_LINE_CH1 + n - 1, QStringLiteral("%1ch").arg(n), 10, 45 + 16 * (n - 1), 26, 10, n == 1);

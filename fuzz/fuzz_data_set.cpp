@@ -1,13 +1,15 @@
 // A data set made from the fuzz input: the first 18 bytes give the lengths of
 // the time file and the eight channel files (16 bits each, a length of 0
 // leaves the member out), the rest is cut into those files in order. The set
-// is opened, paged through, its texts formed, exported and copied.
+// is opened, paged through, its texts formed, its block summary checked
+// against the records, exported and copied.
 #include "export/text_export.h"
 #include "platform/ui_services.h"
 #include "store/data_files.h"
 #include "store/document.h"
 #include "store/measurement_info.h"
 #include "store/record_cursor.h"
+#include "store/set_summary.h"
 #include "store/value_format.h"
 
 #include <QFile>
@@ -34,6 +36,36 @@ void Page(CKVPCDoc& doc, uint32_t nStart)
         for (int ch = 1; ch <= 8; ++ch)
             if (cursor.Has(ch, r))
                 SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
+    }
+}
+
+// Every block the summary holds agrees with the records a cursor reads.
+void CheckSummary(const CKVPCDoc& doc)
+{
+    const CSetSummary& sum = doc.UpdateSummary();
+    CRecordCursor cursor;
+    (void)cursor.Open(doc);
+    for (int64_t b = 0; b < sum.Blocks(); ++b) {
+        const uint32_t r0 = uint32_t(b * CSetSummary::BLOCK);
+        for (int i = 0; i < SET_FILES; ++i) {
+            const int bHas = i == 0 ? sum.HasTimes(b) : sum.HasSamples(i, b);
+            if (!bHas)
+                continue;
+            int64_t nLow = INT64_MAX, nHigh = INT64_MIN, nPrev = INT64_MIN;
+            for (uint32_t r = r0; r < r0 + CSetSummary::BLOCK; ++r) {
+                if (!cursor.Has(i, r))
+                    abort();  // summarised, so read whole
+                const int64_t v = i == 0 ? cursor.Time(r) : cursor.Sample(i, r);
+                if (i == 0 && v < nPrev)
+                    abort();  // summarised stamps never fall
+                nPrev = v;
+                nLow = std::min(nLow, v);
+                nHigh = std::max(nHigh, v);
+            }
+            if (i == 0 ? (nLow != sum.FirstTime(b) || nHigh != sum.LastTime(b))
+                       : (nLow != sum.Min(i, b) || nHigh != sum.Max(i, b)))
+                abort();
+        }
     }
 }
 
@@ -67,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     Page(doc, 0);
     Page(doc, nCount / 2);
     Page(doc, nCount - 1);
+    CheckSummary(doc);
     for (int nItem = 0; nItem <= 8; ++nItem)
         doc.ConditionText(nItem);
     for (int ch = 1; ch <= 8; ++ch)

@@ -14,25 +14,44 @@
 
 namespace {
 
+enum EEnding { END_NONE, END_STOP, END_POINT, END_DATA_END };
+
 class CCheckingSink : public CStreamSink {
 public:
-    explicit CCheckingSink(const CStreamLayout& layout) : m_layout(layout) {}
-
-    void OnSample(uint32_t nRecord, int64_t, int nChannel, int16_t) override
+    CCheckingSink(const CStreamLayout& layout, int nEnding, unsigned nAt)
+        : m_layout(layout), m_nEnding(nEnding), m_nAt(nAt)
     {
-        if (m_bDataEnd || m_bCut || nRecord != m_nWhole)
+    }
+
+    bool StopRequested() override
+    {
+        if (m_bEnded)
+            abort();  // asked again after it said stop
+        m_bEnded = m_nEnding == END_STOP && m_nAsked++ == m_nAt;
+        return m_bEnded;
+    }
+    void OnSample(uint32_t nRecord, int64_t nTime, int nChannel, int16_t) override
+    {
+        if (m_bEnded || m_bDataEnd || m_bCut || nRecord != m_nWhole)
             abort();
         if (nChannel <= m_nLastChannel || nChannel > 8 || m_layout.nChannel[nChannel] == STREAM_CHANNEL_OFF)
             abort();
+        if (m_nLastChannel != 0 && nTime != m_nSampleTime)
+            abort();
         m_nLastChannel = nChannel;
+        m_nSampleTime = nTime;
     }
     bool OnPoint(uint32_t nRecord, int64_t nTime, bool bWhole, unsigned nWordsRead) override
     {
-        if (m_bDataEnd || m_bCut || nRecord != m_nWhole || m_nLastChannel == 0)
+        if (m_bEnded || m_bDataEnd || m_bCut || nRecord != m_nWhole || m_nLastChannel == 0)
             abort();
-        if (nTime > INT32_MAX || nWordsRead > m_layout.extent.nPageEnd + 7)
+        if (nTime != m_nSampleTime || nTime > INT32_MAX || nWordsRead > m_layout.extent.nPageEnd ||
+            nWordsRead <= m_nWordsRead)
             abort();
         m_nLastChannel = 0;
+        m_nWordsRead = nWordsRead;
+        if (m_nEnding == END_POINT && m_nPoints++ == m_nAt)
+            return !(m_bEnded = true);
         if (bWhole)
             ++m_nWhole;
         else
@@ -41,19 +60,28 @@ public:
     }
     bool OnDataEnd(uint32_t nRecords) override
     {
-        if (m_bDataEnd || nRecords != m_nWhole)
+        if (m_bEnded || m_bDataEnd || nRecords != m_nWhole || m_nLastChannel != 0)
             abort();
         m_bDataEnd = true;
+        if (m_nEnding == END_DATA_END)
+            return !(m_bEnded = true);
         return true;
     }
     bool DataEnd() const { return m_bDataEnd; }
+    bool Ended() const { return m_bEnded; }
 
 private:
     const CStreamLayout& m_layout;
+    const int m_nEnding;
+    const unsigned m_nAt;
+    unsigned m_nAsked = 0, m_nPoints = 0;
     uint32_t m_nWhole = 0;
     int m_nLastChannel = 0;
+    int64_t m_nSampleTime = 0;
+    unsigned m_nWordsRead = 0;
     bool m_bCut = false;
     bool m_bDataEnd = false;
+    bool m_bEnded = false;
 };
 
 }  // namespace
@@ -76,9 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         layout.extent.nDataEnd = 8 + unsigned(uint64_t(nWords) * nShare / 255);
     }
 
-    CCheckingSink sink(layout);
+    const int nEnding = (byOptions >> 1) & 3;
+    CCheckingSink sink(layout, nEnding, byOptions >> 3);
     CBufferStreamSource source(pbyStream, nStream);
     const EStreamResult r = DecodeMemoryStream(layout, source, sink);
+    // The sink's say ends the decoding, and only it.
+    if (sink.Ended() != (r == (nEnding == END_STOP ? EStreamResult::Stopped : EStreamResult::SinkFailed)))
+        abort();
+    if (!sink.Ended() && (r == EStreamResult::Stopped || r == EStreamResult::SinkFailed))
+        abort();
     const unsigned nPageEnd = layout.extent.nPageEnd;
     if (r == EStreamResult::Ok && nPageEnd > 8) {
         const size_t nWanted = size_t(nPageEnd - 8) * 2;

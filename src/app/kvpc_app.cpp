@@ -150,7 +150,7 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
     pView->FinishSet();
     if (m_doc.OpenDocumentFile(strPath) != 1) {
         QString strMessage = QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strPath);
-        if (m_doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
+        if (m_doc.OpenFault() == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
             strMessage += QStringLiteral("\nＫＶ シリーズのデータファイルではありません。");
         m_pUi->MessageBox(strMessage);
         if (nRecentIndex >= 0) {

@@ -206,7 +206,7 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
         return 0;
     }
     if (!doc.OpenDocumentFile(strOpen)) {
-        if (doc.m_nOpenFault == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
+        if (doc.OpenFault() == CKVPCDoc::OPEN_FAULT_NOT_A_SET)
             PrintErr(QStringLiteral("kvpc-cli: %1: not a KV data set (its header is not one a logger's "
                                     "read-out or kvpc writes)").arg(strPath));
         else

@@ -43,7 +43,6 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
         pDoc->m_nRecordCount = nSaved;
     };
     doc.m_nWindowStart = 0;
-    for (int i = 0; i < SET_FILES; ++i)
-        doc.m_nWindowRead[i] = SET_WINDOW;  // the acquisition's own windows
+    doc.MarkWindowsRead();  // the acquisition's own windows
     return w.Begin(strPath, bMember, header, SET_WRITE_BACKUP);
 }

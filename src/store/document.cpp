@@ -220,6 +220,12 @@ void CKVPCDoc::ApplyHeader(int i, int64_t nFileSize)
 
 // ---- windows ----
 
+void CKVPCDoc::MarkWindowsRead()
+{
+    for (int i = 0; i < SET_FILES; ++i)
+        m_nWindowRead[i] = SET_WINDOW;
+}
+
 int CKVPCDoc::WindowCount() const
 {
     if (m_nWindowEnd < m_nWindowStart)

@@ -68,6 +68,8 @@ public:
     int32_t m_nMaxRawShown[10]; // their copies for the live display
     int32_t m_nMinRaw[10];
     int32_t m_nMinRawShown[10];
+    int32_t MaxRawShown(int ch) const { return ch >= 0 && ch < 10 ? m_nMaxRawShown[ch] : 0; }
+    int32_t MinRawShown(int ch) const { return ch >= 0 && ch < 10 ? m_nMinRawShown[ch] : 0; }
     int32_t m_nHeaderMax[SET_FILES];  // extremes as read from the channel headers
     int32_t m_nHeaderMin[SET_FILES];
     int m_nSensorCode[SET_FILES];     // channels 1..8
@@ -85,6 +87,9 @@ public:
     // records they stand for. SET_WINDOW when the whole window is good; an
     // acquisition writing its own windows leaves it there. Use SlotRead.
     int m_nWindowRead[SET_FILES];
+    // Every slot of every window counts as read: an acquisition fills the
+    // windows itself.
+    void MarkWindowsRead();
 
     // ---- data set files ----
     // Opens the set named by any of its members. 0 when the path cannot be
@@ -94,6 +99,7 @@ public:
     int OnOpenDocument(const QString& strPath);
     enum { OPEN_FAULT_NONE = 0, OPEN_FAULT_NOT_A_SET = 1 };
     int m_nOpenFault = OPEN_FAULT_NONE;  // why the last OnOpenDocument refused
+    int OpenFault() const { return m_nOpenFault; }
     // OnOpenDocument and, on success, SetPathName.
     int OpenDocumentFile(const QString& strPath);
     // No set open any more: no records, no path, every channel unused; the

@@ -311,11 +311,11 @@ TEST_F(DocTest, RefusesWhatNoLoggerWroteAndOpensEveryGenuineSet)
         const int nOpened = m_doc.OpenDocumentFile(strOther);
         EXPECT_EQ(nOpened, c.bOpens) << c.pszName;
         if (c.bOpens) {
-            EXPECT_EQ(m_doc.m_nOpenFault, CKVPCDoc::OPEN_FAULT_NONE) << c.pszName;
+            EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NONE) << c.pszName;
             EXPECT_EQ(m_doc.m_nRecordCount, 7u) << c.pszName;
             EXPECT_EQ(m_doc.m_strFileName, strOther) << c.pszName;
         } else {
-            EXPECT_EQ(m_doc.m_nOpenFault, CKVPCDoc::OPEN_FAULT_NOT_A_SET) << c.pszName;
+            EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NOT_A_SET) << c.pszName;
             // The set that was open stays open as it was.
             EXPECT_EQ(m_doc.m_strFileName, m_strSet) << c.pszName;
             EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(keep.nRecords)) << c.pszName;
@@ -533,8 +533,8 @@ TEST(DocExtremes, RunningMaximumAndMinimum)
             doc.UpdateExtremes(3, n);
         EXPECT_EQ(doc.m_nMaxRaw[3], c.nMax) << c.samples[0];
         EXPECT_EQ(doc.m_nMinRaw[3], c.nMin) << c.samples[0];
-        EXPECT_EQ(doc.m_nMaxRawShown[3], c.nMax);
-        EXPECT_EQ(doc.m_nMinRawShown[3], c.nMin);
+        EXPECT_EQ(doc.MaxRawShown(3), c.nMax);
+        EXPECT_EQ(doc.MinRawShown(3), c.nMin);
         EXPECT_EQ(doc.m_nMaxRaw[2], 0);
     }
     CKVPCDoc doc;

@@ -71,13 +71,13 @@ void CGraphController::ShowAll()
     CKVPCDoc& doc = m_doc;
     RememberView();
     if (m_state.m_nViewMode != VIEW_GRAPH)
-        m_state.m_nTimeUnit = 0;
+        m_state.m_nTimeUnit = UNIT_POINTS;
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.m_nTopRecord);
     m_state.m_nViewMode = VIEW_GRAPH;
     doc.m_nDataState = DATA_LOADED;
     m_state.ClearAnchors();
-    m_state.m_nTraceState = 0;
+    m_state.m_nTraceState = TRACE_DRAW;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
@@ -91,14 +91,14 @@ void CGraphController::ShowAgain()
         SetCursorPos(0, doc.m_nTopRecord);
     m_state.m_nViewMode = VIEW_GRAPH;
     doc.m_nDataState = DATA_REDISPLAY;
-    m_state.m_nTraceState = 0;
+    m_state.m_nTraceState = TRACE_DRAW;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CGraphController::ToggleRangeSelect()
 {
-    if (m_state.m_nViewMode == VIEW_GRAPH && (m_state.m_nTimeUnit == 0 || m_state.m_nTimeUnit >= 3))
+    if (m_state.m_nViewMode == VIEW_GRAPH && (m_state.m_nTimeUnit == UNIT_POINTS || m_state.m_nTimeUnit >= UNIT_DAYS))
         m_state.m_nRangeSelect = m_state.m_nRangeSelect == 0 ? 1 : 0;
     else
         m_state.m_nRangeSelect = 0;

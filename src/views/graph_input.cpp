@@ -156,7 +156,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
 void CGraphController::OnRButtonDown(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
+    if (st.m_nMonitorState != MONITOR_IDLE || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
     const CGraphLayout& g = m_layout;
     const QPoint pt = GraphPoint(ptPixel);
@@ -177,7 +177,7 @@ void CGraphController::OnRButtonDown(QPoint ptPixel)
 void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
+    if (st.m_nMonitorState != MONITOR_IDLE || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {
@@ -211,7 +211,7 @@ void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
 void CGraphController::OnLButtonUp(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_nMonitorState != 0 || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
+    if (st.m_nMonitorState != MONITOR_IDLE || st.m_nViewMode != VIEW_GRAPH || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {

@@ -371,7 +371,7 @@ struct CGraphPainter {
 
     void CurrentValues()
     {
-        const int bMonitor = st.m_nMonitorState == 1;
+        const int bMonitor = st.m_nMonitorState == MONITOR_RUNNING;
         if (!bMonitor && !st.m_bValueCursor)
             return;
         const uint32_t N = doc.m_nRecordCount;

@@ -193,7 +193,7 @@ void CKVPCView::ConfigureScrollBars()
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
     // A live run draws the graph while no set is open (the mode reads none).
-    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1) {
+    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING) {
         // The platform's scrolling over the scroll extent.
         const int nDpiX = std::max(1, viewport()->logicalDpiX());
         const int nDpiY = std::max(1, viewport()->logicalDpiY());
@@ -266,7 +266,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1)
+    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING)
         viewport()->update();
 }
 
@@ -399,9 +399,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         doc.LoadWindowsAt(0);
         m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
         m_state.m_nPeriodMs = doc.m_nPeriodMs;
-        m_state.m_nTimeUnit = 0;
+        m_state.m_nTimeUnit = UNIT_POINTS;
         resetRange();
-        if (m_state.m_nMonitorState == 0 && m_state.m_nTraceState == 0)
+        if (m_state.m_nMonitorState == MONITOR_IDLE && m_state.m_nTraceState == TRACE_DRAW)
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
             m_state.m_bChannelShown[ch] = 1;
@@ -414,7 +414,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         m_state.m_nLastColumn = 8;
         m_state.m_bCellSelected = 0;
         m_state.m_nViewMode = VIEW_TABLE;
-        m_state.m_nTraceState = 0;
+        m_state.m_nTraceState = TRACE_DRAW;
         m_state.m_nRangeSelect = 0;
         if (doc.m_nDataState == DATA_LOADED)
             resetRange();
@@ -436,8 +436,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             });
             return;
         }
-        if (m_state.m_nMonitorState == 0 && (m_state.m_nTraceState == 2 || m_state.m_nTraceState == 3))
-            m_state.m_nTraceState = 0;
+        if (m_state.m_nMonitorState == MONITOR_IDLE &&
+            (m_state.m_nTraceState == TRACE_MONITOR || m_state.m_nTraceState == TRACE_MONITOR_ALL))
+            m_state.m_nTraceState = TRACE_DRAW;
         doc.m_nDataState = DATA_SHOWN;
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
@@ -450,7 +451,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         ConfigureScrollBars();
         dc.SetViewportOrg(0, 0);
         m_graph.Paint(dc);
-    } else if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == 1) {
+    } else if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING) {
         // 7. The graph as it stands.
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
@@ -501,7 +502,8 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_graph.CanGoBack();
         return 1;
     case ID_GRAPH_RANGE:
-        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nTimeUnit != 1 && m_state.m_nTimeUnit != 2;
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nTimeUnit != UNIT_DATE &&
+                      m_state.m_nTimeUnit != UNIT_CLOCK;
         return 1;
     case ID_VALUE_CURSOR:
         ui.bEnabled = bIdle;
@@ -605,7 +607,7 @@ void CKVPCView::OnValueCursor()
 
 void CKVPCView::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_nMonitorState != 0)
+    if (m_state.m_nMonitorState != MONITOR_IDLE)
         return;
     if (m_state.m_nViewMode == VIEW_GRAPH)
         m_graph.OnLButtonDown(ptPixel);
@@ -673,8 +675,8 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)
 {
     QAbstractScrollArea::resizeEvent(pEvent);
-    if (m_state.m_nMonitorState == 1 && m_state.m_nMonitorRedraw == 0 && m_state.m_nMonitorPoints > 0)
-        m_state.m_nTraceState = 3;
+    if (m_state.m_nMonitorState == MONITOR_RUNNING && m_state.m_nMonitorRedraw == 0 && m_state.m_nMonitorPoints > 0)
+        m_state.m_nTraceState = TRACE_MONITOR_ALL;
     if (m_bInitialUpdateDone)
         UpdateScrollExtent();
 }

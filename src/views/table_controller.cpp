@@ -178,7 +178,7 @@ void CTableController::OnHScroll(int nCode)
 
 void CTableController::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_nMonitorState != 0 || m_state.m_nViewMode != VIEW_TABLE)
+    if (m_state.m_nMonitorState != MONITOR_IDLE || m_state.m_nViewMode != VIEW_TABLE)
         return;
     CKVPCDoc& doc = m_doc;
     if (!m_layout.bValid)

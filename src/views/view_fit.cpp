@@ -29,7 +29,7 @@ void CKVPCView::FitDisplaySize()
     // measured views keep the chosen size.
     if (!m_state.m_bFitWindow || m_state.m_bPrinting || m_pMeasureDc || !isVisible())
         return;
-    const int nMode = m_state.m_nMonitorState == 1 ? VIEW_GRAPH : m_state.m_nViewMode;
+    const int nMode = m_state.m_nMonitorState == MONITOR_RUNNING ? VIEW_GRAPH : m_state.m_nViewMode;
     if (nMode != VIEW_TABLE && nMode != VIEW_GRAPH)
         return;
     if (nMode != m_nFittedMode || viewport()->size() != m_sizeFitted) {

@@ -10,7 +10,7 @@
 void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
 {
     const QPoint pt = pEvent->position().toPoint();
-    const bool bGraph = m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nMonitorState == 0;
+    const bool bGraph = m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nMonitorState == MONITOR_IDLE;
     if (bGraph && (pEvent->button() == Qt::MiddleButton ||
                    (pEvent->button() == Qt::LeftButton && (pEvent->modifiers() & Qt::ShiftModifier)))) {
         m_graph.OnPanStart(pt);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "analysis/limits.h"
+#include "operations/monitor.h"
 
 #include <QPoint>
 #include <cstdint>
@@ -91,7 +92,7 @@ struct CViewState {
     CChannelLimits m_limits[9] = {};
 
     // Logger operations the display consults.
-    int m_nMonitorState = 0;  // 0 idle, 1 running, 2 stop requested
+    int m_nMonitorState = MONITOR_IDLE;  // MONITOR_* of operations/monitor.h
     int m_bReading = 0;
     int m_nMonitorRedraw = 0;
     int m_nMonitorPoints = 0;  // records acquired by the live monitor
@@ -108,7 +109,7 @@ struct CViewState {
     int m_nLogPerPixelY = 10;
 
     // No logger operation (read-out, live monitor) runs.
-    bool IsIdle() const { return m_nMonitorState == 0 && m_bReading == 0; }
+    bool IsIdle() const { return m_nMonitorState == MONITOR_IDLE && m_bReading == 0; }
     // Both edit flags of the time axis (element 1 of the range arrays).
     int IsTypingStart() const { return m_nRangeStart[1] != 0; }
     int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }

@@ -898,6 +898,14 @@ It is not a data file of the KV series.</translation>
         <translation>Toolbar</translation>
     </message>
     <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>データの読み込みを中止（Esc）</source>
+        <translation>Cancel reading the data (Esc)</translation>
+    </message>
+    <message>
         <source>データ名称</source>
         <translation>Data name</translation>
     </message>
@@ -1568,6 +1576,10 @@ It is not a data file of the KV series.</translation>
         <translation>Cannot create the text file.</translation>
     </message>
     <message>
+        <source>データを正しく取り込めません。</source>
+        <translation>The data could not be read correctly.</translation>
+    </message>
+    <message>
         <source>ＵＳＢポートがオープンできません</source>
         <translation>Cannot open the USB port</translation>
     </message>
@@ -1586,10 +1598,6 @@ It is not a data file of the KV series.</translation>
     <message>
         <source>計測データがあります。消去しますか。</source>
         <translation>The logger holds measured data. Erase it?</translation>
-    </message>
-    <message>
-        <source>データを正しく取り込めません。</source>
-        <translation>The data could not be read correctly.</translation>
     </message>
     <message>
         <source>タイマーが動作しません。</source>
@@ -2090,6 +2098,14 @@ Go on with the %2 records that every file holds?</translation>
     <message>
         <source>カーソル位置：　</source>
         <translation>Cursor: </translation>
+    </message>
+    <message>
+        <source>読み込みを中止しました。%1 件の記録を残しました。</source>
+        <translation>Reading cancelled; %1 records were kept.</translation>
+    </message>
+    <message>
+        <source>読み込みを中止しました。記録はありません。</source>
+        <translation>Reading cancelled; no records were kept.</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <algorithm>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -166,6 +167,17 @@ int CMainFrame::OnCreate(CKVPCView* pView)
     m_pProgress->setMaximumWidth(200);
     m_pProgress->hide();
     statusBar()->addPermanentWidget(m_pProgress);
+    m_pCancel = new QPushButton(QStringLiteral("中止"));
+    m_pCancel->setObjectName(QStringLiteral("CancelReadOut"));
+    m_pCancel->setToolTip(QStringLiteral("データの読み込みを中止（Esc）"));
+    m_pCancel->setFocusPolicy(Qt::NoFocus);
+    m_pCancel->hide();
+    statusBar()->addPermanentWidget(m_pCancel);
+    connect(m_pCancel, &QPushButton::clicked, this, [this] {
+        if (m_pView)
+            m_pView->CancelReadOut();
+    });
+    pView->SetCancelWidget(m_pCancel);
     for (int i = 0; i < 4; ++i) {
         m_pIndicator[i] = new QLabel;
         m_pIndicator[i]->setAlignment(Qt::AlignCenter);
@@ -215,12 +227,15 @@ void CMainFrame::ShowProgress(int64_t nDone, int64_t nTotal)
     if (nTotal <= 0) {
         if (!m_pProgress->isHidden()) {
             m_pProgress->hide();
+            m_pCancel->hide();
             statusBar()->repaint();
         }
         return;
     }
     m_pProgress->setValue(int(std::clamp<int64_t>(nDone, 0, nTotal) * 1000 / nTotal));
     m_pProgress->show();
+    // A read-out can be cancelled from beside its progress.
+    m_pCancel->setVisible(m_pView && m_pView->State().m_bReading);
 }
 
 QString CMainFrame::StatusText() const

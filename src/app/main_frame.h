@@ -17,6 +17,7 @@ class CKVPCView;
 class QAction;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QMenu;
 class QToolBar;
 
@@ -40,6 +41,7 @@ public:
     // status text's repaint.
     void ShowProgress(int64_t nDone, int64_t nTotal);
     QProgressBar* ProgressBar() const { return m_pProgress; }
+    QPushButton* CancelButton() const { return m_pCancel; }
 
     // Routes a command; a command that is not enabled is ignored. 1 handled.
     int OnCommand(int nId);
@@ -82,6 +84,7 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QProgressBar* m_pProgress = nullptr;
+    QPushButton* m_pCancel = nullptr;
     QLabel* m_pIndicator[4] = {};
     QMenu* m_pMenus[6] = {};
     QMenu* m_pFileMenu = nullptr;

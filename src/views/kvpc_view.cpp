@@ -45,6 +45,8 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
             StateMayHaveChanged();
             if (m_graph.MonitorHost().IsActive())
                 ProcessEventsForStopWindow(StopWindow());  // the stop button works
+            else if (m_state.m_bReading)
+                ProcessEventsDuringReadOut();  // Escape and the cancel button work
             else
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

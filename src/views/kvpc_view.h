@@ -25,6 +25,7 @@
 #include "views/view_state.h"
 
 #include <QAbstractScrollArea>
+#include <csignal>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -101,6 +102,11 @@ public:
     // Prints what the window shows on the named printer (empty: the default
     // one) without a dialog; a PRINT_* result, failures told to the user.
     int PrintDirect(const QString& strPrinter) { return m_print.PrintDirect(strPrinter); }
+    // A read-out in progress stops at its next record (Escape, the cancel
+    // button): the set keeps every complete record read so far.
+    void CancelReadOut();
+    // The button that cancels a read-out; it alone takes input meanwhile.
+    void SetCancelWidget(QWidget* pWidget) { m_pCancelWidget = pWidget; }
     // Tests: the dialogs of printing (null: Qt's).
     void SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi) { m_print.SetPrintUi(std::move(pPrintUi)); }
 
@@ -205,6 +211,8 @@ private:
     void OnGraphLine();
     void OnConditionsShow();
     void OnLoggerRead();
+    // During a read-out: repaints, and the cancel's input (view_readout.cpp).
+    void ProcessEventsDuringReadOut();
     void OnLoggerSetup();
     void OnLoggerErase();
     void OnAutoSet();
@@ -239,7 +247,9 @@ private:
     QPixmap m_cache;
     bool m_bOverlayOnly = false;
     // The last fit: viewport size and mode it was made for, and its result.
-    int m_nWheelRest = 0;  // wheel turns short of a notch
+    int m_nWheelRest = 0;
+    volatile std::sig_atomic_t m_stopReadOut = 0;
+    QWidget* m_pCancelWidget = nullptr;  // wheel turns short of a notch
     QSize m_sizeFitted;
     int m_nFittedMode = VIEW_NONE;
     int m_nFittedSize = 0;

@@ -15,18 +15,6 @@
 
 #include <cstring>
 
-void CKVPCView::OnLoggerRead()
-{
-    CReadOutContext ctx;
-    ctx.pLink = m_pLink;
-    ctx.pDoc = m_pDoc;
-    ctx.pUi = m_pUi;
-    ctx.pbReading = &m_state.m_bReading;
-    ctx.runAutoExport = [this] { RunTextExport(1); };
-    ReadOutLogger(ctx);
-    m_state.m_bReading = 0;
-}
-
 void CKVPCView::OnLoggerSetup()
 {
     CLoggerSetupContext ctx;

@@ -142,3 +142,32 @@ TEST(LoggerCommands, VirtualClockOfTheDeviceStringRunsTheDesktop)
 }
 
 }  // namespace
+
+// A read-out cancelled halfway (as Escape or the cancel button do): the set
+// opens with the complete records read so far, and the status bar says how
+// many.
+TEST(LoggerCommands, CancelledReadOutKeepsItsRecordsAndSaysHowMany)
+{
+    AppRun run;
+    const QString strPath = run.dir.filePath(QStringLiteral("CUT.cvt"));
+    run.ui.m_savePaths.push_back(strPath);
+    int nProbes = 0;
+    run.ui.m_onStatus = [&](const QString& strText) {
+        if (strText.startsWith(QStringLiteral("データ読み込み中")) && ++nProbes == 3)
+            run.View().CancelReadOut();
+    };
+    run.Frame().OnCommand(ID_LOGGER_READ);
+    run.ui.m_onStatus = nullptr;
+    EXPECT_EQ(run.View().State().m_bReading, 0);
+    ASSERT_GE(run.Doc().m_nDataState, 0);
+    const uint32_t nKept = run.Doc().m_nRecordCount;
+    EXPECT_GT(nKept, 0u);
+    EXPECT_LT(nKept, uint32_t(Logger(run).PointCount()));
+    ASSERT_FALSE(run.ui.m_statuses.empty());
+    EXPECT_EQ(run.ui.m_statuses.back(), QStringLiteral("読み込みを中止しました。%1 件の記録を残しました。").arg(nKept));
+    EXPECT_TRUE(run.ui.m_messages.empty());
+    // Cancelling with nothing being read does nothing.
+    run.View().CancelReadOut();
+    run.Frame().OnCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+}

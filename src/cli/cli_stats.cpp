@@ -2,6 +2,7 @@
 #include "analysis/stats_text.h"
 #include "cli/cli_common.h"
 #include "export/csv_export.h"
+#include "platform/translation.h"
 #include "store/document.h"
 #include "store/value_format.h"
 
@@ -82,8 +83,11 @@ int ApplyStatsOptions(const CStatsOptionTexts& opt, const CKVPCDoc& doc, const Q
 
 namespace {
 
-void PrintTable(const QList<QStringList>& rows)
+void PrintTable(QList<QStringList> rows)
 {
+    for (QStringList& row : rows)
+        for (QString& str : row)
+            str = Tr(str);
     QList<int> widths;
     for (const QStringList& row : rows)
         for (int k = 0; k < row.size(); ++k) {

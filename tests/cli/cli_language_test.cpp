@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace clitest;
@@ -80,4 +81,10 @@ TEST(CliLanguage, ExportsAreTheSameInEveryLanguageAndInfoSpeaksIt)
     ASSERT_EQ(info.nExit, 0) << info.strErr.toStdString();
     EXPECT_TRUE(info.strOut.startsWith(QStringLiteral("Data name\t"))) << info.strOut.toStdString();
     EXPECT_TRUE(info.strOut.contains(QStringLiteral("Period\t"))) << info.strOut.toStdString();
+
+    const CliResult stats = RunCli({QStringLiteral("stats"), QStringLiteral("RUN.cvt")}, dir.path(), LanguageEnv("en", nullptr));
+    ASSERT_EQ(stats.nExit, 0) << stats.strErr.toStdString();
+    EXPECT_TRUE(stats.strOut.contains(QRegularExpression(QStringLiteral("^ch +Unit +Records .* Mean "),
+                                                         QRegularExpression::MultilineOption)))
+        << stats.strOut.toStdString();
 }

@@ -96,8 +96,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
+    // A profile of its own (no warning limits or settings of the user's),
+    // for this process and the kvpc-cli runs.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QGuiApplication app(argc, argv);
     const int64_t sizes[2] = {65535, 1000000};
     QString strSets[2];
     CSetRun runs[2];

@@ -30,7 +30,8 @@ struct CColumnWalk {
     int Inside(int64_t b, int c)
     {
         const int64_t nFirst = b * B, nNext = nFirst + B;
-        if (nNext > nEnd || !sum.HasSamples(ch, b) || !outside.AllInside(sum.Min(ch, b), sum.Max(ch, b)))
+        if (nNext > nEnd || !sum.HasSamples(ch, b) ||
+            !(outside.AllInside(sum.Min(ch, b), sum.Max(ch, b)) || outside.AllOutside(sum.Min(ch, b), sum.Max(ch, b))))
             return 0;
         if (!bTime)
             return ColumnOf(nFirst, 0) == c && ColumnOf(nNext, 0) == c;
@@ -116,7 +117,7 @@ struct CColumnWalk {
             reducer.SetHigh(PointAt(a + k, Slot(a + k), yHigh), int(nBase + k));
         }
         reducer.Skip(n);
-        outside.Break();
+        Outside(a, b, nLow, nHigh, bTime ? cursor.TimeAt(Slot(a)) : 0, bTime ? cursor.TimeAt(Slot(b)) : 0);
     }
 
     // The first record of block b as low (bLowest) or as high as y: its
@@ -160,7 +161,20 @@ struct CColumnWalk {
             reducer.SetHigh(pt, int(nBase + nRecord));
         }
         reducer.Skip(int((b1 - b0) * B));
-        outside.Break();
+        for (int64_t b = b0; b < b1; ++b)
+            Outside(b * B, b * B + B - 1, sum.Min(ch, b), sum.Max(ch, b), bTime ? sum.FirstTime(b) : 0,
+                    bTime ? sum.LastTime(b) : 0);
+    }
+
+    // Records a..b (lowest nLow, highest nHigh, stamps ta and tb at the
+    // ends), all inside or all outside the limits, told to the tracker of
+    // the stretches outside as visiting them would.
+    void Outside(int64_t a, int64_t b, int nLow, int nHigh, int64_t ta, int64_t tb)
+    {
+        if (outside.AllOutside(nLow, nHigh))
+            outside.Extend(scale.X(a, ta), scale.X(b, tb));
+        else
+            outside.Break();
     }
 
     // Records a..b, all in one page, read whole and with their x never
@@ -181,7 +195,9 @@ struct CColumnWalk {
             nLow = std::min<int>(nLow, p[k]);
             nHigh = std::max<int>(nHigh, p[k]);
         }
-        if (!outside.AllInside(nLow, nHigh))
+        // A run of one column passed whole must be all inside the limits or
+        // all outside: the block as a whole is, so are its runs.
+        if (!outside.AllInside(nLow, nHigh) && !outside.AllOutside(nLow, nHigh))
             return 0;
         if (t)
             for (int k = 1; k < n; ++k)

@@ -16,6 +16,8 @@
 // the trace breaks.
 class COutsideRuns {
 public:
+    // Samples beyond these are open or short marks (high byte 0x80, 0x7F).
+    enum { RAW_MARK_BELOW = -32513, RAW_MARK_ABOVE = 0x7F00 };
     COutsideRuns(const CChannelLimits& lim, int nDecimals, int nPixel);
     void Visit(int x, int nRaw)
     {
@@ -38,6 +40,22 @@ public:
     int AllInside(int nLow, int nHigh) const
     {
         return !m_bActive || (m_raw.Side(nLow) == 0 && m_raw.Side(nHigh) == 0);
+    }
+    // 1 when every sample from nLow to nHigh lies outside, on one side, and
+    // none is a mark: records of such a range stretch the run as visiting
+    // them would, Extend(x of the first, x of the last).
+    int AllOutside(int nLow, int nHigh) const
+    {
+        return m_bActive && nLow > RAW_MARK_BELOW && nHigh < RAW_MARK_ABOVE &&
+               (m_raw.Side(nLow) > 0 || m_raw.Side(nHigh) < 0);
+    }
+    void Extend(int x0, int x1)
+    {
+        if (!m_bIn) {
+            m_bIn = 1;
+            m_x0 = x0;
+        }
+        m_x1 = x1;
     }
     const std::vector<std::pair<int, int>>& Runs() const { return m_runs; }
 

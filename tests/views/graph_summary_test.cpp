@@ -45,7 +45,8 @@ void Rewrite(const QString& strPath, int nRecordSize, const std::function<int64_
 }
 
 // Samples that try the summary: noise with rare spikes, a slow sawtooth,
-// open and short marks in runs, and long plateaus (ties everywhere).
+// open and short marks in runs, and long plateaus (ties everywhere) with
+// steps on block edges.
 void WritePatterns(const QString& strSet)
 {
     uint32_t nSeed = 12345;
@@ -62,7 +63,8 @@ void WritePatterns(const QString& strSet)
             return int(RAW_SHORT);
         return (r / 100) % 600 - 300;
     });
-    Rewrite(fixture::Member(strSet, 4), 2, [](int r) { return (r / 3000) % 5 * 100; });
+    // Plateaus, and steps that fall on block edges.
+    Rewrite(fixture::Member(strSet, 4), 2, [](int r) { return (r / 2560) % 3 == 0 ? 900 : (r / 3000) % 5 * 100; });
 }
 
 // A recorded drawing as comparable rows: kind, pen colour, points, text.
@@ -107,7 +109,7 @@ struct Case {
     int nTimes;       // 0 steady, 1 a jump and a falling stretch, 2 two records a stamp
     int bNarrowAxis;  // most samples clamped onto the plot's edges
     int bCutShort;    // channel 2 cut short after the set was opened
-    int bLimits;      // warning limits on channels 1 and 3 (stretches outside marked)
+    int bLimits;      // warning limits on channels 1 to 4 (stretches outside marked)
 };
 
 }  // namespace
@@ -150,10 +152,10 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
             AlignValueAxes(st);
         }
         if (c.bLimits) {
-            for (int ch : {1, 3}) {
+            for (int ch : {1, 2, 3, 4}) {
                 st.m_limits[ch].bSet = st.m_limits[ch].bLow = st.m_limits[ch].bHigh = 1;
                 st.m_limits[ch].dLow = -5.0;
-                st.m_limits[ch].dHigh = 25.0;
+                st.m_limits[ch].dHigh = 5.0;
             }
         }
         if (c.bCutShort) {

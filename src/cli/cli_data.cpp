@@ -326,9 +326,9 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
     root[QStringLiteral("end")] = bTimes ? QJsonValue(CsvTimeText(cursor.Time(nLast))) : QJsonValue(QJsonValue::Null);
     root[QStringLiteral("records")] = double(doc.m_nRecordCount);
     QJsonObject sync;
-    sync[QStringLiteral("sync")] = (doc.m_nSyncFlags & SYNC_FLAG_SYNC) != 0;
-    sync[QStringLiteral("pl")] = (doc.m_nSyncFlags & SYNC_FLAG_PL) != 0;
-    sync[QStringLiteral("hl")] = (doc.m_nSyncFlags & SYNC_FLAG_HL) != 0;
+    sync[QStringLiteral("sync")] = (doc.SyncFlags() & SYNC_FLAG_SYNC) != 0;
+    sync[QStringLiteral("pl")] = (doc.SyncFlags() & SYNC_FLAG_PL) != 0;
+    sync[QStringLiteral("hl")] = (doc.SyncFlags() & SYNC_FLAG_HL) != 0;
     root[QStringLiteral("sync")] = sync;
     QJsonArray channels;
     for (int ch = 1; ch <= 8; ++ch) {

@@ -138,7 +138,7 @@ int CLiveMonitor::Start()
     m_nAxisDecimals[0] = cond.nTempDecimals;
     m_nAxisDecimals[1] = cond.nVoltDecimals;
 
-    m_timeFirst = m_doc.m_timeStart = NowSeconds();
+    m_timeFirst = NowSeconds();
     m_nMonitorPoints = 0;
     std::fill(m_nRangeStart, m_nRangeStart + 7, 0);
     std::fill(m_nRangeEnd, m_nRangeEnd + 7, 0);
@@ -146,10 +146,7 @@ int CLiveMonitor::Start()
     SetRangeFromPoints();
 
     const int nModel = m_byMonitorCond[0];
-    m_doc.m_nModelCode = nModel;
-    m_doc.m_nDeviceNumber = m_byMonitorCond[1];
-    m_doc.m_nSyncFlags = m_byMonitorCond[2];
-    m_doc.m_nPeriodCode = m_byMonitorCond[3];
+    m_doc.SetAcquisition(m_timeFirst, nModel, m_byMonitorCond[1], m_byMonitorCond[2], m_byMonitorCond[3]);
     for (int ch = 1; ch <= 8; ++ch) {
         const int nChannelByte = m_byMonitorCond[3 + ch];
         const CSensorText unit = m_doc.SensorText(0, ch);
@@ -182,7 +179,7 @@ int CLiveMonitor::Start()
 
     m_nMonitorFailures = m_nMonitorBusyCount = 0;
     m_timeNextSample = NowSeconds();
-    m_doc.m_timeStart = m_timeNextSample;
+    m_doc.SetStartTime(m_timeNextSample);
     Emit(MONITOR_EV_STARTED);
     m_doc.UpdateAllViews();
     return 1;

@@ -244,11 +244,8 @@ int CReadOut::Run()
         return -1;
     }
     m_layout = StreamLayoutOf(m_byHeader, byFirst, m_link.Clock()->Now().toSecsSinceEpoch());
-    m_doc.m_timeStart = m_layout.nFirstTime;
-    m_doc.m_nModelCode = m_byHeader[CB_MODEL];
-    m_doc.m_nDeviceNumber = m_byHeader[CB_DEVICE];
-    m_doc.m_nSyncFlags = m_layout.byStart[TR_MODE];
-    m_doc.m_nPeriodCode = m_layout.byStart[TR_INTERVAL];
+    m_doc.SetAcquisition(m_layout.nFirstTime, m_byHeader[CB_MODEL], m_byHeader[CB_DEVICE], m_layout.byStart[TR_MODE],
+                         m_layout.byStart[TR_INTERVAL]);
 
     if (m_layout.extent.nDataEnd == 0) {
         FailBeforeFiles("記録したデータがありません。");

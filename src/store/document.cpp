@@ -218,6 +218,16 @@ void CKVPCDoc::ApplyHeader(int i, int64_t nFileSize)
     m_nDecimals[i] = d;
 }
 
+void CKVPCDoc::SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumber, int nSyncFlags,
+                              int nPeriodCode)
+{
+    m_timeStart = timeStart;
+    m_nModelCode = nModelCode;
+    m_nDeviceNumber = nDeviceNumber;
+    m_nSyncFlags = nSyncFlags;
+    m_nPeriodCode = nPeriodCode;
+}
+
 // ---- windows ----
 
 void CKVPCDoc::MarkWindowsRead()

@@ -100,6 +100,11 @@ public:
     enum { OPEN_FAULT_NONE = 0, OPEN_FAULT_NOT_A_SET = 1 };
     int m_nOpenFault = OPEN_FAULT_NONE;  // why the last OnOpenDocument refused
     int OpenFault() const { return m_nOpenFault; }
+    // What an acquisition's set starts with: the start of the acquisition and
+    // the logger's model, device number, synchronisation flags and period code.
+    void SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumber, int nSyncFlags, int nPeriodCode);
+    void SetStartTime(int64_t timeStart) { m_timeStart = timeStart; }
+    int SyncFlags() const { return m_nSyncFlags; }
     // OnOpenDocument and, on success, SetPathName.
     int OpenDocumentFile(const QString& strPath);
     // No set open any more: no records, no path, every channel unused; the

@@ -1082,6 +1082,14 @@ It is not a data file of the KV series.</translation>
         <translation>Reset</translation>
     </message>
     <message>
+        <source>設定条件２に記憶しました。</source>
+        <translation>Stored as Set 2.</translation>
+    </message>
+    <message>
+        <source>設定条件１に記憶しました。</source>
+        <translation>Stored as Set 1.</translation>
+    </message>
+    <message>
         <source> 未使用</source>
         <translation> Unused</translation>
     </message>

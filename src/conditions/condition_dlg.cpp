@@ -1,6 +1,7 @@
 #include "conditions/condition_dlg.h"
 
 #include "platform/translation.h"
+#include "platform/ui_services.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -211,6 +212,10 @@ void CConditionDlg::OnCommand(int nId, int nCode)
     m_form.OnControl(nId, nCode);
     if (nId != ids.nStore)
         UpdateData(0);
+    else
+        // Which of the two stored sets now holds the fields.
+        Ui().ShowStatus(m_form.m_nStoredSet == 1 ? QStringLiteral("設定条件２に記憶しました。")
+                                                 : QStringLiteral("設定条件１に記憶しました。"));
 }
 
 void CConditionDlg::OnTimer(int nId)

@@ -144,6 +144,13 @@ TEST_F(ConditionDlgTest, StoreAndRecallThroughTheButtons)
         p->ClickDlgItem(1030);          // 60 Hz
         p->ClickDlgItem(1032);          // "設定記憶"
         EXPECT_TRUE(m_ui.m_messages.empty());
+        ASSERT_FALSE(m_ui.m_statuses.empty());
+        EXPECT_EQ(m_ui.m_statuses.back(), QStringLiteral("設定条件２に記憶しました。"));
+        p->ClickDlgItem(1451);          // "設定条件１"
+        p->ClickDlgItem(1032);
+        EXPECT_EQ(m_ui.m_statuses.back(), QStringLiteral("設定条件１に記憶しました。"));
+        p->ClickDlgItem(1452);          // back to "設定条件２" as stored
+        p->ClickDlgItem(1032);
         p->ClickDlgItem(2);
         EXPECT_EQ(p->m_nResult, IDCANCEL);
     }

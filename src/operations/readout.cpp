@@ -153,7 +153,7 @@ void CReadOut::ShowProgress(unsigned nWord)
     m_dwLastStatus = m_link.Clock()->GetTickCount();
     m_ui.ShowProgress(int64_t(nWord), int64_t(m_layout.extent.nPageEnd));
     m_ui.ShowStatus(Tr(QStringLiteral("データ読み込み中  ")) + QString::number(nWord / 8) +
-                    QStringLiteral("／") + m_strCountText);
+                    Tr(QStringLiteral("／")) + m_strCountText);
 }
 
 bool CReadOut::StopRequested()

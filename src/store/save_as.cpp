@@ -121,7 +121,7 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
         if (pUi) {
             pUi->ShowProgress(w, nWindows);
             pUi->ShowStatus(Tr(QStringLiteral("名前を付けて保存  ")) + QString::number(w) +
-                            QStringLiteral(" ／ ") + QString::number(nWindows));
+                            Tr(QStringLiteral(" ／ ")) + QString::number(nWindows));
         }
         const uint32_t nFirst = w * SET_WINDOW;
         const int n = int(std::min<uint32_t>(SET_WINDOW, nCount - nFirst));

@@ -11,6 +11,7 @@
 #include "views/display_size_dlg.h"
 #include "views/graph_line_dlg.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 
 #include <cstring>
@@ -22,7 +23,7 @@ void CKVPCView::OnLoggerSetup()
     ctx.pUi = m_pUi;
     ctx.onCountdown = [this](int nLeft) {
         if (nLeft > 0)
-            m_pUi->ShowStatus(QStringLiteral("ロガーの準備を待っています。あと %1 秒").arg(nLeft));
+            m_pUi->ShowStatus(Tr(QStringLiteral("ロガーの準備を待っています。あと %1 秒")).arg(nLeft));
     };
     CTickClock& clock = *m_pLink->Clock();
     const CConditionWriteResult result = WriteLoggerConditions(ctx, [this, &clock](int, const uint8_t* pbyBlock) {
@@ -52,7 +53,7 @@ void CKVPCView::OnLoggerErase()
     ctx.pUi = m_pUi;
     ctx.onCountdown = [this](int nLeft) {
         if (nLeft > 0)
-            m_pUi->ShowStatus(QStringLiteral("消去を待っています。あと %1 秒").arg(nLeft));
+            m_pUi->ShowStatus(Tr(QStringLiteral("消去を待っています。あと %1 秒")).arg(nLeft));
     };
     if (EraseLoggerMemory(ctx) == EraseDone)
         m_pUi->ShowStatus(QStringLiteral("計測データを消去しました。"));

@@ -5,6 +5,7 @@
 #include "views/kvpc_view.h"
 
 #include "operations/readout.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ void CKVPCView::OnLoggerRead()
     m_stopReadOut = 0;
     if (nResult == READOUT_STOPPED)
         m_pUi->ShowStatus(m_pDoc->m_nDataState >= 0
-                              ? QStringLiteral("読み込みを中止しました。%1 件の記録を残しました。")
+                              ? Tr(QStringLiteral("読み込みを中止しました。%1 件の記録を残しました。"))
                                     .arg(m_pDoc->m_nRecordCount)
                               : QStringLiteral("読み込みを中止しました。記録はありません。"));
 }

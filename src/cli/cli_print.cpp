@@ -16,6 +16,7 @@
 #include "views/print_job.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -148,13 +149,18 @@ int RunPrint(const QStringList& argList)
     printer.setDocName(QFileInfo(rest[0]).fileName());
     CPrintJob job(v.doc, view.State());
     const int nFrom = job.Pages().nMinPage, nTo = job.Pages().nMaxPage;
-    // The page at hand on a terminal; a signal stops the job (no file is left).
+    // The page at hand on a terminal (the first, the last, and ten times a
+    // second between); a signal stops the job (no file is left).
     CTerminalProgress progress(stderr);
+    QElapsedTimer shown;
     int nResult;
     {
         CStopSignals stopSignals;
         nResult = RunPrintJob(job, printer, nFrom, nTo, [&](int nPage) {
-            progress.Show(PrintProgressText(nPage - nFrom + 1, nTo - nFrom + 1));
+            if (nPage == nFrom || nPage == nTo || shown.elapsed() >= 100) {
+                progress.Show(PrintProgressText(nPage - nFrom + 1, nTo - nFrom + 1));
+                shown.start();
+            }
             return g_bCliStop ? 0 : 1;
         });
     }

@@ -339,8 +339,8 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
         c[QStringLiteral("sensor")] = MeasurementSensorName(doc.m_nModelCode, doc.m_nSensorCode[ch], ch).trimmed();
         c[QStringLiteral("unit")] = StatsUnitOf(doc, ch);
         c[QStringLiteral("decimals")] = FixedDecimals(doc.m_nDecimals[ch]);
-        c[QStringLiteral("max")] = InUnit(doc.m_nHeaderMax[ch], doc.m_nDecimals[ch]);
-        c[QStringLiteral("min")] = InUnit(doc.m_nHeaderMin[ch], doc.m_nDecimals[ch]);
+        c[QStringLiteral("max")] = InUnit(doc.HeaderMax(ch), doc.m_nDecimals[ch]);
+        c[QStringLiteral("min")] = InUnit(doc.HeaderMin(ch), doc.m_nDecimals[ch]);
         channels.append(c);
     }
     root[QStringLiteral("channels")] = channels;

@@ -39,7 +39,7 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
         pDoc->m_nRecordCount = nRecords;
         pDoc->m_nFileKind = i == 0 ? 3 : 1;
         pDoc->BuildHeader(i == 0 ? 0 : pDoc->m_nSensorCode[i], i);
-        std::memcpy(pbyHeader, pDoc->m_byHeader, SET_HEADER_SIZE);
+        std::memcpy(pbyHeader, pDoc->HeaderImage(), SET_HEADER_SIZE);
         pDoc->m_nRecordCount = nSaved;
     };
     doc.m_nWindowStart = 0;

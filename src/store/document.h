@@ -72,6 +72,8 @@ public:
     int32_t MinRawShown(int ch) const { return ch >= 0 && ch < 10 ? m_nMinRawShown[ch] : 0; }
     int32_t m_nHeaderMax[SET_FILES];  // extremes as read from the channel headers
     int32_t m_nHeaderMin[SET_FILES];
+    int32_t HeaderMax(int i) const { return i >= 0 && i < SET_FILES ? m_nHeaderMax[i] : 0; }
+    int32_t HeaderMin(int i) const { return i >= 0 && i < SET_FILES ? m_nHeaderMin[i] : 0; }
     int m_nSensorCode[SET_FILES];     // channels 1..8
     char m_szUnit[10][2];     // unit per file index, from the channel headers
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
@@ -81,6 +83,7 @@ public:
     int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
     // (the working header is the base class CWorkingHeader)
     uint8_t m_byHeader[SET_HEADER_SIZE];  // header image in disk order
+    const uint8_t* HeaderImage() const { return m_byHeader; }
     // Slots of each file's window that hold what the file holds: slots from
     // m_nWindowRead[i] on could not be read by the last LoadWindow (a member
     // removed or cut shorter while the set is open) and hold nothing of the

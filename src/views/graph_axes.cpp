@@ -48,7 +48,7 @@ int QualifiesForAxis(const CKVPCDoc& doc, int nAxis, int ch)
 {
     if (doc.m_nChannelUsed[ch] != 1 || !doc.ChannelOnAxis(nAxis, ch))
         return 0;
-    return !IsMarkExtreme(doc.m_nHeaderMax[ch]) || !IsMarkExtreme(doc.m_nHeaderMin[ch]);
+    return !IsMarkExtreme(doc.HeaderMax(ch)) || !IsMarkExtreme(doc.HeaderMin(ch));
 }
 
 // Largest and smallest measured sample of channel ch read from its file,
@@ -82,7 +82,7 @@ int ScanValidExtremes(const CKVPCDoc& doc, int ch, int* pnMax, int* pnMin)
 // are measured values, else those of its measured samples. 0 when it has none.
 int ValidExtremes(const CKVPCDoc& doc, int ch, int* pnMax, int* pnMin)
 {
-    const int64_t nMax = doc.m_nHeaderMax[ch], nMin = doc.m_nHeaderMin[ch];
+    const int64_t nMax = doc.HeaderMax(ch), nMin = doc.HeaderMin(ch);
     if (!IsMarkExtreme(nMax) && !IsMarkExtreme(nMin)) {
         *pnMax = int(nMax);
         *pnMin = int(nMin);

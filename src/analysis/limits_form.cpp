@@ -2,6 +2,7 @@
 
 #include "analysis/statistics.h"
 #include "analysis/stats_text.h"
+#include "platform/translation.h"
 #include "store/document.h"
 
 QString LimitBoundText(int bHas, double d)
@@ -36,19 +37,19 @@ int CLimitsForm::Check(CChannelLimits* pLimits, QString* pstrMessage) const
         l.bLow = !strLow.isEmpty();
         l.bHigh = !strHigh.isEmpty();
         if (l.bLow && !ParseLimitValue(strLow, &l.dLow)) {
-            *pstrMessage = QStringLiteral("%1ch の下限が数値ではありません。").arg(r.nChannel);
+            *pstrMessage = Tr(QStringLiteral("%1ch の下限が数値ではありません。")).arg(r.nChannel);
             return 0;
         }
         if (l.bHigh && !ParseLimitValue(strHigh, &l.dHigh)) {
-            *pstrMessage = QStringLiteral("%1ch の上限が数値ではありません。").arg(r.nChannel);
+            *pstrMessage = Tr(QStringLiteral("%1ch の上限が数値ではありません。")).arg(r.nChannel);
             return 0;
         }
         if (l.bSet && !l.bLow && !l.bHigh) {
-            *pstrMessage = QStringLiteral("%1ch の下限か上限を入力してください。").arg(r.nChannel);
+            *pstrMessage = Tr(QStringLiteral("%1ch の下限か上限を入力してください。")).arg(r.nChannel);
             return 0;
         }
         if (l.bLow && l.bHigh && l.dLow >= l.dHigh) {
-            *pstrMessage = QStringLiteral("%1ch の下限は上限より小さくしてください。").arg(r.nChannel);
+            *pstrMessage = Tr(QStringLiteral("%1ch の下限は上限より小さくしてください。")).arg(r.nChannel);
             return 0;
         }
         out[r.nChannel] = l;

@@ -23,7 +23,7 @@ int CStatsForm::Compute(const CKVPCDoc& doc, uint32_t nFirst, uint32_t nLast, co
             req.limits[ch] = pLimits[ch];
     QString strError;
     if (ComputeSetStatistics(doc, req, m_stats, &strError) != STATS_OK) {
-        *pstrMessage = QStringLiteral("統計を計算できません。\n%1").arg(strError);
+        *pstrMessage = Tr(QStringLiteral("統計を計算できません。\n%1")).arg(strError);
         return 0;
     }
     const char* pszTime = "%Y/%m/%d %H:%M:%S";

@@ -6,12 +6,20 @@
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
+
+// The benchmark and the programs it runs keep their settings under strDir:
+// the user's profile (page setup, warning limits) never changes a figure.
+inline void UseOwnProfile(const std::string& strDir)
+{
+    setenv("XDG_CONFIG_HOME", strDir.c_str(), 1);
+}
 
 struct CRun {
     int nExit = -1;

@@ -28,6 +28,7 @@ double MedianMs(const std::vector<std::string>& args, int nRuns)
 int main()
 {
     QTemporaryDir dir;
+    UseOwnProfile(dir.filePath(QStringLiteral("config")).toStdString());
     const QString strSet = MakeSet(dir, 1000);
     const std::string strCli = KVPC_CLI_PATH;
     const int nRuns = 41;

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     // A profile of its own (no warning limits or settings of the user's),
     // for this process and the kvpc-cli runs.
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    UseOwnProfile(dir.filePath(QStringLiteral("config")).toStdString());
     QGuiApplication app(argc, argv);
     const int64_t sizes[2] = {65535, 1000000};
     QString strSets[2];

@@ -6,6 +6,7 @@
 // after them (it stays flat: only the pages in view are kept).
 //
 //   build/bench_gui_print_preview
+#include "bench_process.h"
 #include "bench_sets.h"
 #include "link/logger_connection.h"
 #include "platform/ui_services.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
+    UseOwnProfile(dir.filePath(QStringLiteral("config")).toStdString());
+    QApplication app(argc, argv);
     const int64_t N = 1000000;
     const QString strSet = MakeSet(dir, N);
     CCliUi ui(QString(), 0, 1);

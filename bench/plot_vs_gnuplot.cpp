@@ -86,6 +86,7 @@ int main()
 {
     const std::string strCli = KVPC_CLI_PATH;
     QTemporaryDir dir;
+    UseOwnProfile(dir.filePath(QStringLiteral("config")).toStdString());
     const QString strSet = MakeSet(dir, 32768);
     if (strSet.isEmpty()) {
         fprintf(stderr, "plot_vs_gnuplot: cannot write the set\n");

@@ -34,6 +34,7 @@ int PdfPages(const QString& strPdf)
 int main()
 {
     QTemporaryDir dir;
+    UseOwnProfile(dir.filePath(QStringLiteral("config")).toStdString());
     const int64_t nRecords = 100000;
     const QString strSet = MakeSet(dir, nRecords);
     const std::string strCli = KVPC_CLI_PATH;

@@ -141,7 +141,7 @@ int DeviceNumberOf(const CKVPCDoc& doc)
 
 QString StatsUnitOf(const CKVPCDoc& doc, int ch)
 {
-    const char* psz = doc.m_szUnit[ch];
+    const char* psz = doc.UnitField(ch);
     if (uint8_t(psz[0]) == 0xDF && psz[1] == 'C')
         return QStringLiteral("°C");
     return doc.UnitOf(ch).trimmed();

@@ -336,7 +336,7 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
             continue;
         QJsonObject c;
         c[QStringLiteral("channel")] = ch;
-        c[QStringLiteral("sensor")] = MeasurementSensorName(doc.m_nModelCode, doc.m_nSensorCode[ch], ch).trimmed();
+        c[QStringLiteral("sensor")] = MeasurementSensorName(doc.m_nModelCode, doc.SensorCode(ch), ch).trimmed();
         c[QStringLiteral("unit")] = StatsUnitOf(doc, ch);
         c[QStringLiteral("decimals")] = FixedDecimals(doc.m_nDecimals[ch]);
         c[QStringLiteral("max")] = InUnit(doc.HeaderMax(ch), doc.m_nDecimals[ch]);

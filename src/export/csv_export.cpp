@@ -80,7 +80,7 @@ QByteArray CsvField(const QString& str)
 QString CsvChannelName(const CKVPCDoc& doc, int ch)
 {
     const QString strName = QStringLiteral("%1ch").arg(ch);
-    const char* pszUnit = doc.m_szUnit[ch];
+    const char* pszUnit = doc.UnitField(ch);
     if (uint8_t(pszUnit[0]) == 0xDF && pszUnit[1] == 'C')
         return strName + QStringLiteral(" [°C]");
     const QString strUnit = doc.UnitOf(ch).trimmed();

@@ -38,7 +38,7 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
         const uint32_t nSaved = pDoc->m_nRecordCount;
         pDoc->m_nRecordCount = nRecords;
         pDoc->m_nFileKind = i == 0 ? 3 : 1;
-        pDoc->BuildHeader(i == 0 ? 0 : pDoc->m_nSensorCode[i], i);
+        pDoc->BuildHeader(i == 0 ? 0 : pDoc->SensorCode(i), i);
         std::memcpy(pbyHeader, pDoc->HeaderImage(), SET_HEADER_SIZE);
         pDoc->m_nRecordCount = nSaved;
     };

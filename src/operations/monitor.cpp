@@ -150,9 +150,7 @@ int CLiveMonitor::Start()
     for (int ch = 1; ch <= 8; ++ch) {
         const int nChannelByte = m_byMonitorCond[3 + ch];
         const CSensorText unit = m_doc.SensorText(0, ch);
-        m_doc.m_szUnit[ch][0] = unit.szUnit[0];
-        m_doc.m_szUnit[ch][1] = unit.szUnit[1];
-        m_doc.m_nSensorCode[ch] = nChannelByte;
+        m_doc.SetChannelSensor(ch, nChannelByte, unit.szUnit);
         m_doc.m_nDecimals[ch] = m_doc.SensorText(nChannelByte, ch).nDecimals;
         m_doc.m_nChannelUsed[ch] = (nChannelByte & CHANNEL_OFF) ? 0 : 1;
         m_doc.ResetExtremes(ch);

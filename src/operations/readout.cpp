@@ -263,7 +263,7 @@ int CReadOut::Run()
         m_doc.m_nChannelUsed[ch] = nFlag;
         m_doc.ResetExtremes(ch);
         if (nFlag == STREAM_CHANNEL_STORED)
-            m_doc.m_nSensorCode[ch] = m_byHeader[CB_CHANNEL + ch - 1];
+            m_doc.SetChannelSensor(ch, m_byHeader[CB_CHANNEL + ch - 1], nullptr);
     }
     if (!CreateFiles()) {
         Fail(OUT_FILE);

@@ -228,6 +228,17 @@ void CKVPCDoc::SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumb
     m_nPeriodCode = nPeriodCode;
 }
 
+void CKVPCDoc::SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2)
+{
+    if (ch < 1 || ch > 8)
+        return;
+    m_nSensorCode[ch] = nSensorCode;
+    if (pszUnit2) {
+        m_szUnit[ch][0] = pszUnit2[0];
+        m_szUnit[ch][1] = pszUnit2[1];
+    }
+}
+
 // ---- windows ----
 
 void CKVPCDoc::MarkWindowsRead()

@@ -76,6 +76,13 @@ public:
     int32_t HeaderMin(int i) const { return i >= 0 && i < SET_FILES ? m_nHeaderMin[i] : 0; }
     int m_nSensorCode[SET_FILES];     // channels 1..8
     char m_szUnit[10][2];     // unit per file index, from the channel headers
+    int32_t MaxRaw(int ch) const { return ch >= 0 && ch < 10 ? m_nMaxRaw[ch] : 0; }
+    int32_t MinRaw(int ch) const { return ch >= 0 && ch < 10 ? m_nMinRaw[ch] : 0; }
+    int SensorCode(int i) const { return i >= 0 && i < SET_FILES ? m_nSensorCode[i] : 0; }
+    // The two code page 932 bytes of file i's unit (not NUL-terminated).
+    const char* UnitField(int i) const { return i >= 0 && i < 10 ? m_szUnit[i] : "  "; }
+    // An acquisition's channel ch: its sensor code and the unit of its kind.
+    void SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2);
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
     QString m_strFileName;      // path of the set (any member's spelling)
     QString m_strEdit;          // text typed for a table cell or an axis label

@@ -187,8 +187,8 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
     EXPECT_EQ(GetLe32(p + HD_RECORD_COUNT), 300u);
     EXPECT_EQ(GetLe32(p + HD_PERIOD_MS), 2000u);
     EXPECT_EQ(p[244], 1);
-    EXPECT_EQ(int32_t(GetLe32(p + HD_MAX)), run.doc.m_nMaxRaw[1]);
-    EXPECT_GT(run.doc.m_nMaxRaw[1], run.doc.m_nMinRaw[1]);
+    EXPECT_EQ(int32_t(GetLe32(p + HD_MAX)), run.doc.MaxRaw(1));
+    EXPECT_GT(run.doc.MaxRaw(1), run.doc.MinRaw(1));
 }
 
 TEST(Monitor, RunEndsAtTheTickAfter32768Points)

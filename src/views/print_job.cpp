@@ -58,6 +58,13 @@ void CPrintJob::Begin()
         m_state.m_nDisplaySize = m_state.m_nChosenSize;
 }
 
+int CPrintJob::PaperDisplaySize() const
+{
+    // The preview draws its pages without Begin, so the chosen size is taken
+    // here too while the window's size is the fitted one.
+    return m_state.m_bSizeFitted ? m_state.m_nChosenSize : m_state.m_nDisplaySize;
+}
+
 void CPrintJob::End()
 {
     if (!m_bBegun)
@@ -75,6 +82,7 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
     // The page is drawn from the window's state as it stands, for paper.
     CViewState st = m_state;
     st.m_bPrinting = 1;
+    st.m_nDisplaySize = PaperDisplaySize();
     // The cursor record of a table printout is the top record of when the
     // job began (the table's top and the cursor are one record).
     if (m_nViewMode == VIEW_TABLE)
@@ -109,7 +117,7 @@ CPageFit CPrintJob::PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea)
     (void)nPage;
     if (m_nViewMode != VIEW_GRAPH || sizeArea.width() <= 0 || sizeArea.height() <= 0)
         return fit;
-    const int s = m_state.m_nDisplaySize;
+    const int s = PaperDisplaySize();
     const int nSaved = dcMeasure.SaveDC();
     dcMeasure.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), GraphFontHeight(s)));
     const QSize sample = dcMeasure.GetTextExtent(QStringLiteral("123456"));

@@ -84,6 +84,10 @@ public:
     void End();
 
 private:
+    // The display size pages are drawn at: the chosen one, never the one
+    // fitted to the window.
+    int PaperDisplaySize() const;
+
     CKVPCDoc& m_doc;
     CViewState& m_state;
     CPrintPages m_pages;

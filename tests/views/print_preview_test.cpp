@@ -175,3 +175,29 @@ TEST(PrintPreviewTest, PageImageIsTheSheetWithItsPrintablePartDrawn)
     // Nothing of the view's state moved.
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
 }
+
+TEST(PrintPreviewTest, PagesTakeTheChosenDisplaySizeNotTheOneFittedToTheWindow)
+{
+    fixture::SetSpec spec;
+    spec.nRecords = 120;
+    ViewOnSet t(spec);
+    CViewState& st = t.View().State();
+    const QPageLayout layout = DefaultPageLayout();
+    st.m_bSizeFitted = 0;
+    st.m_nDisplaySize = st.m_nChosenSize = 100;
+    QImage chosen[3];
+    {
+        CPrintJob job(t.doc, st);
+        for (int nPage = 1; nPage <= 2; ++nPage)
+            chosen[nPage] = PreviewPageImage(job, nPage, layout, 100);
+    }
+    // The window's size fitted to a large window: the pages stay as chosen.
+    st.m_bSizeFitted = 1;
+    st.m_nDisplaySize = 180;
+    CPrintJob job(t.doc, st);
+    for (int nPage = 1; nPage <= 2; ++nPage) {
+        SCOPED_TRACE(nPage);
+        EXPECT_EQ(PreviewPageImage(job, nPage, layout, 100), chosen[nPage]);
+    }
+    EXPECT_EQ(st.m_nDisplaySize, 180);
+}

@@ -286,6 +286,11 @@ int RunPlot(const QStringList& argList)
                                  .arg(nDecimals)
                                  .arg(*pstr));
         }
+        // Both bounds given the wrong way round is a usage error; one bound
+        // that passes the other end the set's axis keeps is a failure of
+        // this set.
+        if (nTop <= nBottom && !strYMin.isNull() && !strYMax.isNull())
+            return Usage(QStringLiteral("plot: --ymax must be above --ymin"));
         if (nTop <= nBottom) {
             PrintErr(QStringLiteral("kvpc-cli: plot: the value axis needs its top (--ymax) above its bottom (--ymin)"));
             return EXIT_FAILED;

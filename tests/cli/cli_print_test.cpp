@@ -162,7 +162,7 @@ TEST_F(CliPrint, UsageAndFailuresLeaveTheSetAsItWas)
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--width"), QStringLiteral("20x")}, 2, "pixels from 100"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--size"), QStringLiteral("100"), QStringLiteral("--height"), QStringLiteral("300")}, 2, "not both"},
         {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--ymax"), QStringLiteral("1e3")}, 2, "--ymax takes a value with up to 2 decimals"},
-        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--ymin"), QStringLiteral("20"), QStringLiteral("--ymax"), QStringLiteral("10")}, 1, "top (--ymax) above its bottom"},
+        {{QStringLiteral("plot"), strSet, QStringLiteral("-o"), QStringLiteral("O.png"), QStringLiteral("--ymin"), QStringLiteral("20"), QStringLiteral("--ymax"), QStringLiteral("10")}, 2, "--ymax must be above --ymin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -5,6 +5,7 @@
 #include "platform/tick_clock.h"
 #include "platform/translation.h"
 #include "platform/ui_services.h"
+#include "store/pending_temporaries.h"
 #include "store/set_files.h"
 #include "store/document.h"
 #include "store/set_journal.h"

@@ -1,5 +1,6 @@
 #include "store/set_files.h"
 
+#include "store/pending_temporaries.h"
 #include "store/set_journal.h"
 
 #include <algorithm>
@@ -10,53 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-// The temporary files of the CReplaceFiles that are open, for a signal
-// handler to remove: a slot holds the path while the file exists.
-std::atomic<const char*> g_pendingTemp[4 * SET_FILES];
-
-void AddPendingTemp(const char* psz)
-{
-    for (auto& slot : g_pendingTemp) {
-        const char* pszFree = nullptr;
-        if (slot.compare_exchange_strong(pszFree, psz))
-            return;
-    }
-}
-
-void DropPendingTemp(const char* psz)
-{
-    for (auto& slot : g_pendingTemp) {
-        const char* pszHeld = psz;
-        if (slot.compare_exchange_strong(pszHeld, nullptr))
-            return;
-    }
-}
-}  // namespace
-
-void CPendingTemporary::Hold(const QString& strPath)
-{
-    Drop();
-    m_strPath = strPath;
-    m_byNative = NativePath(strPath);
-    AddPendingTemp(m_byNative.constData());
-}
-
-void CPendingTemporary::Drop()
-{
-    if (!m_byNative.isEmpty())
-        DropPendingTemp(m_byNative.constData());
-    m_byNative.clear();
-    m_strPath.clear();
-}
-
-void RemovePendingReplaceFiles()
-{
-    for (auto& slot : g_pendingTemp)
-        if (const char* psz = slot.load())
-            ::unlink(psz);
-}
 
 int CSetReader::Open(const QString& strSet, const int* pbWanted)
 {
@@ -157,14 +111,14 @@ int CReplaceFile::Open(const QString& strTarget)
     // signal just after the file appeared must find it.
     for (int nTry = 0; nTry < 100; ++nTry) {
         m_byTemp = TemporaryNativePathBeside(m_byTarget);
-        AddPendingTemp(m_byTemp.constData());
+        HoldPendingTemporary(m_byTemp.constData());
         do {
             m_fd = ::open(m_byTemp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         } while (m_fd < 0 && errno == EINTR);
         if (m_fd >= 0)
             break;
         const int nErrno = errno;
-        DropPendingTemp(m_byTemp.constData());
+        DropPendingTemporary(m_byTemp.constData());
         errno = nErrno;
         if (errno != EEXIST)
             break;
@@ -228,7 +182,7 @@ int CReplaceFile::Commit()
         SetLastFileError(errno);
         return Failed(FILE_CANNOT_OPEN);
     }
-    DropPendingTemp(m_byTemp.constData());
+    DropPendingTemporary(m_byTemp.constData());
     m_byTemp.clear();
     return FILE_OK;
 }
@@ -239,7 +193,7 @@ void CReplaceFile::Abort()
         ::close(m_fd);
     m_fd = -1;
     if (!m_byTemp.isEmpty()) {
-        DropPendingTemp(m_byTemp.constData());
+        DropPendingTemporary(m_byTemp.constData());
         ::unlink(m_byTemp.constData());
     }
     m_byTemp.clear();

@@ -69,30 +69,6 @@ private:
     QString m_strError;
 };
 
-// The path of a temporary file that a signal ending the program removes
-// while it is held (RemovePendingReplaceFiles). Drop forgets it, once the
-// file was renamed into place or removed.
-class CPendingTemporary {
-public:
-    CPendingTemporary() = default;
-    CPendingTemporary(const CPendingTemporary&) = delete;
-    CPendingTemporary& operator=(const CPendingTemporary&) = delete;
-    ~CPendingTemporary() { Drop(); }
-    void Hold(const QString& strPath);
-    void Drop();
-    QString Path() const { return m_strPath; }
-    int IsHeld() const { return !m_strPath.isEmpty(); }
-
-private:
-    QString m_strPath;
-    QByteArray m_byNative;
-};
-
-// Removes the temporary files of every CReplaceFile not yet committed or
-// aborted, and of every CPendingTemporary held: for a handler of a signal that ends the program (only unlink
-// is called, which may run inside a signal handler).
-void RemovePendingReplaceFiles();
-
 // Before an acquisition addresses the logger: 1 when the set strSetPath can
 // be created (its folder takes a new file and the room for a header, and
 // no existing member is read-only or not a regular file), else 0 and

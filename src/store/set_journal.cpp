@@ -1,7 +1,7 @@
 #include "store/set_journal.h"
 
 #include "store/data_files.h"
-#include "store/set_files.h"
+#include "store/pending_temporaries.h"
 
 #include <QFile>
 #include <algorithm>

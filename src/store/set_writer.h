@@ -18,6 +18,7 @@
 #pragma once
 
 #include "store/data_files.h"
+#include "store/pending_temporaries.h"
 #include "store/set_files.h"
 
 #include <QString>

@@ -12,8 +12,8 @@
 //            16 bits of argument)
 //   the rest: the pool of the members' bytes.
 // Whatever the files hold, painting neither crashes nor changes the
-// document, and the graph drawn through the set's summary of the set as
-// opened is the one drawn from every record.
+// document, and the graph drawn through the set's summary is the one drawn
+// from every record, before the changes and after them.
 #include "platform/gui_draw_context.h"
 #include "store/document.h"
 #include "views/graph_axes.h"
@@ -169,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     for (unsigned n = 0; n < nChanges && 3 * n + 2 < nScript; ++n)
         ChangeMember(m, strSet, pScript[3 * n], uint32_t(pScript[3 * n + 1] | pScript[3 * n + 2] << 8), pool,
                      nPoolPos);
-    // (After the changes the two drawings may differ where a channel now
-    // ends at a block's end short of the set: only crash-free painting is
-    // asked there.)
+    // The summary follows members changed by anyone else.
+    if (nChanges > 0)
+        CheckSummaryDrawsAsRecords(doc, st, bPrint, nDpi);
 
     CPaintOptions opt = bPrint ? CPaintOptions::Print() : CPaintOptions::Screen();
     opt.nTraceDrawing = (byOptions & 0x10) ? TRACES_EVERY_SEGMENT : TRACES_AUTO;

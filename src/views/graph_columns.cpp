@@ -30,7 +30,10 @@ struct CColumnWalk {
     int Inside(int64_t b, int c)
     {
         const int64_t nFirst = b * B, nNext = nFirst + B;
-        if (nNext > nEnd || !sum.HasSamples(ch, b) ||
+        // The record after the block gives the column its last point: it must
+        // be there (its block read whole), or the trace breaks after the
+        // block's last record, which must then be drawn.
+        if (nNext > nEnd || !sum.HasSamples(ch, b) || !sum.HasSamples(ch, b + 1) ||
             !(outside.AllInside(sum.Min(ch, b), sum.Max(ch, b)) || outside.AllOutside(sum.Min(ch, b), sum.Max(ch, b))))
             return 0;
         if (!bTime)

@@ -108,7 +108,7 @@ struct Case {
     int nUnit;
     int nTimes;       // 0 steady, 1 a jump and a falling stretch, 2 two records a stamp
     int bNarrowAxis;  // most samples clamped onto the plot's edges
-    int bCutShort;    // channel 2 cut short after the set was opened
+    int nCutAt;       // records channel 2 is cut to after the set was opened (0 not cut)
     int bLimits;      // warning limits on channels 1 to 4 (stretches outside marked)
 };
 
@@ -122,7 +122,8 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         {"seconds, jumping and falling stamps", 1000, UNIT_SECONDS, 1, 0, 0, 0},
         {"minutes, narrow axis", 2000, UNIT_MINUTES, 0, 1, 0, 0},
         {"half-second period", 500, UNIT_SECONDS, 2, 0, 0, 0},
-        {"member cut short", 1000, UNIT_POINTS, 0, 0, 1, 0},
+        {"member cut short", 1000, UNIT_POINTS, 0, 0, 250000, 0},
+        {"member cut at a block's end", 1000, UNIT_POINTS, 0, 0, 900 * CSetSummary::BLOCK, 0},
         {"limits", 1000, UNIT_POINTS, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -158,9 +159,9 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
                 st.m_limits[ch].dHigh = 5.0;
             }
         }
-        if (c.bCutShort) {
+        if (c.nCutAt) {
             QFile f(fixture::Member(t.strPath, 2));
-            ASSERT_TRUE(f.resize(256 + 2 * 250000));
+            ASSERT_TRUE(f.resize(256 + 2 * int64_t(c.nCutAt)));
         }
 
         CPaintOptions every = CPaintOptions::Screen();

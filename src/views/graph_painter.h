@@ -14,10 +14,9 @@
 // Colours and line kinds come from st.m_nLineColor / m_nLineKind of
 // opt.nTarget (RefreshLineSettings fills them from the profile). The painter
 // draws the value axes as the state holds them: the redraw aligns them first
-// (AlignValueAxes) and stores whatever the layout reports back. It may move
-// the document's paging windows while drawing the traces and the cursor's
-// values and puts them back before it returns; it changes nothing else of the
-// document or the state.
+// (AlignValueAxes) and stores whatever the layout reports back. It reads the
+// traces and the cursor's values through record cursors of its own and
+// changes nothing of the document or the state.
 //
 // Traces: a trace with more than two records per device pixel column (the
 // context's own resolution) is drawn per column as first, lowest, highest

@@ -19,7 +19,7 @@ QString MakeSet(const QTemporaryDir& dir)
 {
     CKVPCDoc doc;
     doc.m_strFileName = dir.filePath(QStringLiteral("RUN.cvt"));
-    doc.m_nModelCode = 0x0A;
+    doc.SetAcquisition(0, 0x0A, 0, 0, 0);
     doc.m_nChannelUsed[1] = doc.m_nChannelUsed[2] = 1;
     doc.m_nRecordCount = 0;
     for (int i = 0; i <= 2; ++i)

@@ -175,7 +175,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
     out.nPeriodMs = doc.m_nPeriodMs;
     out.dPeriodSeconds = doc.m_nPeriodMs / 1000.0;
     out.dMktDeltaHkJ = req.dMktDeltaHkJ;
-    out.strModel = QString::fromLatin1(ModelName(ModelOf(doc.m_nModelCode)));
+    out.strModel = QString::fromLatin1(ModelName(ModelOf(doc.ModelCode())));
     out.nDevice = DeviceNumberOf(doc);
 
     int bWanted[SET_FILES] = {1};

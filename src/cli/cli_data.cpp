@@ -313,7 +313,7 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
     QJsonObject root;
     root[QStringLiteral("set")] = doc.m_strFileName;
     root[QStringLiteral("name")] = info.strName.trimmed();
-    root[QStringLiteral("model")] = QString::fromLatin1(ModelName(ModelOf(doc.m_nModelCode)));
+    root[QStringLiteral("model")] = QString::fromLatin1(ModelName(ModelOf(doc.ModelCode())));
     const int nDevice = DeviceNumberOf(doc);
     root[QStringLiteral("device")] = nDevice < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(nDevice);
     root[QStringLiteral("period_seconds")] = doc.m_nPeriodMs / 1000.0;
@@ -336,7 +336,7 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
             continue;
         QJsonObject c;
         c[QStringLiteral("channel")] = ch;
-        c[QStringLiteral("sensor")] = MeasurementSensorName(doc.m_nModelCode, doc.SensorCode(ch), ch).trimmed();
+        c[QStringLiteral("sensor")] = MeasurementSensorName(doc.ModelCode(), doc.SensorCode(ch), ch).trimmed();
         c[QStringLiteral("unit")] = StatsUnitOf(doc, ch);
         c[QStringLiteral("decimals")] = FixedDecimals(doc.m_nDecimals[ch]);
         c[QStringLiteral("max")] = InUnit(doc.HeaderMax(ch), doc.m_nDecimals[ch]);

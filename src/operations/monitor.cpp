@@ -219,7 +219,7 @@ void CLiveMonitor::SetRangeFromPoints()
 int CLiveMonitor::ReadSample(int* pbBusy)
 {
     const MonitorResult n =
-        m_link.ReadMonitorSample(std::span<const uint8_t, 12>(m_byMonitorCond, 12), m_doc.m_nModelCode, m_values);
+        m_link.ReadMonitorSample(std::span<const uint8_t, 12>(m_byMonitorCond, 12), m_doc.ModelCode(), m_values);
     *pbBusy = n == MonitorOk && uint16_t(m_values[0]) == kBusyMark;
     return n == MonitorOk;
 }
@@ -270,7 +270,7 @@ void CLiveMonitor::Tick()
 
     // The first point only once channel 1 reads inside its sensor's range;
     // it is taken again a second later.
-    if (m_nMonitorPoints == 0 && (!bReading || m_doc.CheckRange(nValue[0], m_doc.m_nModelCode) < 0)) {
+    if (m_nMonitorPoints == 0 && (!bReading || m_doc.CheckRange(nValue[0], m_doc.ModelCode()) < 0)) {
         m_timeNextSample += 1;
         m_bMonitorBusy = 0;
         m_ui.EndWaitCursor();

@@ -115,6 +115,7 @@ public:
     void SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumber, int nSyncFlags, int nPeriodCode);
     void SetStartTime(int64_t timeStart) { m_timeStart = timeStart; }
     int SyncFlags() const { return m_nSyncFlags; }
+    int ModelCode() const { return m_nModelCode; }
     // OnOpenDocument and, on success, SetPathName.
     int OpenDocumentFile(const QString& strPath);
     // No set open any more: no records, no path, every channel unused; the

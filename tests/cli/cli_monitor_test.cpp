@@ -133,7 +133,7 @@ TEST(CliMonitor, SigtermStopsARunThroughAPseudoTerminal)
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.cvt"))), 1);
     EXPECT_GE(doc.m_nRecordCount, 3u);
-    EXPECT_EQ(doc.m_nModelCode, 0x0B);
+    EXPECT_EQ(doc.ModelCode(), 0x0B);
     server.terminate();
     server.waitForFinished(5000);
 }

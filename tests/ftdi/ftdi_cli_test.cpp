@@ -279,7 +279,7 @@ TEST(CliFtdi, WriteEraseAndMonitor)
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("LIVE.cvt"))), 1);
     EXPECT_GE(doc.m_nRecordCount, 3u);
-    EXPECT_EQ(doc.m_nModelCode, 0x0B);
+    EXPECT_EQ(doc.ModelCode(), 0x0B);
 
     const CliResult st0 = FinishCli(status0);
     ASSERT_EQ(st0.nExit, 0) << st0.strErr.toStdString();

@@ -335,7 +335,7 @@ TEST(Monitor, Kv2StoresChannelsOneToThreeAndEightOnly)
 {
     MonitorRun run("KV2");
     ASSERT_EQ(run.Start(), 1);
-    EXPECT_EQ(run.doc.m_nModelCode, 0x1D);
+    EXPECT_EQ(run.doc.ModelCode(), 0x1D);
     for (int ch = 4; ch <= 7; ++ch)
         EXPECT_EQ(run.doc.m_nChannelUsed[ch], 2) << ch;
     run.RunPoints(5);
@@ -419,7 +419,7 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
         ASSERT_EQ(doc.OnOpenDocument(strSet), 1);
         EXPECT_EQ(doc.m_nDataState, DATA_LOADED);
         EXPECT_EQ(doc.m_nRecordCount, nKillAt);
-        EXPECT_EQ(doc.m_nModelCode, 0x0E);
+        EXPECT_EQ(doc.ModelCode(), 0x0E);
         EXPECT_EQ(doc.m_nPeriodMs, 2000u);
         EXPECT_EQ(doc.m_nChannelUsed[7], 2);  // kept by the logger, not stored
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("KILL.cv7"))));

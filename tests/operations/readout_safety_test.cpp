@@ -29,7 +29,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
     ASSERT_EQ(doc.OnOpenDocument(r.Path()), 1);
     EXPECT_EQ(doc.m_nRecordCount, nRecords);
     EXPECT_EQ(doc.m_nDataState, DATA_LOADED);
-    EXPECT_EQ(doc.m_nModelCode, 0x0A);
+    EXPECT_EQ(doc.ModelCode(), 0x0A);
     for (int ch = 1; ch <= 8; ++ch) {
         EXPECT_EQ(doc.m_nChannelUsed[ch], 1) << ch;
         EXPECT_EQ(doc.m_nDecimals[ch], 2) << ch;

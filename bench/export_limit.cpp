@@ -43,7 +43,7 @@ int Shape(const char* pszName, int64_t nRecords, const CExportColumns& cols, con
     int nChannel[9] = {}, nDecimals[9] = {};
     for (int ch = 1; ch <= 8; ++ch) {
         nChannel[ch] = cols.bChannel[ch];
-        nDecimals[ch] = doc.m_nDecimals[ch];
+        nDecimals[ch] = doc.Decimals(ch);
     }
     const QByteArray bySet = QFile::encodeName(strSet), byRef = QFile::encodeName(strRef);
     const int nRuns = nRecords > 100000 ? 5 : 15;

@@ -35,7 +35,7 @@ void Page(CKVPCDoc& doc, uint32_t nStart)
             TableTimeText(cursor.Time(r));
         for (int ch = 1; ch <= 8; ++ch)
             if (cursor.Has(ch, r))
-                SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
+                SampleText(cursor.Sample(ch, r), doc.Decimals(ch));
     }
 }
 

@@ -170,7 +170,7 @@ QByteArray ExpectedText(const CKVPCDoc& doc, const CModel& m, const CExportColum
             if (!line.isEmpty())
                 line += '\t';
             char sz[48];
-            FormatSampleInto(sz, sizeof sz, m.SampleOf(ch, r), doc.m_nDecimals[ch]);
+            FormatSampleInto(sz, sizeof sz, m.SampleOf(ch, r), doc.Decimals(ch));
             line += sz;
         }
         by += line + "\r\n";

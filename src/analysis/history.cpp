@@ -65,8 +65,8 @@ int ChangeSample(CKVPCDoc& doc, const CSampleEdit& edit, int16_t* pnBefore, QStr
     change.strUser = edit.strUser.isEmpty() ? LoginName() : edit.strUser;
     change.nRecord = edit.nRecord;
     change.nChannel = ch;
-    change.strBefore = HistorySampleText(nBefore, doc.m_nDecimals[ch]);
-    change.strAfter = HistorySampleText(edit.nRaw, doc.m_nDecimals[ch]);
+    change.strBefore = HistorySampleText(nBefore, doc.Decimals(ch));
+    change.strAfter = HistorySampleText(edit.nRaw, doc.Decimals(ch));
     change.nBeforeRaw = uint16_t(nBefore);
     change.nAfterRaw = uint16_t(edit.nRaw);
     change.strReason = edit.strReason;

@@ -186,7 +186,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
         bWanted[ch] = 1;
         CChannelStats& cs = out.channel[out.nChannels++];
         cs.nChannel = ch;
-        cs.nDecimals = FixedDecimals(doc.m_nDecimals[ch]);
+        cs.nDecimals = FixedDecimals(doc.Decimals(ch));
         cs.strUnit = StatsUnitOf(doc, ch);
         cs.bCelsius = cs.strUnit == QStringLiteral("°C");
         cs.limits = req.limits[ch];

@@ -338,9 +338,9 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
         c[QStringLiteral("channel")] = ch;
         c[QStringLiteral("sensor")] = MeasurementSensorName(doc.ModelCode(), doc.SensorCode(ch), ch).trimmed();
         c[QStringLiteral("unit")] = StatsUnitOf(doc, ch);
-        c[QStringLiteral("decimals")] = FixedDecimals(doc.m_nDecimals[ch]);
-        c[QStringLiteral("max")] = InUnit(doc.HeaderMax(ch), doc.m_nDecimals[ch]);
-        c[QStringLiteral("min")] = InUnit(doc.HeaderMin(ch), doc.m_nDecimals[ch]);
+        c[QStringLiteral("decimals")] = FixedDecimals(doc.Decimals(ch));
+        c[QStringLiteral("max")] = InUnit(doc.HeaderMax(ch), doc.Decimals(ch));
+        c[QStringLiteral("min")] = InUnit(doc.HeaderMin(ch), doc.Decimals(ch));
         channels.append(c);
     }
     root[QStringLiteral("channels")] = channels;

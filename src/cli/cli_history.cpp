@@ -54,7 +54,7 @@ int RunEdit(const QStringList& argList)
         return Usage(QStringLiteral("edit: --channel takes a channel 1..8, not \"%1\"").arg(strChannel));
     if (doc.m_nChannelUsed[nChannel] != 1)
         return Usage(QStringLiteral("edit: the set has no channel %1").arg(nChannel));
-    const int d = doc.m_nDecimals[nChannel];
+    const int d = doc.Decimals(nChannel);
     int16_t nRaw = 0;
     if (!EditedSampleValue(strValue, d, &nRaw))
         return Usage(QStringLiteral("edit: --value takes a number with %1 decimals, \"open\" or \"short\", not \"%2\"")

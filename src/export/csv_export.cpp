@@ -139,7 +139,7 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
     CLocalTimeCache localTime;
     int nDecimals[9] = {};
     for (int ch = 1; ch <= 8; ++ch)
-        nDecimals[ch] = FixedDecimals(doc.m_nDecimals[ch]);
+        nDecimals[ch] = FixedDecimals(doc.Decimals(ch));
     const int nOpened = stream.Open(cols.bTime, bChannel, out);
     std::memcpy(stream.Buffer(), byHeader.constData(), size_t(byHeader.size()));
     return stream.Run(ui, nOpened, nFirst, nLast, int(byHeader.size()), [&](char* p, uint32_t j, int k) {

@@ -158,7 +158,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
                 continue;
             if (p != pLine)
                 *p++ = '\t';
-            p += AppendSampleText(p, stream.Sample(ch, k), m_doc.m_nDecimals[ch]);
+            p += AppendSampleText(p, stream.Sample(ch, k), m_doc.Decimals(ch));
         }
         return p;
     });

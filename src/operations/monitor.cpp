@@ -151,7 +151,7 @@ int CLiveMonitor::Start()
         const int nChannelByte = m_byMonitorCond[3 + ch];
         const CSensorText unit = m_doc.SensorText(0, ch);
         m_doc.SetChannelSensor(ch, nChannelByte, unit.szUnit);
-        m_doc.m_nDecimals[ch] = m_doc.SensorText(nChannelByte, ch).nDecimals;
+        m_doc.SetChannelDecimals(ch, m_doc.SensorText(nChannelByte, ch).nDecimals);
         m_doc.m_nChannelUsed[ch] = (nChannelByte & CHANNEL_OFF) ? 0 : 1;
         m_doc.ResetExtremes(ch);
     }

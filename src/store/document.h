@@ -79,6 +79,7 @@ public:
     int32_t MaxRaw(int ch) const { return ch >= 0 && ch < 10 ? m_nMaxRaw[ch] : 0; }
     int32_t MinRaw(int ch) const { return ch >= 0 && ch < 10 ? m_nMinRaw[ch] : 0; }
     int SensorCode(int i) const { return i >= 0 && i < SET_FILES ? m_nSensorCode[i] : 0; }
+    int Decimals(int i) const { return i >= 0 && i < SET_FILES ? m_nDecimals[i] : 0; }
     // The two code page 932 bytes of file i's unit (not NUL-terminated).
     const char* UnitField(int i) const { return i >= 0 && i < 10 ? m_szUnit[i] : "  "; }
     // An acquisition's channel ch: its sensor code and the unit of its kind.
@@ -114,6 +115,11 @@ public:
     // the logger's model, device number, synchronisation flags and period code.
     void SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumber, int nSyncFlags, int nPeriodCode);
     void SetStartTime(int64_t timeStart) { m_timeStart = timeStart; }
+    void SetChannelDecimals(int ch, int nDecimals)
+    {
+        if (ch >= 0 && ch < SET_FILES)
+            m_nDecimals[ch] = nDecimals;
+    }
     int SyncFlags() const { return m_nSyncFlags; }
     int ModelCode() const { return m_nModelCode; }
     // OnOpenDocument and, on success, SetPathName.

@@ -134,7 +134,7 @@ void SetAxesFromData(const CKVPCDoc& doc, CViewState& st)
             if (!bFound) {
                 nMax = a;
                 nMin = b;
-                st.m_nAxisDecimals[nAxis] = doc.m_nDecimals[ch];
+                st.m_nAxisDecimals[nAxis] = doc.Decimals(ch);
                 bFound = 1;
             } else {
                 nMax = std::max(nMax, a);

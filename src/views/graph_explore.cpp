@@ -207,7 +207,7 @@ QString CGraphController::HoverText(int64_t nRecord) const
     for (int ch = 1; ch <= 8; ++ch) {
         if (doc.m_nChannelUsed[ch] != 1 || !m_state.m_bChannelShown[ch] || !cursor.Has(ch, r))
             continue;
-        lines << QStringLiteral("%1ch  %2").arg(ch).arg(SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]).trimmed());
+        lines << QStringLiteral("%1ch  %2").arg(ch).arg(SampleText(cursor.Sample(ch, r), doc.Decimals(ch)).trimmed());
     }
     return lines.join(QLatin1Char('\n'));
 }

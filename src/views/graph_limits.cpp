@@ -41,7 +41,7 @@ void DrawLimitLines(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
         const int nAxis = doc.IsVoltageChannel(ch) ? 1 : 0;
         const int nTop = g.axis[nAxis].nTop, nBottom = g.axis[nAxis].nBottom;
         double f = 1;
-        for (int d = FixedDecimals(doc.m_nDecimals[ch]); d > 0; --d)
+        for (int d = FixedDecimals(doc.Decimals(ch)); d > 0; --d)
             f *= 10;
         dc.SelectPen(opt.Pen(PEN_DASH, LineKindWidth(st.m_nLineKind[nTarget][ch]),
                              PaletteColor(st.m_nLineColor[nTarget][ch])));

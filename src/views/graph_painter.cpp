@@ -315,7 +315,7 @@ struct CGraphPainter {
                                  PaletteColor(st.m_nLineColor[nTarget][ch])));
             CRecordScale scale(st, g);
             const CSampleScale yScale(g, nTop, nBottom);
-            COutsideRuns outside(st.m_limits[ch], FixedDecimals(doc.m_nDecimals[ch]), g.nPixelX);
+            COutsideRuns outside(st.m_limits[ch], FixedDecimals(doc.Decimals(ch)), g.nPixelX);
             if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
                 int bPen = 0;  // a point to draw from
                 RunRecords(

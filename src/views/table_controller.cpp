@@ -265,7 +265,7 @@ int CTableController::OnKeyDown(int nKey)
         const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.m_nTopRecord - 1;
         int16_t nRaw = 0;
         if (ch >= 1 && ch <= 8 && nRecord < doc.m_nRecordCount &&
-            EditedSampleValue(doc.m_strEdit, doc.m_nDecimals[ch], &nRaw)) {
+            EditedSampleValue(doc.m_strEdit, doc.Decimals(ch), &nRaw)) {
             int16_t nBefore = 0;
             if (Change(ch, uint32_t(nRecord), nRaw, "table", &nBefore))
                 m_undo.Push(CTableEdit{doc.m_strFileName, ch, uint32_t(nRecord), nBefore, nRaw});

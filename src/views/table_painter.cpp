@@ -115,7 +115,7 @@ CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CView
                 dc.TextOut(x, -g.RowTextTop(j), QString(6, QLatin1Char(' ')));
                 continue;
             }
-            const QString str = SampleText(cursor.Sample(ch, r), doc.m_nDecimals[ch]);
+            const QString str = SampleText(cursor.Sample(ch, r), doc.Decimals(ch));
             const int bEdited = opt.pEdited && opt.pEdited->IsEdited(ch, r);
             const QRgb rgbText = bEdited ? dc.SetTextColor(kEditedText) : 0;
             // A text that needs all seven places ("  short", "-1234.5") is

@@ -32,7 +32,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
     EXPECT_EQ(doc.ModelCode(), 0x0A);
     for (int ch = 1; ch <= 8; ++ch) {
         EXPECT_EQ(doc.m_nChannelUsed[ch], 1) << ch;
-        EXPECT_EQ(doc.m_nDecimals[ch], 2) << ch;
+        EXPECT_EQ(doc.Decimals(ch), 2) << ch;
         EXPECT_EQ(doc.UnitOf(ch), QStringLiteral("ﾟC")) << ch;
     }
     doc.m_nWindowStart = (nRecords - 1) & ~0xFFu;

@@ -88,12 +88,12 @@
         <translation>Interval</translation>
     </message>
     <message>
-        <source>開始</source>
+        <source>開始時刻</source>
         <translation>Start</translation>
     </message>
     <message>
-        <source>終了</source>
-        <translation>Finished</translation>
+        <source>終了時刻</source>
+        <translation>End</translation>
     </message>
     <message>
         <source>データ数</source>
@@ -478,6 +478,10 @@ Exit</translation>
     <message>
         <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示</source>
         <translation>Quit the application; prompts to save files</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Finished</translation>
     </message>
     <message>
         <source>ﾂｰﾙ ﾊﾞｰの 表示/非表示
@@ -1444,6 +1448,10 @@ It is not a data file of the KV series.</translation>
     <message>
         <source>自動設定の選択</source>
         <translation>Automatic setting</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
     </message>
     <message>
         <source>終 了</source>

@@ -65,8 +65,8 @@ CReportContent BuildReportContent(const CKVPCDoc& doc, const CSetStats& st, cons
         {QStringLiteral("機種"), st.strModel},
         {QStringLiteral("機器番号"), st.nDevice < 0 ? QStringLiteral("-") : QString::number(st.nDevice)},
         {QStringLiteral("記録間隔"), PeriodText(st.nPeriodMs)},
-        {QStringLiteral("開始"), LocalTimeText(st.nStartTime, pszTime)},
-        {QStringLiteral("終了"), LocalTimeText(st.nEndTime, pszTime)},
+        {QStringLiteral("開始時刻"), LocalTimeText(st.nStartTime, pszTime)},
+        {QStringLiteral("終了時刻"), LocalTimeText(st.nEndTime, pszTime)},
         {QStringLiteral("データ数"), strRecords},
         {QStringLiteral("MKT の ΔH"), QString::number(st.dMktDeltaHkJ, 'g', 15) + QStringLiteral(" kJ/mol")},
     };

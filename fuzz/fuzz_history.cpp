@@ -20,7 +20,8 @@ QString MakeSet(const QTemporaryDir& dir)
     CKVPCDoc doc;
     doc.m_strFileName = dir.filePath(QStringLiteral("RUN.cvt"));
     doc.SetAcquisition(0, 0x0A, 0, 0, 0);
-    doc.m_nChannelUsed[1] = doc.m_nChannelUsed[2] = 1;
+    doc.SetChannelUsed(1, 1);
+    doc.SetChannelUsed(2, 1);
     doc.m_nRecordCount = 0;
     for (int i = 0; i <= 2; ++i)
         if (doc.CreateSetFileWithHeader(i) != FILE_OK)

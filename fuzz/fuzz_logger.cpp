@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         // Whatever came of it, the set on disk (if any) is whole.
         if (n == 1 && doc.m_nDataState >= 0) {
             for (int i = 0; i < SET_FILES; ++i)
-                if ((i == 0 || doc.m_nChannelUsed[i] == 1) && doc.LoadWindow(i) != 1)
+                if ((i == 0 || doc.ChannelUsed(i) == 1) && doc.LoadWindow(i) != 1)
                     abort();
         }
     }

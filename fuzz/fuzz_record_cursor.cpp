@@ -165,7 +165,7 @@ QByteArray ExpectedText(const CKVPCDoc& doc, const CModel& m, const CExportColum
             line += LocalTimeText(m.TimeOf(r), "%Y/%m/%d %H:%M:%S").toLatin1();
         }
         for (int ch = 1; ch <= 8; ++ch) {
-            if (!cols.bChannel[ch] || doc.m_nChannelUsed[ch] != 1)
+            if (!cols.bChannel[ch] || doc.ChannelUsed(ch) != 1)
                 continue;
             if (!line.isEmpty())
                 line += '\t';
@@ -210,7 +210,7 @@ void CheckExport(const CKVPCDoc& doc, const CModel& m, const QTemporaryDir& dir,
 
     bool bReadable = (!cols.bTime || m.Holds(0, nLast));
     for (int ch = 1; ch <= 8; ++ch)
-        if (cols.bChannel[ch] && doc.m_nChannelUsed[ch] == 1)
+        if (cols.bChannel[ch] && doc.ChannelUsed(ch) == 1)
             bReadable = bReadable && m.Holds(ch, nLast);
     const int nExpected = nLast >= nCount || nLast < nFirst ? -2 : bReadable ? 1 : -1;
 
@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (bDoc) {
         Check(doc.m_nRecordCount <= m.Records(0));
         for (int ch = 1; ch <= 8; ++ch)
-            Check(doc.m_nChannelUsed[ch] != 1 || doc.m_nRecordCount <= m.Records(ch));
+            Check(doc.ChannelUsed(ch) != 1 || doc.m_nRecordCount <= m.Records(ch));
     }
 
     // The cursor over the document's set, or by path over any record count.
@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         if (bDoc && (pData[0] & 8)) {
             unsigned nStored = CURSOR_TIME;
             for (int ch = 1; ch <= 8; ++ch)
-                if (doc.m_nChannelUsed[ch] == 1)
+                if (doc.ChannelUsed(ch) == 1)
                     nStored |= CursorChannel(ch);
             cc.Open(m, strSet, nPage, doc.m_nRecordCount, nMembers & nStored);
             // Opened from the document, the cursor reads the same.

@@ -46,7 +46,8 @@ struct CDocShape {
         : nRecords(doc.m_nRecordCount), nWindowStart(doc.m_nWindowStart), nTopRecord(doc.m_nTopRecord),
           nDataState(doc.m_nDataState)
     {
-        std::copy(std::begin(doc.m_nChannelUsed), std::end(doc.m_nChannelUsed), nUsed);
+        for (int i = 0; i < SET_FILES; ++i)
+            nUsed[i] = doc.ChannelUsed(i);
     }
     bool operator==(const CDocShape& o) const
     {

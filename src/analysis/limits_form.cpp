@@ -14,7 +14,7 @@ void CLimitsForm::Load(const CKVPCDoc& doc, const CChannelLimits* pLimits)
 {
     m_rows.clear();
     for (int ch = 1; ch <= 8; ++ch) {
-        if (doc.m_nChannelUsed[ch] != 1)
+        if (doc.ChannelUsed(ch) != 1)
             continue;
         const CChannelLimits& l = pLimits[ch];
         CLimitsRow r;

@@ -181,7 +181,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
     int bWanted[SET_FILES] = {1};
     std::vector<CAccumulator> acc;
     for (int ch = 1; ch <= 8; ++ch) {
-        if (doc.m_nChannelUsed[ch] != 1)
+        if (doc.ChannelUsed(ch) != 1)
             continue;
         bWanted[ch] = 1;
         CChannelStats& cs = out.channel[out.nChannels++];

@@ -57,7 +57,7 @@ int ParseLimitsSpec(const QString& strSpec, const CKVPCDoc& doc, CChannelLimits*
             *pstrError = QStringLiteral("--limits takes CH:LO:HI, not \"%1\"").arg(part);
             return 0;
         }
-        if (ch < 1 || ch > 8 || doc.m_nChannelUsed[ch] != 1) {
+        if (ch < 1 || ch > 8 || doc.ChannelUsed(ch) != 1) {
             *pstrError = QStringLiteral("--limits: the set has no channel %1 (\"%2\")").arg(f[0], part);
             return 0;
         }

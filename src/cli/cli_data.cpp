@@ -82,7 +82,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
     }
     CExportColumns cols;
     for (int ch = 1; ch <= 8; ++ch)
-        cols.bChannel[ch] = doc.m_nChannelUsed[ch] == 1;
+        cols.bChannel[ch] = doc.ChannelUsed(ch) == 1;
     if (!strColumns.isNull()) {
         cols.bPoint = cols.bTime = 0;
         for (int ch = 1; ch <= 8; ++ch)
@@ -96,7 +96,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
             else if (s == QLatin1String("time"))
                 cols.bTime = 1;
             else if (bNumber && ch >= 1 && ch <= 8)
-                cols.bChannel[ch] = doc.m_nChannelUsed[ch] == 1;  // a channel not stored stays clear
+                cols.bChannel[ch] = doc.ChannelUsed(ch) == 1;  // a channel not stored stays clear
             else
                 return Usage(QStringLiteral("export: --columns takes point, time and channels 1..8, not \"%1\"").arg(part));
         }
@@ -164,7 +164,7 @@ void WarnOfDamagedMembers(const CKVPCDoc& doc)
         nRead != SET_HEADER_SIZE)
         return;
     for (int ch = 1; ch <= 8; ++ch)
-        if (byHeader[HD_FLAGS + ch - 1] == 1 && doc.m_nChannelUsed[ch] != 1)
+        if (byHeader[HD_FLAGS + ch - 1] == 1 && doc.ChannelUsed(ch) != 1)
             PrintErr(QStringLiteral("kvpc-cli: warning: %1 is missing or holds no records; channel %2 is left out")
                          .arg(doc.MemberPath(ch))
                          .arg(ch));
@@ -332,7 +332,7 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
     root[QStringLiteral("sync")] = sync;
     QJsonArray channels;
     for (int ch = 1; ch <= 8; ++ch) {
-        if (doc.m_nChannelUsed[ch] != 1)
+        if (doc.ChannelUsed(ch) != 1)
             continue;
         QJsonObject c;
         c[QStringLiteral("channel")] = ch;

@@ -52,7 +52,7 @@ int RunEdit(const QStringList& argList)
                          .arg(int64_t(doc.m_nRecordCount) - 1));
     if (!ParseCount(strChannel, 8, &nChannel) || nChannel < 1)
         return Usage(QStringLiteral("edit: --channel takes a channel 1..8, not \"%1\"").arg(strChannel));
-    if (doc.m_nChannelUsed[nChannel] != 1)
+    if (doc.ChannelUsed(nChannel) != 1)
         return Usage(QStringLiteral("edit: the set has no channel %1").arg(nChannel));
     const int d = doc.Decimals(nChannel);
     int16_t nRaw = 0;

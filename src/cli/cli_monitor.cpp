@@ -119,7 +119,7 @@ int RunMonitor(const QStringList& argList)
         // profile does not have: say so, and how to export the set instead.
         int bPresent[9] = {};
         for (int ch = 1; ch <= 8; ++ch)
-            bPresent[ch] = doc.m_nChannelUsed[ch] == 1;
+            bPresent[ch] = doc.ChannelUsed(ch) == 1;
         const CExportColumns cols = ReadStoredColumns(bPresent);
         int bAny = cols.bPoint || cols.bTime;
         for (int ch = 1; ch <= 8; ++ch)

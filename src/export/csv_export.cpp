@@ -108,7 +108,7 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
         return -2;
     int bChannel[9] = {};
     for (int ch = 1; ch <= 8; ++ch)
-        bChannel[ch] = cols.bChannel[ch] && doc.m_nChannelUsed[ch] == 1;
+        bChannel[ch] = cols.bChannel[ch] && doc.ChannelUsed(ch) == 1;
 
     CReplaceFile out;
     if (QFileInfo(strOutPath).isDir() || out.Open(strOutPath) != FILE_OK)

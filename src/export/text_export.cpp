@@ -92,7 +92,7 @@ void CTextExport::Select(const CExportColumns& cols, uint32_t nFirst)
     m_bExportPoint = cols.bPoint ? 1 : 0;
     m_bExportTime = cols.bTime ? 1 : 0;
     for (int ch = 1; ch <= 8; ++ch)
-        m_bExportChannel[ch] = (cols.bChannel[ch] && m_doc.m_nChannelUsed[ch] == 1) ? 1 : 0;
+        m_bExportChannel[ch] = (cols.bChannel[ch] && m_doc.ChannelUsed(ch) == 1) ? 1 : 0;
     m_nExportStart = nFirst;
 }
 
@@ -172,7 +172,7 @@ int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)
     }
     int bPresent[9] = {};
     for (int ch = 1; ch <= 8; ++ch)
-        bPresent[ch] = doc.m_nChannelUsed[ch] == 1;
+        bPresent[ch] = doc.ChannelUsed(ch) == 1;
     CExportColumns cols = ReadStoredColumns(bPresent);
     if (!CheckExportChoice(cols, 0, doc.m_nRecordCount - 1, doc.m_nRecordCount, ui)) {
         ui.ShowStatus(QStringLiteral("変換終了"));

@@ -32,7 +32,7 @@ void CTextExportDlg::FillFromDocument(const CKVPCDoc& doc, int bAutomatic)
     m_strFileName = m_strOutPath.mid(LastSeparator(m_strOutPath) + 1);
     m_nRecordCount = doc.m_nRecordCount;
     for (int ch = 1; ch <= 8; ++ch)
-        m_bPresent[ch] = doc.m_nChannelUsed[ch] == 1;
+        m_bPresent[ch] = doc.ChannelUsed(ch) == 1;
     m_bAutomatic = bAutomatic ? 1 : 0;
 }
 

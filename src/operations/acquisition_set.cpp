@@ -32,7 +32,7 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
 {
     int bMember[SET_FILES] = {1};
     for (int ch = 1; ch <= 8; ++ch)
-        bMember[ch] = doc.m_nChannelUsed[ch] == 1;
+        bMember[ch] = doc.ChannelUsed(ch) == 1;
     CKVPCDoc* pDoc = &doc;
     auto header = [pDoc](int i, uint32_t nRecords, uint8_t* pbyHeader) {
         const uint32_t nSaved = pDoc->m_nRecordCount;

@@ -152,14 +152,14 @@ int CLiveMonitor::Start()
         const CSensorText unit = m_doc.SensorText(0, ch);
         m_doc.SetChannelSensor(ch, nChannelByte, unit.szUnit);
         m_doc.SetChannelDecimals(ch, m_doc.SensorText(nChannelByte, ch).nDecimals);
-        m_doc.m_nChannelUsed[ch] = (nChannelByte & CHANNEL_OFF) ? 0 : 1;
+        m_doc.SetChannelUsed(ch, (nChannelByte & CHANNEL_OFF) ? 0 : 1);
         m_doc.ResetExtremes(ch);
     }
     if ((nModel & 0x0F) >= 13)
-        m_doc.m_nChannelUsed[7] = 2;
+        m_doc.SetChannelUsed(7, 2);
     if ((nModel & 0x7F) == 0x1D)
         for (int ch = 4; ch <= 7; ++ch)
-            m_doc.m_nChannelUsed[ch] = 2;
+            m_doc.SetChannelUsed(ch, 2);
 
     m_nMonitorRedraw = 1;
     m_bMonitorBusy = 0;

@@ -260,7 +260,7 @@ int CReadOut::Run()
     // The set's channels, then its files.
     for (int ch = 1; ch <= 8; ++ch) {
         const int nFlag = m_layout.nChannel[ch];
-        m_doc.m_nChannelUsed[ch] = nFlag;
+        m_doc.SetChannelUsed(ch, nFlag);
         m_doc.ResetExtremes(ch);
         if (nFlag == STREAM_CHANNEL_STORED)
             m_doc.SetChannelSensor(ch, m_byHeader[CB_CHANNEL + ch - 1], nullptr);

@@ -80,6 +80,8 @@ public:
     int32_t MinRaw(int ch) const { return ch >= 0 && ch < 10 ? m_nMinRaw[ch] : 0; }
     int SensorCode(int i) const { return i >= 0 && i < SET_FILES ? m_nSensorCode[i] : 0; }
     int Decimals(int i) const { return i >= 0 && i < SET_FILES ? m_nDecimals[i] : 0; }
+    // 1 stored; 0, 2 no file (2: the logger keeps the channel for itself).
+    int ChannelUsed(int i) const { return i >= 0 && i < SET_FILES ? m_nChannelUsed[i] : 0; }
     // The two code page 932 bytes of file i's unit (not NUL-terminated).
     const char* UnitField(int i) const { return i >= 0 && i < 10 ? m_szUnit[i] : "  "; }
     // An acquisition's channel ch: its sensor code and the unit of its kind.
@@ -115,6 +117,11 @@ public:
     // the logger's model, device number, synchronisation flags and period code.
     void SetAcquisition(int64_t timeStart, int nModelCode, int nDeviceNumber, int nSyncFlags, int nPeriodCode);
     void SetStartTime(int64_t timeStart) { m_timeStart = timeStart; }
+    void SetChannelUsed(int i, int nUsed)
+    {
+        if (i >= 0 && i < SET_FILES)
+            m_nChannelUsed[i] = nUsed;
+    }
     void SetChannelDecimals(int ch, int nDecimals)
     {
         if (ch >= 0 && ch < SET_FILES)

@@ -46,7 +46,7 @@ int IsMarkExtreme(int64_t n)
 // sample of an acquisition sets both extremes, later marks leave them).
 int QualifiesForAxis(const CKVPCDoc& doc, int nAxis, int ch)
 {
-    if (doc.m_nChannelUsed[ch] != 1 || !doc.ChannelOnAxis(nAxis, ch))
+    if (doc.ChannelUsed(ch) != 1 || !doc.ChannelOnAxis(nAxis, ch))
         return 0;
     return !IsMarkExtreme(doc.HeaderMax(ch)) || !IsMarkExtreme(doc.HeaderMin(ch));
 }
@@ -116,7 +116,7 @@ int64_t FloorDiv(int64_t a, int64_t b)
 int AxisExists(const CKVPCDoc& doc, int nAxis)
 {
     for (int ch = 1; ch <= 8; ++ch)
-        if (nAxis == 1 ? doc.m_nChannelUsed[ch] == 1 && doc.ChannelOnAxis(1, ch)
+        if (nAxis == 1 ? doc.ChannelUsed(ch) == 1 && doc.ChannelOnAxis(1, ch)
                        : QualifiesForAxis(doc, nAxis, ch))
             return 1;
     return 0;

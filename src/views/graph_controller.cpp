@@ -30,7 +30,7 @@ void CGraphController::Paint(CDrawContext& dc)
         // through it; the windows stay on the newest records.
         doc.WriteWindow(0);
         for (int ch = 1; ch <= 8; ++ch)
-            if (doc.m_nChannelUsed[ch] == 1)
+            if (doc.ChannelUsed(ch) == 1)
                 doc.WriteWindow(ch);
         doc.m_nWindowStart = uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1);
     }

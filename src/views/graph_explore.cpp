@@ -205,7 +205,7 @@ QString CGraphController::HoverText(int64_t nRecord) const
     if (cursor.Has(0, r))
         lines << TableTimeText(cursor.Time(r));
     for (int ch = 1; ch <= 8; ++ch) {
-        if (doc.m_nChannelUsed[ch] != 1 || !m_state.m_bChannelShown[ch] || !cursor.Has(ch, r))
+        if (doc.ChannelUsed(ch) != 1 || !m_state.m_bChannelShown[ch] || !cursor.Has(ch, r))
             continue;
         lines << QStringLiteral("%1ch  %2").arg(ch).arg(SampleText(cursor.Sample(ch, r), doc.Decimals(ch)).trimmed());
     }

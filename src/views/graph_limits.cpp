@@ -36,7 +36,7 @@ void DrawLimitLines(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc,
     const int nSaved = dc.SaveDC();
     for (int ch = 1; ch <= 8; ++ch) {
         const CChannelLimits& lim = st.m_limits[ch];
-        if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch] || !lim.bSet)
+        if (doc.ChannelUsed(ch) != 1 || !st.m_bChannelShown[ch] || !lim.bSet)
             continue;
         const int nAxis = doc.IsVoltageChannel(ch) ? 1 : 0;
         const int nTop = g.axis[nAxis].nTop, nBottom = g.axis[nAxis].nBottom;

@@ -156,7 +156,7 @@ struct CGraphPainter {
         }
         // Unit text of the first used channel of the axis.
         for (int ch = 1; ch <= 8; ++ch) {
-            if (doc.m_nChannelUsed[ch] != 1 || AxisOf(doc, ch) != nAxis)
+            if (doc.ChannelUsed(ch) != 1 || AxisOf(doc, ch) != nAxis)
                 continue;
             Text(nColumn + Rnd(3 * u), Rnd(3.5 * h) - Rnd(1.3 * h), doc.UnitOf(ch));
             break;
@@ -301,7 +301,7 @@ struct CGraphPainter {
             pSummary = &doc.UpdateSummary();
         }
         for (int ch = 1; ch <= 8; ++ch) {
-            if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
+            if (doc.ChannelUsed(ch) != 1 || !st.m_bChannelShown[ch])
                 continue;
             const int nAxis = AxisOf(doc, ch);
             const int nTop = g.axis[nAxis].nTop;
@@ -352,7 +352,7 @@ struct CGraphPainter {
         const int nTarget = opt.nTarget;
         const int nSaved = dc.SaveDC();
         for (int ch = 1; ch <= 8; ++ch) {
-            if (doc.m_nChannelUsed[ch] != 1)
+            if (doc.ChannelUsed(ch) != 1)
                 continue;
             // The chip in its trace's colour of this target (white, which the
             // page would swallow, as silver); a hidden trace's chip is white.
@@ -384,7 +384,7 @@ struct CGraphPainter {
             (void)cursor.Open(doc, CURSOR_CHANNELS);
         }
         for (int ch = 1; ch <= 8; ++ch) {
-            if (doc.m_nChannelUsed[ch] != 1 || !st.m_bChannelShown[ch])
+            if (doc.ChannelUsed(ch) != 1 || !st.m_bChannelShown[ch])
                 continue;
             int nRaw = 0;
             if (bMonitor)

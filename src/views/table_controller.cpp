@@ -86,7 +86,7 @@ int CTableController::OnUndo()
     if (!m_undo.Pop(&edit))
         return 0;
     if (edit.strSet != doc.m_strFileName || edit.nRecord >= doc.m_nRecordCount ||
-        doc.m_nChannelUsed[edit.nChannel] != 1) {
+        doc.ChannelUsed(edit.nChannel) != 1) {
         m_undo.Clear();
         return 0;
     }
@@ -202,7 +202,7 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
         const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
         // A cell without a sample (channel not stored, row past the last
         // record) cannot take a value.
-        if (ch > 8 || doc.m_nChannelUsed[ch] != 1 ||
+        if (ch > 8 || doc.ChannelUsed(ch) != 1 ||
             uint64_t(doc.m_nTopRecord) + uint64_t(m_state.m_nSelRow - 1) >= doc.m_nRecordCount)
             DropSelection();
     }
@@ -239,7 +239,7 @@ int CTableController::OnKeyDown(int nKey)
     const int K = m_state.m_nLastColumn - m_state.m_nFirstColumn + 1;
     const auto used = [&](int nColumn) {
         const int ch = m_state.m_nFirstColumn + nColumn - 1;
-        return ch >= 1 && ch <= 8 && doc.m_nChannelUsed[ch] == 1;
+        return ch >= 1 && ch <= 8 && doc.ChannelUsed(ch) == 1;
     };
     const int nOldColumn = m_state.m_nSelColumn;
     const int nOldRow = m_state.m_nSelRow;

@@ -108,7 +108,7 @@ CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CView
     // Channel cells.
     for (int ch = nFirst, k = 1; ch <= nLast; ++ch, ++k) {
         const int x = g.CellTextX(k);
-        const int bStored = ch >= 1 && ch <= 8 && doc.m_nChannelUsed[ch] == 1;
+        const int bStored = ch >= 1 && ch <= 8 && doc.ChannelUsed(ch) == 1;
         for (int j = 1; j < nRows; ++j) {
             uint32_t r;
             if (!bStored || !record(j, &r) || !cursor.Has(ch, r)) {

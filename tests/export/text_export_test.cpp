@@ -64,7 +64,7 @@ TEST_F(ExportFixture, WholeSetWithEveryColumn)
 {
     ReadSet("KV5A,points=600,open=2");
     CExportColumns cols;
-    for (int ch = 1; ch <= 8; ++ch) cols.bChannel[ch] = doc.m_nChannelUsed[ch] == 1;
+    for (int ch = 1; ch <= 8; ++ch) cols.bChannel[ch] = doc.ChannelUsed(ch) == 1;
     doc.m_nWindowStart = 256;
     doc.LoadWindow(0);
     CTextExport job(doc);

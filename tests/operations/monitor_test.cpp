@@ -337,7 +337,7 @@ TEST(Monitor, Kv2StoresChannelsOneToThreeAndEightOnly)
     ASSERT_EQ(run.Start(), 1);
     EXPECT_EQ(run.doc.ModelCode(), 0x1D);
     for (int ch = 4; ch <= 7; ++ch)
-        EXPECT_EQ(run.doc.m_nChannelUsed[ch], 2) << ch;
+        EXPECT_EQ(run.doc.ChannelUsed(ch), 2) << ch;
     run.RunPoints(5);
     run.StopAndEnd();
     ASSERT_EQ(run.doc.m_nRecordCount, 5u);
@@ -421,7 +421,7 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
         EXPECT_EQ(doc.m_nRecordCount, nKillAt);
         EXPECT_EQ(doc.ModelCode(), 0x0E);
         EXPECT_EQ(doc.m_nPeriodMs, 2000u);
-        EXPECT_EQ(doc.m_nChannelUsed[7], 2);  // kept by the logger, not stored
+        EXPECT_EQ(doc.ChannelUsed(7), 2);  // kept by the logger, not stored
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("KILL.cv7"))));
         CSimOptions opt;
         ASSERT_TRUE(ParseSimOptions(QStringLiteral("KV5B"), opt, nullptr));

@@ -31,7 +31,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
     EXPECT_EQ(doc.m_nDataState, DATA_LOADED);
     EXPECT_EQ(doc.ModelCode(), 0x0A);
     for (int ch = 1; ch <= 8; ++ch) {
-        EXPECT_EQ(doc.m_nChannelUsed[ch], 1) << ch;
+        EXPECT_EQ(doc.ChannelUsed(ch), 1) << ch;
         EXPECT_EQ(doc.Decimals(ch), 2) << ch;
         EXPECT_EQ(doc.UnitOf(ch), QStringLiteral("ﾟC")) << ch;
     }
@@ -140,7 +140,7 @@ TEST(ReadOutSafety, MemberRemovedOrCutMeanwhile)
         // What is kept is the logger's data, never zeros or another record.
         doc.m_nWindowStart = 0;
         for (int ch = 1; ch <= 8; ++ch) {
-            if (doc.m_nChannelUsed[ch] != 1)
+            if (doc.ChannelUsed(ch) != 1)
                 continue;
             ASSERT_EQ(doc.LoadWindow(ch), 1);
             EXPECT_EQ(doc.SampleAt(ch, int(nKept - 1)), int16_t(r.Logger().SampleValue(ch, int(nKept - 1))));

@@ -39,7 +39,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     EXPECT_EQ(r.Size("RUN.cvt"), 256 + 300 * 4);
     for (const char* psz : {"RUN.cv1", "RUN.cv4", "RUN.cv8"}) EXPECT_EQ(r.Size(psz), 256 + 300 * 2) << psz;
     for (int ch = 1; ch <= 8; ++ch) {
-        EXPECT_EQ(r.doc.m_nChannelUsed[ch], 1);
+        EXPECT_EQ(r.doc.ChannelUsed(ch), 1);
         for (uint32_t k : {0u, 1u, 255u, 256u, 299u})
             EXPECT_EQ(r.Sample(ch, k), int16_t(r.Logger().SampleValue(ch, int(k)))) << ch << " " << k;
     }
@@ -80,7 +80,7 @@ TEST(ReadOut, EveryModelFamilyStoresItsChannels)
         ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
         EXPECT_EQ(r.doc.m_nRecordCount, 40u);
         for (int ch = 1; ch <= 8; ++ch) {
-            EXPECT_EQ(r.doc.m_nChannelUsed[ch], c.nFlags[ch]) << ch;
+            EXPECT_EQ(r.doc.ChannelUsed(ch), c.nFlags[ch]) << ch;
             QString strMember = r.Path();
             strMember[strMember.size() - 1] = QLatin1Char(char('0' + ch));
             EXPECT_EQ(QFile::exists(strMember), c.nFlags[ch] == 1) << ch;

@@ -283,8 +283,10 @@ int CGraphController::OnKeyDown(int nKey)
     switch (nKey) {
     case VK_BACK:
         // Not typing: a step back through the views shown.
-        if (!st.IsTypingAxis() && doc.m_strEdit.isEmpty())
-            return GoBack() || 1;
+        if (!st.IsTypingAxis() && doc.m_strEdit.isEmpty()) {
+            GoBack();
+            return 1;
+        }
         [[fallthrough]];
     case VK_DELETE:
         if (!doc.m_strEdit.isEmpty())

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
 
     CKVPCDoc doc;
-    if (!doc.OnOpenDocument(strSet) || doc.m_nDataState < 0)
+    if (!doc.OnOpenDocument(strSet) || !doc.HasSet())
         return 0;
     const uint32_t nCount = doc.m_nRecordCount;
     Page(doc, 0);

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         ctx.pUi = &ui;
         const int n = ReadOutLogger(ctx);
         // Whatever came of it, the set on disk (if any) is whole.
-        if (n == 1 && doc.m_nDataState >= 0) {
+        if (n == 1 && doc.HasSet()) {
             for (int i = 0; i < SET_FILES; ++i)
                 if ((i == 0 || doc.ChannelUsed(i) == 1) && doc.LoadWindow(i) != 1)
                     abort();

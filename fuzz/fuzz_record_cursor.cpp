@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     MakeMembers(m, strSet, pData + 5, pool, nPoolPos);
 
     CKVPCDoc doc;
-    const bool bDoc = doc.OnOpenDocument(strSet) == 1 && doc.m_nDataState >= 0;
+    const bool bDoc = doc.OnOpenDocument(strSet) == 1 && doc.HasSet();
     if (bDoc) {
         Check(doc.m_nRecordCount <= m.Records(0));
         for (int ch = 1; ch <= 8; ++ch)

@@ -39,12 +39,12 @@ const int kDpi[4] = {96, 24, 12, 600};
 // What painting must leave as it was.
 struct CDocShape {
     uint32_t nRecords, nWindowStart, nTopRecord;
-    int nDataState;
+    EDataState dataState;
     int nUsed[SET_FILES];
 
     explicit CDocShape(const CKVPCDoc& doc)
         : nRecords(doc.m_nRecordCount), nWindowStart(doc.m_nWindowStart), nTopRecord(doc.m_nTopRecord),
-          nDataState(doc.m_nDataState)
+          dataState(doc.DataState())
     {
         for (int i = 0; i < SET_FILES; ++i)
             nUsed[i] = doc.ChannelUsed(i);
@@ -52,7 +52,7 @@ struct CDocShape {
     bool operator==(const CDocShape& o) const
     {
         return nRecords == o.nRecords && nWindowStart == o.nWindowStart && nTopRecord == o.nTopRecord &&
-               nDataState == o.nDataState && std::equal(nUsed, nUsed + SET_FILES, o.nUsed);
+               dataState == o.dataState && std::equal(nUsed, nUsed + SET_FILES, o.nUsed);
     }
 };
 
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     size_t nPoolPos = 0;
     MakeMembers(m, strSet, pData + 5, pool, nPoolPos);
     CKVPCDoc doc;
-    if (doc.OnOpenDocument(strSet) != 1 || doc.m_nDataState < 0 || doc.m_nRecordCount == 0)
+    if (doc.OnOpenDocument(strSet) != 1 || !doc.HasSet() || doc.m_nRecordCount == 0)
         return 0;
 
     // The view's state as the window sets it up for a newly opened set.

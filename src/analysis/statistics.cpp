@@ -157,7 +157,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
                          QString* pstrError)
 {
     out = CSetStats();
-    const uint32_t N = doc.m_nDataState < 0 ? 0 : doc.m_nRecordCount;
+    const uint32_t N = !doc.HasSet() ? 0 : doc.m_nRecordCount;
     if (N == 0) {
         if (pstrError)
             *pstrError = QStringLiteral("the set holds no records");

@@ -160,7 +160,7 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
         m_pFrame->UpdateCommandUI();
         return 0;
     }
-    if (m_doc.m_nDataState < 0)
+    if (!m_doc.HasSet())
         m_pUi->ShowStatus(QStringLiteral("このデータには記録がありません。"));
     // A read-out or monitor killed over an earlier set left it beside this one.
     const QStringList backups = BackupSetsOf(::MemberPath(m_doc.m_strFileName, 0));

@@ -76,7 +76,7 @@ int CopyFileToStdout(const QString& strPath)
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
                   const QString& strLast, const QString& strColumns, int bCsv = 0)
 {
-    if (doc.m_nDataState < 0 || doc.m_nRecordCount == 0) {
+    if (!doc.HasSet() || doc.m_nRecordCount == 0) {
         PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.m_strFileName));
         return EXIT_FAILED;
     }
@@ -156,7 +156,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
 // column or a shorter set for the measurement.
 void WarnOfDamagedMembers(const CKVPCDoc& doc)
 {
-    if (doc.m_nDataState < 0)
+    if (!doc.HasSet())
         return;  // no records at all: said by the command
     uint8_t byHeader[SET_HEADER_SIZE];
     int nRead = 0;
@@ -214,7 +214,7 @@ int OpenSet(CKVPCDoc& doc, const QString& strPath, int bNeedRecords)
         return 0;
     }
     WarnOfDamagedMembers(doc);
-    if (bNeedRecords && doc.m_nDataState < 0) {
+    if (bNeedRecords && !doc.HasSet()) {
         PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(strPath));
         return 0;
     }

@@ -166,7 +166,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
 
 int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)
 {
-    if (doc.m_nRecordCount == 0 || doc.m_nDataState < 0) {
+    if (doc.m_nRecordCount == 0 || !doc.HasSet()) {
         ui.ShowStatus(QStringLiteral("変換終了"));
         return 0;
     }

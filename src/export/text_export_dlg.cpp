@@ -256,7 +256,7 @@ int FinishTextExport(CKVPCDoc& doc, const CTextExportDlg& dlg, CUiServices& ui)
 
 int RunTextExportCommand(CKVPCDoc& doc, CUiServices& ui, QWidget* pParent, int bAutomatic)
 {
-    if (doc.m_nDataState < 0 || doc.m_nRecordCount == 0)
+    if (!doc.HasSet() || doc.m_nRecordCount == 0)
         return 0;
     CTextExportDlg dlg(pParent, &ui);
     dlg.FillFromDocument(doc, bAutomatic);

@@ -405,7 +405,7 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
         m_doc.OpenDocumentFile(strTimePath);
     } else {
         // No point: nothing was written; the set open before comes back.
-        m_doc.m_nDataState = DATA_NONE;
+        m_doc.SetDataState(EDataState::None);
         m_doc.m_strFileName = m_strOldPath;
         if (!m_strOldPath.isEmpty())
             m_doc.OnOpenDocument(m_strOldPath);
@@ -413,7 +413,7 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
     const int bExport = m_ctx.nAutoExport == 1 ||
                         (m_ctx.nAutoExport < 0 &&
                          CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("RmAuto"), 0, 0, 1) == 1);
-    if (bExport && m_doc.m_nDataState >= 0) {
+    if (bExport && m_doc.HasSet()) {
         if (m_ctx.runAutoExport)
             m_ctx.runAutoExport();
         else

@@ -105,7 +105,7 @@ int CKVPCDoc::OnOpenDocument(const QString& strPath)
         m_nWindowRead[i] = SET_WINDOW;
         LoadWindow(i);
     }
-    m_nDataState = nCount > 0 ? DATA_LOADED : DATA_NONE;
+    SetDataState(nCount > 0 ? EDataState::Loaded : EDataState::None);
     UpdateAllViews();
     return 1;
 }
@@ -130,7 +130,7 @@ void CKVPCDoc::CloseSet()
     }
     m_strEdit.clear();
     m_strFileName.clear();
-    m_nDataState = DATA_NONE;
+    SetDataState(EDataState::None);
     UpdateAllViews();
 }
 

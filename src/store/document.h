@@ -35,8 +35,10 @@ public:
     virtual void OnDocumentUpdate(CKVPCDoc* pDoc) = 0;
 };
 
-// Data states (m_nDataState).
-enum { DATA_NONE = -1, DATA_SHOWN = 0, DATA_LOADED = 1, DATA_REDISPLAY = 2 };
+// What the document asks of its views: None no set open; Shown the set is
+// shown as the views stand; Loaded a set was just loaded (views reset);
+// Redisplay a new display of the set was asked for.
+enum class EDataState { None, Shown, Loaded, Redisplay };
 
 // A sensor's name (8 code page 932 bytes), unit (2 bytes) and decimals.
 struct CSensorText {
@@ -51,9 +53,15 @@ class CKVPCDoc : public CWorkingHeader {
 public:
     CKVPCDoc();
 
+    // ---- data state ----
+    EDataState DataState() const { return m_dataState; }
+    // A set with records is open (whatever its views still have to do).
+    bool HasSet() const { return m_dataState != EDataState::None; }
+    // A new display is asked for (a set just loaded or a redisplay).
+    bool DisplayAsked() const { return m_dataState == EDataState::Loaded || m_dataState == EDataState::Redisplay; }
+    void SetDataState(EDataState state) { m_dataState = state; }
+
     // ---- data store fields ----
-    // -1 no set open; 0 shown; 1 just loaded, views reset; 2 views redisplay.
-    int m_nDataState = DATA_NONE;
     uint32_t m_nWindowStart = 0;  // record held in slot 0 of the windows
     uint32_t m_nTopRecord = 0;    // first record of the table / value cursor record
     uint32_t m_nWindowEnd = 2;    // records the window operations may reach
@@ -236,6 +244,7 @@ public:
     QString UnitOf(int i) const;
 
 private:
+    EDataState m_dataState = EDataState::None;
     int LoadWindowThrough(int i, CFileReader* pReader);
     void ApplyHeader(int i, int64_t nFileSize);
     void ResetChannelFields(int ch);

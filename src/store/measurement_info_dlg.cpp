@@ -126,7 +126,7 @@ void CMeasurementInfoDlg::AddColumnHeads()
 
 int RunMeasurementInfoCommand(CKVPCDoc& doc, CUiServices& ui, QWidget* pParent)
 {
-    if (doc.m_nDataState < 0)
+    if (!doc.HasSet())
         return 0;
     CMeasurementInfoDlg dlg(pParent, &ui);
     dlg.FillFromDocument(doc);

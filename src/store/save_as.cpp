@@ -45,7 +45,7 @@ CFileChooserSpec SetChooserSpec(int bOverwritePrompt)
 
 int CKVPCDoc::SaveSetAs(CUiServices* pUi)
 {
-    if (m_nDataState < 0 || !pUi || !ConfirmUnevenSet(*this, pUi))
+    if (!HasSet() || !pUi || !ConfirmUnevenSet(*this, pUi))
         return 0;
     const CFileChooserSpec spec = SetChooserSpec(0);
     QString strPath;
@@ -56,7 +56,7 @@ int CKVPCDoc::SaveSetAs(CUiServices* pUi)
 
 int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
 {
-    if (m_nDataState < 0 || strNewPath.isEmpty() || m_strFileName.isEmpty())
+    if (!HasSet() || strNewPath.isEmpty() || m_strFileName.isEmpty())
         return 0;
 
     // Refused when the names are the same (letter case aside), and whenever a

@@ -10,7 +10,7 @@
 CMemberLengths MemberLengthsOf(const CKVPCDoc& doc)
 {
     CMemberLengths m;
-    if (doc.m_nDataState < 0)
+    if (!doc.HasSet())
         return m;
     for (int i = 0; i < SET_FILES; ++i) {
         int64_t nSize = 0;

@@ -75,7 +75,7 @@ void CGraphController::ShowAll()
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.m_nTopRecord);
     m_state.m_nViewMode = VIEW_GRAPH;
-    doc.m_nDataState = DATA_LOADED;
+    doc.SetDataState(EDataState::Loaded);
     m_state.ClearAnchors();
     m_state.m_nTraceState = TRACE_DRAW;
     m_host.UpdateScrollExtent();
@@ -90,7 +90,7 @@ void CGraphController::ShowAgain()
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.m_nTopRecord);
     m_state.m_nViewMode = VIEW_GRAPH;
-    doc.m_nDataState = DATA_REDISPLAY;
+    doc.SetDataState(EDataState::Redisplay);
     m_state.m_nTraceState = TRACE_DRAW;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();

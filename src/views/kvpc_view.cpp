@@ -378,10 +378,10 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
 {
     CKVPCDoc& doc = *m_pDoc;
     // 1. Nothing to show.
-    if (doc.m_nDataState == DATA_NONE)
+    if (doc.DataState() == EDataState::None)
         m_state.m_nViewMode = VIEW_NONE;
     // 2. A single record is shown as the table.
-    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED && doc.m_nRecordCount <= 1)
+    if (m_state.m_nViewMode == VIEW_GRAPH && doc.DisplayAsked() && doc.m_nRecordCount <= 1)
         m_state.m_nViewMode = VIEW_TABLE;
     // 3. New data: range, axes, channels and first time from the set.
     const auto resetRange = [&] {
@@ -393,7 +393,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         if (m_state.m_bValueCursor)
             SetCursorPos(0, 0);
     };
-    if (doc.m_nDataState == DATA_LOADED) {
+    if (doc.DataState() == EDataState::Loaded) {
         // Edits of what was shown before are not this set's to take back;
         // the set's own edited samples come from its history.
         m_table.OnSetLoaded();
@@ -410,7 +410,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         LoadSetLimits(doc.m_strFileName, m_state.m_limits);
     }
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
-    if ((m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) && doc.m_nDataState >= DATA_LOADED) {
+    if ((m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) && doc.DisplayAsked()) {
         UpdateScrollExtent();
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
@@ -418,9 +418,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         m_state.m_nViewMode = VIEW_TABLE;
         m_state.m_nTraceState = TRACE_DRAW;
         m_state.m_nRangeSelect = 0;
-        if (doc.m_nDataState == DATA_LOADED)
+        if (doc.DataState() == EDataState::Loaded)
             resetRange();
-        doc.m_nDataState = DATA_SHOWN;
+        doc.SetDataState(EDataState::Shown);
         ConfigureScrollBars();
     }
     // 5. The table.
@@ -428,10 +428,10 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
     if (m_state.m_nViewMode == VIEW_TABLE)
         m_table.Paint(dc);
     // 6. The graph after a new display was asked for.
-    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nDataState >= DATA_LOADED) {
+    if (m_state.m_nViewMode == VIEW_GRAPH && doc.DisplayAsked()) {
         UpdateScrollExtent();
         if (SetRangeStart(0, m_state.m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_state.m_nRangeEnd[0]) < 0) {
-            doc.m_nDataState = DATA_SHOWN;
+            doc.SetDataState(EDataState::Shown);
             // Not from inside the paint: the box would paint over it.
             QTimer::singleShot(0, this, [this] {
                 m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。"));
@@ -441,7 +441,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         if (m_state.m_nMonitorState == MONITOR_IDLE &&
             (m_state.m_nTraceState == TRACE_MONITOR || m_state.m_nTraceState == TRACE_MONITOR_ALL))
             m_state.m_nTraceState = TRACE_DRAW;
-        doc.m_nDataState = DATA_SHOWN;
+        doc.SetDataState(EDataState::Shown);
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
         m_state.m_bCellSelected = 0;
@@ -459,8 +459,8 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         m_graph.Paint(dc);
     }
     // 8.
-    if (doc.m_nDataState > DATA_SHOWN)
-        doc.m_nDataState = DATA_SHOWN;
+    if (doc.DisplayAsked())
+        doc.SetDataState(EDataState::Shown);
 }
 
 // ---- commands ----

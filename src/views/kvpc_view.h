@@ -111,7 +111,7 @@ public:
     void SetPrintUi(std::unique_ptr<CPrintUi> pPrintUi) { m_print.SetPrintUi(std::move(pPrintUi)); }
 
     // ---- commands ----
-    int IsDataLoaded() const { return m_pDoc->m_nDataState >= 0; }
+    int IsDataLoaded() const { return m_pDoc->HasSet(); }
     int IsIdle() const { return m_state.IsIdle(); }
     // 1 when the view decides about the command (its state into ui).
     int QueryCommand(int nId, CCommandUi& ui) const;

@@ -39,7 +39,7 @@ void CTableController::ShowTable()
     if (!m_state.m_bValueCursor)
         doc.m_nTopRecord = 0;
     doc.LoadWindowsAt(doc.m_nTopRecord & ~uint32_t(127));
-    doc.m_nDataState = DATA_REDISPLAY;
+    doc.SetDataState(EDataState::Redisplay);
     m_state.m_nViewMode = VIEW_TABLE;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();

@@ -87,7 +87,7 @@ void CKVPCView::OnLoggerRead()
     m_state.m_bReading = 0;
     m_stopReadOut = 0;
     if (nResult == READOUT_STOPPED)
-        m_pUi->ShowStatus(m_pDoc->m_nDataState >= 0
+        m_pUi->ShowStatus(m_pDoc->HasSet()
                               ? Tr(QStringLiteral("読み込みを中止しました。%1 件の記録を残しました。"))
                                     .arg(m_pDoc->m_nRecordCount)
                               : QStringLiteral("読み込みを中止しました。記録はありません。"));

@@ -87,7 +87,7 @@ TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
     ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
     run.Frame().OnCommand(ID_GRAPH_ALL);
     run.Frame().OnCommand(ID_FILE_CLOSE);
-    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+    EXPECT_EQ(run.Doc().DataState(), EDataState::None);
     EXPECT_EQ(run.Doc().m_nRecordCount, 0u);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("KVDATA - RI-RIZ"));
     ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
@@ -107,7 +107,7 @@ TEST(CommandEnablingTest, AnEmptySetLeavesTheStartCommands)
     AppRun run;
     const QString strPath = run.MakeSet("EMPTY.cvt", 0);
     ASSERT_EQ(run.App().OpenDocumentFile(strPath), 1);
-    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+    EXPECT_EQ(run.Doc().DataState(), EDataState::None);
     ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1, ID_FILE_CLOSE}));
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("EMPTY.cvt - RI-RIZ"));
 }
@@ -134,7 +134,7 @@ TEST(CommandEnablingTest, DuringAReadOutOnlyTheAlwaysCommandsAreOffered)
     EXPECT_TRUE(run.ui.m_messages.empty()) << run.ui.m_messages.front().toStdString();
     EXPECT_EQ(run.View().State().m_bReading, 0);
     // The new set is open and shown like any other.
-    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("RUN.cvt - RI-RIZ"));
     EXPECT_EQ(run.App().RecentFiles().GetEntry(0), strPath);
     ExpectEnabled(run.Frame(), kWithSet);
@@ -147,7 +147,7 @@ TEST(CommandEnablingTest, TheNewFileKeyDoesNothing)
     const QString strBefore = run.Doc().m_strFileName;
     run.Frame().OnCommand(ID_FILE_NEW);
     EXPECT_EQ(run.Doc().m_strFileName, strBefore);
-    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_TRUE(run.ui.m_messages.empty());
 }
 

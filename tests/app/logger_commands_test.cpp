@@ -159,7 +159,7 @@ TEST(LoggerCommands, CancelledReadOutKeepsItsRecordsAndSaysHowMany)
     run.Frame().OnCommand(ID_LOGGER_READ);
     run.ui.m_onStatus = nullptr;
     EXPECT_EQ(run.View().State().m_bReading, 0);
-    ASSERT_GE(run.Doc().m_nDataState, 0);
+    ASSERT_TRUE(run.Doc().HasSet());
     const uint32_t nKept = run.Doc().m_nRecordCount;
     EXPECT_GT(nKept, 0u);
     EXPECT_LT(nKept, uint32_t(Logger(run).PointCount()));
@@ -169,5 +169,5 @@ TEST(LoggerCommands, CancelledReadOutKeepsItsRecordsAndSaysHowMany)
     // Cancelling with nothing being read does nothing.
     run.View().CancelReadOut();
     run.Frame().OnCommand(ID_FILE_CLOSE);
-    EXPECT_EQ(run.Doc().m_nDataState, DATA_NONE);
+    EXPECT_EQ(run.Doc().DataState(), EDataState::None);
 }

@@ -98,7 +98,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     view.OnMonitorTimer();
     EXPECT_EQ(view.State().m_nMonitorState, 0);
     EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
-    EXPECT_GE(run.Doc().m_nDataState, 0);
+    EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_TRUE(run.Doc().m_strFileName.endsWith(QStringLiteral("LIVE.cvt")));
     EXPECT_TRUE(run.ui.m_messages.empty());
     EXPECT_FALSE(Enabled(run, ID_MONITOR));  // a set is open now

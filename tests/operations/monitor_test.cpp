@@ -169,7 +169,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
     EXPECT_EQ(run.Logger().TransactionCount(), 301);  // the status read, then one sample per point
 
     // The set is open: 300 points, the last window 256..299.
-    EXPECT_EQ(run.doc.m_nDataState, DATA_LOADED);
+    EXPECT_EQ(run.doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(run.doc.m_strFileName, run.Path("RUN.cvt"));
     EXPECT_EQ(run.doc.m_nRecordCount, 300u);
     EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * 300);
@@ -296,7 +296,7 @@ TEST(Monitor, FiftyFailedFirstAttemptsThenAFailedRetryEndTheRun)
         else
             EXPECT_FALSE(QFile::exists(run.Path("RUN.cvt")));
         EXPECT_EQ(run.doc.m_nRecordCount, c.nPoints);
-        EXPECT_EQ(run.doc.m_nDataState, c.nPoints ? DATA_LOADED : DATA_NONE);
+        EXPECT_EQ(run.doc.DataState(), c.nPoints ? EDataState::Loaded : EDataState::None);
     }
 }
 
@@ -417,7 +417,7 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
 
         CKVPCDoc doc;
         ASSERT_EQ(doc.OnOpenDocument(strSet), 1);
-        EXPECT_EQ(doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(doc.m_nRecordCount, nKillAt);
         EXPECT_EQ(doc.ModelCode(), 0x0E);
         EXPECT_EQ(doc.m_nPeriodMs, 2000u);
@@ -468,7 +468,7 @@ TEST(Monitor, FilesThatVanishEndTheRunWithAMessageAndKeepWhatIsWritten)
             << run.ui.m_messages[0].toStdString();
         EXPECT_EQ(QFileInfo(run.dir.filePath(QStringLiteral("sub/RUN.cvt"))).size(), c.nOpenedWith ? 256 + 4 * 10 : 0);
         EXPECT_EQ(run.Mon().m_nMonitorPoints, 10u);
-        EXPECT_EQ(run.doc.m_nDataState, c.nOpenedWith ? DATA_LOADED : DATA_NONE);
+        EXPECT_EQ(run.doc.DataState(), c.nOpenedWith ? EDataState::Loaded : EDataState::None);
         if (c.nOpenedWith) {
             EXPECT_EQ(run.doc.m_nRecordCount, c.nOpenedWith);
         }

@@ -28,7 +28,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(r.Path()), 1);
     EXPECT_EQ(doc.m_nRecordCount, nRecords);
-    EXPECT_EQ(doc.m_nDataState, DATA_LOADED);
+    EXPECT_EQ(doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(doc.ModelCode(), 0x0A);
     for (int ch = 1; ch <= 8; ++ch) {
         EXPECT_EQ(doc.ChannelUsed(ch), 1) << ch;

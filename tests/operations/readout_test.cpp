@@ -34,7 +34,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     EXPECT_EQ(r.bReading, 0);
     EXPECT_EQ(r.ui.m_nWaitDepth, 0);
     EXPECT_EQ(r.doc.m_nRecordCount, 300u);
-    EXPECT_EQ(r.doc.m_nDataState, DATA_LOADED);
+    EXPECT_EQ(r.doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(r.doc.m_strFileName, r.Path());
     EXPECT_EQ(r.Size("RUN.cvt"), 256 + 300 * 4);
     for (const char* psz : {"RUN.cv1", "RUN.cv4", "RUN.cv8"}) EXPECT_EQ(r.Size(psz), 256 + 300 * 2) << psz;
@@ -188,7 +188,7 @@ TEST(ReadOut, ExactlyOneWindowAndAnEmptyRecording)
     EXPECT_TRUE(e.ui.m_messages.empty());
     EXPECT_EQ(e.doc.m_nRecordCount, 0u);
     EXPECT_FALSE(QFile::exists(e.dir.filePath(QStringLiteral("RUN.cvt"))));
-    EXPECT_EQ(e.doc.m_nDataState, DATA_NONE);
+    EXPECT_EQ(e.doc.DataState(), EDataState::None);
 }
 
 TEST(ReadOut, NoChannelRecordingEndsInsteadOfHanging)

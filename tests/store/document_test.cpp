@@ -62,7 +62,7 @@ TEST_F(DocTest, PagesSetsAroundTheWindowSize)
 
         PoisonWindows();
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(c.nRecords));
         EXPECT_EQ(m_doc.m_nWindowEnd, uint32_t(c.nRecords));
         EXPECT_EQ(m_doc.m_nWindowStart, 0u);
@@ -187,7 +187,7 @@ TEST_F(DocTest, TimeFileWithoutRecordsOpensWithoutData)
     spec.nRecords = 20;
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-    ASSERT_EQ(m_doc.m_nDataState, DATA_LOADED);
+    ASSERT_EQ(m_doc.DataState(), EDataState::Loaded);
 
     const QString strOther = m_dir.filePath("EMPTY.cvt");
     for (int nTimeSize : {256, 100, 0}) {
@@ -198,10 +198,10 @@ TEST_F(DocTest, TimeFileWithoutRecordsOpensWithoutData)
         WriteBytes(Member(strOther, 0), by);
         ASSERT_EQ(m_doc.OnOpenDocument(strOther), 1);
         EXPECT_EQ(m_doc.m_nRecordCount, 0u);
-        EXPECT_EQ(m_doc.m_nDataState, DATA_NONE);
+        EXPECT_EQ(m_doc.DataState(), EDataState::None);
         EXPECT_EQ(m_doc.m_nChannelUsed[1], 0);
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-        ASSERT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        ASSERT_EQ(m_doc.DataState(), EDataState::Loaded);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(DocTest, DamagedMembersNeverShowOtherData)
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
         EXPECT_EQ(m_doc.m_nRecordCount, c.nCount);
         EXPECT_EQ(m_doc.m_nWindowEnd, c.nCount);
-        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(m_doc.m_nChannelUsed[c.nChannel], c.bChannelShown ? 1 : 0);
         EXPECT_EQ(m_doc.m_nChannelUsed[3], 0);  // the earlier set's channel is gone
         ExpectWindowHolds(spec, 0, int(c.nCount));
@@ -319,7 +319,7 @@ TEST_F(DocTest, RefusesWhatNoLoggerWroteAndOpensEveryGenuineSet)
             // The set that was open stays open as it was.
             EXPECT_EQ(m_doc.m_strFileName, m_strSet) << c.pszName;
             EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(keep.nRecords)) << c.pszName;
-            EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED) << c.pszName;
+            EXPECT_EQ(m_doc.DataState(), EDataState::Loaded) << c.pszName;
         }
     }
 }
@@ -391,7 +391,7 @@ TEST_F(DocTest, PathsThatAreNoSetLeaveTheDocumentAsItWas)
         EXPECT_EQ(m_doc.OnOpenDocument(str), 0) << str.toStdString();
         EXPECT_EQ(m_doc.m_strFileName, m_strSet);
         EXPECT_EQ(m_doc.m_nRecordCount, 10u);
-        EXPECT_EQ(m_doc.m_nDataState, DATA_LOADED);
+        EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         ExpectWindowHolds(spec, 0, 10);
     }
 }
@@ -560,11 +560,11 @@ TEST(DocSamples, SampleAtStaysInsideTheWindows)
 
 struct CountingView : CDocObserver {
     int m_nUpdates = 0;
-    int m_nLastState = 99;
+    EDataState m_lastState = EDataState::Shown;
     void OnDocumentUpdate(CKVPCDoc* pDoc) override
     {
         ++m_nUpdates;
-        m_nLastState = pDoc->m_nDataState;
+        m_lastState = pDoc->DataState();
     }
 };
 
@@ -606,7 +606,7 @@ TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
     EXPECT_EQ(view.m_nUpdates, 1);
-    EXPECT_EQ(view.m_nLastState, DATA_LOADED);
+    EXPECT_EQ(view.m_lastState, EDataState::Loaded);
     EXPECT_TRUE(recent.isEmpty());
     EXPECT_EQ(m_doc.m_nTopRecord, 0u);
 
@@ -617,9 +617,9 @@ TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
     m_doc.SetPathName(m_dir.filePath("X.cvt"), 0);
     EXPECT_EQ(recent.size(), 1);
 
-    m_doc.m_nDataState = DATA_REDISPLAY;
+    m_doc.SetDataState(EDataState::Redisplay);
     m_doc.UpdateAllViews();
-    EXPECT_EQ(view.m_nLastState, DATA_REDISPLAY);
+    EXPECT_EQ(view.m_lastState, EDataState::Redisplay);
     m_doc.RemoveObserver(&view);
     m_doc.UpdateAllViews();
     EXPECT_EQ(view.m_nUpdates, 3);

@@ -224,7 +224,7 @@ TEST_F(HeaderTest, FreshDocumentHoldsTheTemplate)
         want[k] = 0;
     Put32(want, 252, 2);
     ExpectSameBytes(QByteArray(reinterpret_cast<const char*>(m_doc.m_byHeader), 256), want);
-    EXPECT_EQ(m_doc.m_nDataState, -1);
+    EXPECT_EQ(m_doc.DataState(), EDataState::None);
     EXPECT_EQ(m_doc.m_nWindowEnd, 2u);
     EXPECT_EQ(m_doc.m_nRecordCount, 2u);
     // CreateSetFile writes the image as it stands: a file of exactly 256 bytes.

@@ -140,7 +140,7 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
 {
     {
         ViewOnSet t(Records(0));
-        EXPECT_EQ(t.doc.m_nDataState, DATA_NONE);
+        EXPECT_EQ(t.doc.DataState(), EDataState::None);
         EXPECT_EQ(t.View().State().m_nViewMode, VIEW_NONE);
         EXPECT_TRUE(t.dc.m_items.empty());
     }
@@ -152,7 +152,7 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
         t.Draw();
         EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
         EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
-        EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+        EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     }
 }
 
@@ -183,11 +183,11 @@ TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
     t.ClickCell(1, 1);
     ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnCommand(ID_NUMERIC_TABLE);
-    EXPECT_EQ(t.doc.m_nDataState, DATA_REDISPLAY);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Redisplay);
     t.Draw();
     EXPECT_EQ(v.State().m_nFirstColumn, 1);
     EXPECT_FALSE(v.State().m_bCellSelected);
-    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
 }
 
 TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
@@ -195,10 +195,10 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     ViewOnSet t(Records(50));
     CKVPCView& v = t.View();
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(t.doc.m_nDataState, DATA_LOADED);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Loaded);
     t.Draw();
     EXPECT_EQ(v.State().m_nViewMode, VIEW_GRAPH);
-    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
     const std::vector<const CRecordingDC::CItem*> rects = t.dc.Items(CRecordingDC::ITEM_RECTANGLE);
     ASSERT_EQ(rects.size(), 1u);
@@ -224,7 +224,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     QCoreApplication::processEvents();
     ASSERT_EQ(t.ui.m_messages.size(), 1u);
     EXPECT_EQ(t.ui.m_messages[0], QStringLiteral("横軸の設定に矛盾があります。"));
-    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     EXPECT_EQ(t.dc.Count(CRecordingDC::ITEM_RECTANGLE), 0);
 
     // Back to the table, from record 0.
@@ -269,7 +269,7 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
     v.State().m_bReading = 1;
     v.OnCommand(ID_GRAPH_ALL);
     EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
-    EXPECT_EQ(t.doc.m_nDataState, DATA_SHOWN);
+    EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     v.OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(v.State().m_bValueCursor, 0);
     t.ClickCell(1, 1);

@@ -23,7 +23,7 @@ namespace {
 void Page(CKVPCDoc& doc, uint32_t nStart)
 {
     doc.m_nWindowStart = nStart & ~0xFFu;
-    doc.m_nTopRecord = nStart;
+    doc.SetTopRecord(nStart);
     for (int i = 0; i < SET_FILES; ++i)
         doc.LoadWindow(i);
     // The table's row texts, read as the table painter reads them.

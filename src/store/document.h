@@ -63,8 +63,10 @@ public:
 
     // ---- data store fields ----
     uint32_t m_nWindowStart = 0;  // record held in slot 0 of the windows
-    uint32_t m_nTopRecord = 0;    // first record of the table / value cursor record
     uint32_t m_nWindowEnd = 2;    // records the window operations may reach
+    // First record of the table; with the value cursor, the cursor's record.
+    uint32_t TopRecord() const { return m_nTopRecord; }
+    void SetTopRecord(uint32_t nRecord) { m_nTopRecord = nRecord; }
     int m_nDecimals[SET_FILES];
     int m_nChannelUsed[SET_FILES];  // 1 stored; 0, 2 no file
     int m_bExtremeSeen[SET_FILES];
@@ -253,5 +255,6 @@ private:
     // Removed observers leave a null entry, reused by the next AddObserver, so
     // an observer may remove itself during UpdateAllViews.
     std::vector<CDocObserver*> m_pObservers;
+    uint32_t m_nTopRecord = 0;
     mutable CSetSummary m_summary;
 };

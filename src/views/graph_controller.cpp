@@ -73,7 +73,7 @@ void CGraphController::ShowAll()
     if (m_state.m_nViewMode != VIEW_GRAPH)
         m_state.m_nTimeUnit = UNIT_POINTS;
     if (m_state.m_bValueCursor)
-        SetCursorPos(0, doc.m_nTopRecord);
+        SetCursorPos(0, doc.TopRecord());
     m_state.m_nViewMode = VIEW_GRAPH;
     doc.SetDataState(EDataState::Loaded);
     m_state.ClearAnchors();
@@ -88,7 +88,7 @@ void CGraphController::ShowAgain()
         return;
     CKVPCDoc& doc = m_doc;
     if (m_state.m_bValueCursor)
-        SetCursorPos(0, doc.m_nTopRecord);
+        SetCursorPos(0, doc.TopRecord());
     m_state.m_nViewMode = VIEW_GRAPH;
     doc.SetDataState(EDataState::Redisplay);
     m_state.m_nTraceState = TRACE_DRAW;

@@ -226,7 +226,7 @@ void CKVPCView::ConfigureScrollBars()
         pH->setRange(0, 100);
         pH->setPageStep(20);
         pH->setSingleStep(1);
-        const int nPos = N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0;
+        const int nPos = N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0;
         pV->setValue(nPos);
         pH->setValue(50);
     }
@@ -258,7 +258,7 @@ void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
     const uint32_t N = m_pDoc->m_nRecordCount;
     m_bSettingScrollBars = true;
     if (orientation == Qt::Vertical)
-        pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0);
+        pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0);
     else
         pBar->setSliderPosition(50);
     m_bSettingScrollBars = false;
@@ -297,7 +297,7 @@ void CKVPCView::ShowTableScrollPositions()
         return;
     }
     const uint32_t N = m_pDoc->m_nRecordCount;
-    const int nPos = N ? int(uint64_t(m_pDoc->m_nTopRecord) * TABLE_SCROLL_SCALE / N) : 0;
+    const int nPos = N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0;
     m_bSettingScrollBars = true;
     verticalScrollBar()->setSliderPosition(nPos);
     horizontalScrollBar()->setSliderPosition(50);
@@ -598,7 +598,7 @@ void CKVPCView::OnValueCursor()
     }
     m_state.m_bValueCursor = 1;
     if (m_state.m_nViewMode == VIEW_TABLE) {
-        SetCursorPos(0, int64_t(m_pDoc->m_nTopRecord) + 5);
+        SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
     } else if (m_state.m_nViewMode == VIEW_GRAPH) {
         m_graph.PlaceCursorAtRangeStart();
         Redraw();

@@ -36,7 +36,7 @@ CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCurso
 // ---- the job ----
 
 CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
-    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.m_nTopRecord)
+    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.TopRecord())
 {
     m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
     if (m_nViewMode == VIEW_TABLE)

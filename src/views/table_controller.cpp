@@ -37,8 +37,8 @@ void CTableController::ShowTable()
 {
     CKVPCDoc& doc = m_doc;
     if (!m_state.m_bValueCursor)
-        doc.m_nTopRecord = 0;
-    doc.LoadWindowsAt(doc.m_nTopRecord & ~uint32_t(127));
+        doc.SetTopRecord(0);
+    doc.LoadWindowsAt(doc.TopRecord() & ~uint32_t(127));
     doc.SetDataState(EDataState::Redisplay);
     m_state.m_nViewMode = VIEW_TABLE;
     m_host.UpdateScrollExtent();
@@ -52,7 +52,7 @@ void CTableController::MoveTopRecord(uint32_t nNewTop)
     const uint32_t nStart = TableWindowFor(nNewTop, m_doc.m_nWindowStart);
     if (nStart != m_doc.m_nWindowStart)
         m_doc.LoadWindowsAt(nStart);
-    m_doc.m_nTopRecord = nNewTop;
+    m_doc.SetTopRecord(nNewTop);
 }
 
 void CTableController::OnSetLoaded()
@@ -98,7 +98,7 @@ int CTableController::OnUndo()
     // Show the sample taken back: its record among the rows, its column
     // among the shown ones.
     const uint32_t N = doc.m_nRecordCount;
-    if (edit.nRecord < doc.m_nTopRecord || edit.nRecord >= doc.m_nTopRecord + 16) {
+    if (edit.nRecord < doc.TopRecord() || edit.nRecord >= doc.TopRecord() + 16) {
         DropSelection();
         doc.m_strEdit.clear();
         MoveTopRecord(N > 10 ? std::min(edit.nRecord, N - 10) : 0);
@@ -129,7 +129,7 @@ void CTableController::OnVScroll(int nCode, int nPos)
     if (m_state.m_nViewMode != VIEW_TABLE)
         return;
     CKVPCDoc& doc = m_doc;
-    const uint32_t T = doc.m_nTopRecord;
+    const uint32_t T = doc.TopRecord();
     const uint32_t T2 = TableScrollTarget(nCode, T, doc.m_nRecordCount, nPos);
     if (T2 != T || m_state.m_bCellSelected) {
         const int64_t nRow = int64_t(m_state.m_nSelRow) + int64_t(T) - int64_t(T2);
@@ -203,7 +203,7 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
         // A cell without a sample (channel not stored, row past the last
         // record) cannot take a value.
         if (ch > 8 || doc.ChannelUsed(ch) != 1 ||
-            uint64_t(doc.m_nTopRecord) + uint64_t(m_state.m_nSelRow - 1) >= doc.m_nRecordCount)
+            uint64_t(doc.TopRecord()) + uint64_t(m_state.m_nSelRow - 1) >= doc.m_nRecordCount)
             DropSelection();
     }
     doc.UpdateAllViews();
@@ -212,12 +212,12 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
 void CTableController::SelectionDown()
 {
     CKVPCDoc& doc = m_doc;
-    if (uint64_t(m_state.m_nSelRow) + doc.m_nTopRecord >= doc.m_nRecordCount)
+    if (uint64_t(m_state.m_nSelRow) + doc.TopRecord() >= doc.m_nRecordCount)
         return;
     if (m_state.m_nSelRow < 16)
         ++m_state.m_nSelRow;
     else
-        MoveTopRecord(TableScrollTarget(SB_LINEDOWN, doc.m_nTopRecord, doc.m_nRecordCount, 0));
+        MoveTopRecord(TableScrollTarget(SB_LINEDOWN, doc.TopRecord(), doc.m_nRecordCount, 0));
 }
 
 void CTableController::SelectionUp()
@@ -226,7 +226,7 @@ void CTableController::SelectionUp()
     if (m_state.m_nSelRow > 1)
         --m_state.m_nSelRow;
     else
-        MoveTopRecord(TableScrollTarget(SB_LINEUP, doc.m_nTopRecord, doc.m_nRecordCount, 0));
+        MoveTopRecord(TableScrollTarget(SB_LINEUP, doc.TopRecord(), doc.m_nRecordCount, 0));
 }
 
 int CTableController::OnKeyDown(int nKey)
@@ -243,7 +243,7 @@ int CTableController::OnKeyDown(int nKey)
     };
     const int nOldColumn = m_state.m_nSelColumn;
     const int nOldRow = m_state.m_nSelRow;
-    const uint32_t nOldTop = doc.m_nTopRecord;
+    const uint32_t nOldTop = doc.TopRecord();
     switch (nKey) {
     case VK_BACK:
     case VK_DELETE:
@@ -262,7 +262,7 @@ int CTableController::OnKeyDown(int nKey)
         // Only a text the table takes is stored; nothing typed, or a text it
         // rejects, leaves the sample as it is and moves on.
         const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
-        const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.m_nTopRecord - 1;
+        const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.TopRecord() - 1;
         int16_t nRaw = 0;
         if (ch >= 1 && ch <= 8 && nRecord < doc.m_nRecordCount &&
             EditedSampleValue(doc.m_strEdit, doc.Decimals(ch), &nRaw)) {
@@ -296,7 +296,7 @@ int CTableController::OnKeyDown(int nKey)
         return 0;
     }
     if (nKey == VK_RETURN || !m_state.m_bCellSelected || m_state.m_nSelColumn != nOldColumn || m_state.m_nSelRow != nOldRow ||
-        doc.m_nTopRecord != nOldTop)
+        doc.TopRecord() != nOldTop)
         doc.m_strEdit.clear();
     doc.UpdateAllViews();
     return 1;

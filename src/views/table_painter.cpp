@@ -29,7 +29,7 @@ QString Field(const char* psz, int nMax)
 
 CTableLayout DrawTable(const CKVPCDoc& doc, const CViewState& st, CDrawContext& dc, const CPaintOptions& opt)
 {
-    return DrawTableFrom(doc, doc.m_nTopRecord, st, dc, opt);
+    return DrawTableFrom(doc, doc.TopRecord(), st, dc, opt);
 }
 
 CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CViewState& st, CDrawContext& dc,

@@ -4,7 +4,7 @@
 //                          const CPaintOptions& opt = CPaintOptions::Screen());
 //
 // Draws the table at the context's current viewport origin: the header row,
-// rows of records from doc.m_nTopRecord (16 on screen, 50 when
+// rows of records from doc.TopRecord() (16 on screen, 50 when
 // st.m_bPrinting), the columns m_nFirstColumn..m_nLastColumn, the selected
 // cell with doc.m_strEdit (screen only), the samples opt.pEdited marks in
 // their own text colour. The records are read from the set

@@ -235,7 +235,7 @@ int CursorSetPos(CKVPCDoc& doc, CViewState& st, int U, int64_t v)
     st.m_nCursorPos[0] = nRecord;
     st.m_nCursorPos[2] = t;
     SetElapsedFromTime(st, st.m_nCursorPos, t, 0);
-    doc.m_nTopRecord = uint32_t(nRecord);
+    doc.SetTopRecord(uint32_t(nRecord));
     return 0;
 }
 

@@ -608,7 +608,7 @@ TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
     EXPECT_EQ(view.m_nUpdates, 1);
     EXPECT_EQ(view.m_lastState, EDataState::Loaded);
     EXPECT_TRUE(recent.isEmpty());
-    EXPECT_EQ(m_doc.m_nTopRecord, 0u);
+    EXPECT_EQ(m_doc.TopRecord(), 0u);
 
     ASSERT_EQ(m_doc.OpenDocumentFile(m_strSet), 1);
     EXPECT_EQ(recent, QStringList{m_strSet});

@@ -243,7 +243,7 @@ TEST(GraphCursorTest, CursorFollowsTheRangeStartAndTheDraggedMark)
     st.m_nTimeUnit = UNIT_HOURS;
     t.View().OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(st.m_nCursorPos[0], 9000);
-    EXPECT_EQ(t.doc.m_nTopRecord, 9000u);
+    EXPECT_EQ(t.doc.TopRecord(), 9000u);
     t.Draw();
     EXPECT_EQ(t.ui.m_statuses.back(), QStringLiteral("カーソル位置：　2.5"));
     EXPECT_EQ(t.View().GraphLayout().nCursorX, GraphView::L);

@@ -119,7 +119,7 @@ TEST(NumericTableTest, FiveRecordsFillFiveRowsAndTheRestIsBlank)
     t.View().OnVScroll(SB_LINEDOWN, 0);
     t.View().OnVScroll(SB_PAGEDOWN, 0);
     t.View().OnVScroll(SB_THUMBTRACK, 450);
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
 }
 
 // Files cut shorter while the set is open: the records they no longer hold
@@ -144,7 +144,7 @@ TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRec
 {
     ViewOnSet t(Records(257));
     t.View().OnVScroll(SB_THUMBTRACK, 450);
-    EXPECT_EQ(t.doc.m_nTopRecord, 247u);
+    EXPECT_EQ(t.doc.TopRecord(), 247u);
     EXPECT_EQ(t.doc.m_nWindowStart, 128u);
     t.Draw();
     const int y10 = 200 * 10 + 150;
@@ -155,12 +155,12 @@ TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRec
     EXPECT_EQ(t.TextAt(110, -(200 * 11 + 150)), QString(6, QLatin1Char(' ')));
     // Further down is refused; the bar then shows the top as 247 · 450 / 257.
     t.View().OnVScroll(SB_LINEDOWN, 0);
-    EXPECT_EQ(t.doc.m_nTopRecord, 247u);
+    EXPECT_EQ(t.doc.TopRecord(), 247u);
     EXPECT_EQ(t.View().verticalScrollBar()->sliderPosition(), 247 * 450 / 257);
 
     // Back to the top: the window follows.
     t.View().OnVScroll(SB_THUMBTRACK, 0);
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     t.Draw();
     EXPECT_EQ(t.TextAt(1930, -350), QStringLiteral("  7.00"));
@@ -249,11 +249,11 @@ TEST(NumericTableTest, SelectionFollowsTheDataOrIsDropped)
     v.OnKeyDown(VK_UP);
     EXPECT_TRUE(v.State().m_bCellSelected);
     EXPECT_EQ(v.State().m_nSelRow, 1);
-    const uint32_t nTop = t.doc.m_nTopRecord;
+    const uint32_t nTop = t.doc.TopRecord();
     v.OnKeyDown(VK_UP);
     EXPECT_TRUE(v.State().m_bCellSelected);
     EXPECT_EQ(v.State().m_nSelRow, 1);
-    EXPECT_EQ(t.doc.m_nTopRecord, nTop - 1);
+    EXPECT_EQ(t.doc.TopRecord(), nTop - 1);
 
     // Clicking the selected cell again drops it; a click elsewhere does nothing.
     t.ClickCell(1, 1);
@@ -269,13 +269,13 @@ TEST(NumericTableTest, ArrowUpFromRecord128MovesTheWindowToZero)
     v.OnVScroll(SB_THUMBTRACK, 225);  // record 200: window from 128
     ASSERT_EQ(t.doc.m_nWindowStart, 128u);
     v.OnVScroll(SB_THUMBTRACK, 145);  // record 128, still in that window
-    ASSERT_EQ(t.doc.m_nTopRecord, 128u);
+    ASSERT_EQ(t.doc.TopRecord(), 128u);
     ASSERT_EQ(t.doc.m_nWindowStart, 128u);
     t.Draw();
     t.ClickCell(1, 1);
     ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_UP);
-    EXPECT_EQ(t.doc.m_nTopRecord, 127u);
+    EXPECT_EQ(t.doc.TopRecord(), 127u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     t.Draw();
     EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("   127"));
@@ -427,13 +427,13 @@ TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
     press(Qt::Key_Down);
     press(Qt::Key_Right);
     press(Qt::Key_Left);
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
     EXPECT_EQ(v.State().m_nFirstColumn, 1);
     EXPECT_EQ(v.State().m_nLastColumn, 8);
     press(Qt::Key_PageDown);
-    EXPECT_EQ(t.doc.m_nTopRecord, 15u);
+    EXPECT_EQ(t.doc.TopRecord(), 15u);
     press(Qt::Key_PageUp);
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
     // Typing and Enter into a selected cell.
     t.ClickCell(1, 1);
     press(Qt::Key_4, QStringLiteral("4"));
@@ -478,7 +478,7 @@ TEST(NumericTableTest, UndoWritesTheReplacedBytesBackOneByOne)
         undo();
     EXPECT_EQ(fixture::ReadBytes(strMember), byOriginal);
     // The last one taken back (record 0) is in view, and so is its value.
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
     t.Draw();
     EXPECT_EQ(t.TextAt(1930 + 490, -350), QStringLiteral(" 17.00"));
     EXPECT_EQ(v.OnTableUndo(), 0);

@@ -124,7 +124,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     v.State().m_bValueCursor = 1;
     v.SetCursorPos(0, 70);
     // Scrolled on to record 75: the table's top is the cursor record printed.
-    t.doc.m_nTopRecord = 75;
+    t.doc.SetTopRecord(75);
     t.doc.m_nWindowStart = 0;
     CPrintJob job(t.doc, v.State());
     EXPECT_EQ(job.Pages().nMinPage, 3);
@@ -150,7 +150,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     EXPECT_EQ(pMark->ptWindowOrg, QPoint(-800, 350));
     job.End();
     EXPECT_EQ(v.State().m_bPrinting, 0);
-    EXPECT_EQ(t.doc.m_nTopRecord, 75u);
+    EXPECT_EQ(t.doc.TopRecord(), 75u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     EXPECT_EQ(t.doc.SampleAt(1, 0), fixture::SampleOf(1, 0));
     EXPECT_EQ(t.doc.m_timeWindow[0], fixture::TimeOf(t.spec, 0));
@@ -240,7 +240,7 @@ TEST(PageSetupTest, StoredLayoutComesBackAndADamagedOneGivesTheDefault)
 TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
 {
     ViewOnSet t(Records(301));
-    t.doc.m_nTopRecord = 260;
+    t.doc.SetTopRecord(260);
     t.doc.m_nWindowStart = 256;
     t.doc.LoadWindow(0);
     t.doc.LoadWindow(1);
@@ -253,7 +253,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     EXPECT_EQ(RunPrintJob(job, printer, 1, 8, [&](int n) { printed.push_back(n); return 1; }), PRINT_DONE);
     EXPECT_EQ(printed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(PdfPages(strPdf), 8);
-    EXPECT_EQ(t.doc.m_nTopRecord, 260u);
+    EXPECT_EQ(t.doc.TopRecord(), 260u);
     EXPECT_EQ(t.doc.m_nWindowStart, 256u);
     EXPECT_EQ(t.doc.SampleAt(2, 4), fixture::SampleOf(2, 260));
     EXPECT_EQ(t.doc.m_timeWindow[4], fixture::TimeOf(t.spec, 260));
@@ -269,7 +269,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
 {
     ViewOnSet t(Records(120));
     const QByteArray bySet = fixture::ReadBytes(fixture::Member(t.strPath, 1));
-    t.doc.m_nTopRecord = 7;
+    t.doc.SetTopRecord(7);
 
     {  // a folder that does not exist
         QPrinter printer(QPrinter::HighResolution);
@@ -310,7 +310,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         EXPECT_FALSE(QFileInfo::exists(strPdf));
         EXPECT_TRUE(PrintFailureText(PRINT_PAGE_FAILED, printer).startsWith(QStringLiteral("印刷できませんでした。")));
     }
-    EXPECT_EQ(t.doc.m_nTopRecord, 7u);
+    EXPECT_EQ(t.doc.TopRecord(), 7u);
     EXPECT_EQ(t.doc.m_nWindowStart, 0u);
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
     EXPECT_EQ(fixture::ReadBytes(fixture::Member(t.strPath, 1)), bySet);
@@ -433,7 +433,7 @@ struct PrintCommands : ViewOnSet {
 TEST(PrintCommandsTest, PrintOffersThePagesPrintsTheChosenOnesAndPutsTheTableBack)
 {
     PrintCommands t;
-    t.doc.m_nTopRecord = 30;
+    t.doc.SetTopRecord(30);
     t.pScript->nFrom = 2;
     t.pScript->nTo = 3;
     t.View().OnCommand(ID_FILE_PRINT);
@@ -443,11 +443,11 @@ TEST(PrintCommandsTest, PrintOffersThePagesPrintsTheChosenOnesAndPutsTheTableBac
     EXPECT_EQ(t.pScript->progress, (std::vector<int>{2, 3}));
     EXPECT_EQ(PdfPages(t.pScript->strPdf), 2);
     EXPECT_TRUE(t.ui.m_messages.empty());
-    EXPECT_EQ(t.doc.m_nTopRecord, 30u);
+    EXPECT_EQ(t.doc.TopRecord(), 30u);
 
     // With the value cursor on, only the page of the top record is offered.
     t.View().State().m_bValueCursor = 1;
-    t.doc.m_nTopRecord = 75;
+    t.doc.SetTopRecord(75);
     t.pScript->nFrom = 0;
     t.View().OnCommand(ID_FILE_PRINT);
     EXPECT_EQ(t.pScript->nMin, 3);

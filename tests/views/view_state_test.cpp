@@ -231,7 +231,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     v.OnCommand(ID_NUMERIC_TABLE);
     t.Draw();
     EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
-    EXPECT_EQ(t.doc.m_nTopRecord, 0u);
+    EXPECT_EQ(t.doc.TopRecord(), 0u);
     v.QueryCommand(ID_GRAPH_RANGE, cmd);
     EXPECT_FALSE(cmd.bEnabled);
 }
@@ -241,12 +241,12 @@ TEST(ViewDispatchTest, ValueCursorInTheTableMovesTheTopAtTheNextDraw)
     ViewOnSet t(Records(100));
     CKVPCView& v = t.View();
     v.OnVScroll(SB_PAGEDOWN, 0);
-    ASSERT_EQ(t.doc.m_nTopRecord, 15u);
+    ASSERT_EQ(t.doc.TopRecord(), 15u);
     t.Draw();
     v.OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(v.State().m_bValueCursor, 1);
     EXPECT_EQ(v.State().m_nCursorPos[0], 20);
-    EXPECT_EQ(t.doc.m_nTopRecord, 20u);
+    EXPECT_EQ(t.doc.TopRecord(), 20u);
     CCommandUi cmd;
     v.QueryCommand(ID_VALUE_CURSOR, cmd);
     EXPECT_TRUE(cmd.bChecked);

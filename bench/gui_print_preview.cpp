@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const QString strSet = MakeSet(dir, N);
     CCliUi ui(QString(), 0, 1);
     CKVPCDoc doc;
-    std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"), &ui);
+    std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"));
     if (strSet.isEmpty() || !pConn || doc.OnOpenDocument(strSet) != 1 || doc.m_nRecordCount != N) {
         fprintf(stderr, "print_preview: cannot write or open the benchmark set\n");
         return 1;

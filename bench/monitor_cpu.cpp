@@ -66,7 +66,7 @@ void BM_MonitorTwoSecondInterval(benchmark::State& state)
             break;
         }
         CCliUi ui(dir.filePath(QStringLiteral("BENCH.cvt")), 0, 1);
-        CLoggerLink link(pDrv.get(), &clock, &ui);
+        CLoggerLink link(pDrv.get(), &clock);
         (void)link.LoadDriver();
         CKVPCDoc doc;
         CMonitorContext ctx;

@@ -102,7 +102,7 @@ CReadOutRun ReadOutThrough(std::unique_ptr<CDriver> pDriver, CTickClock& clock, 
     CCountingDriver drv(std::move(pDriver));
     QTemporaryDir dir;
     CCliUi ui(dir.filePath(QStringLiteral("RUN.cvt")), 0, 1);
-    CLoggerLink link(&drv, &clock, &ui);
+    CLoggerLink link(&drv, &clock);
     (void)link.LoadDriver();
     CKVPCDoc doc;
     CReadOutContext ctx;

@@ -3,7 +3,6 @@
 // (CPU time ÷ wall time), which must stay small because every wait sleeps.
 #include "link/logger_link.h"
 #include "platform/tick_clock.h"
-#include "platform/ui_services.h"
 #include "sim/sim_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -25,8 +24,7 @@ void BM_StatusRead(benchmark::State& state)
     CSimOptions opt;
     opt.nLatency = int(state.range(0));
     CSimDriver drv(opt, &clock);
-    CCliUi ui(QString(), 0, 1);
-    CLoggerLink link(&drv, &clock, &ui);
+    CLoggerLink link(&drv, &clock);
     (void)link.LoadDriver();
     double dCpu = 0, dWall = 0;
     int nReads = 0;
@@ -36,7 +34,7 @@ void BM_StatusRead(benchmark::State& state)
         link.OpenLoggerPort();
         StatusBlock block;
         const LinkResult r = link.RequestStatus(block);
-        link.CloseLoggerPort(0, 0);
+        link.CloseLoggerPort(0);
         if (r < 1)
             state.SkipWithError("status read failed");
         dCpu += CpuSeconds() - c0;

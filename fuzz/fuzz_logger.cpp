@@ -99,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     {
         CVirtualClock clock;
         CFuzzLogger drv(pData, nSize, nPerByte, &clock);
-        CRecordingUi ui;
-        CLoggerLink link(&drv, &clock, &ui);
+        CLoggerLink link(&drv, &clock);
         (void)link.LoadDriver();
         StatusBlock block;
         if (link.CheckLogger(block) == LinkOk) {
@@ -108,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             MonitorValues values;
             if (link.OpenLoggerPort()) {
                 link.ReadMonitorSample(std::span<const uint8_t, 12>(block.data() + 4, 12), info.nModelByte, values);
-                link.CloseLoggerPort(0, 0);
+                link.CloseLoggerPort(0);
             }
         }
     }
@@ -117,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CFuzzLogger drv(pData, nSize, nPerByte, &clock);
         CRecordingUi ui;
         ui.m_savePaths.push_back(pDir->filePath(QStringLiteral("R.cvt")));
-        CLoggerLink link(&drv, &clock, &ui);
+        CLoggerLink link(&drv, &clock);
         (void)link.LoadDriver();
         CKVPCDoc doc;
         CReadOutContext ctx;

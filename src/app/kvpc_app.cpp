@@ -5,6 +5,7 @@
 #include "app/help_window.h"
 #include "app/main_frame.h"
 #include "link/logger_connection.h"
+#include "operations/link_messages.h"
 #include "platform/gui_draw_context.h"
 #include "platform/gui_ui_services.h"
 #include "platform/settings.h"
@@ -95,8 +96,8 @@ int CKVPCApp::InitInstance(const CAppOptions& opt, std::unique_ptr<CLoggerConnec
     if (pConnection)
         m_pConnection = std::move(pConnection);
     else
-        m_pConnection = CLoggerConnection::Create(opt.strDevice, m_pUi, opt.pClock);
-    m_pConnection->AttachUi(m_pUi);
+        m_pConnection = CLoggerConnection::Create(opt.strDevice, opt.pClock);
+    ShowLinkBusyAsWaitCursor(m_pConnection->Link(), m_pUi);
     CKVPCView* pView = new CKVPCView(&m_doc, m_pUi, *m_pConnection);
     pView->m_onNotYetAvailable = [this](int nId) { NotYetAvailable(nId); };
     CMainFrame* pFrame = m_pFrame.get();

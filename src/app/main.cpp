@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     // rather than as a box about a missing driver. The connection built for
     // it is the one the program runs with (on a virtual clock for
     // sim:…,virtual=1, as kvpc-cli).
-    std::unique_ptr<CLoggerConnection> pConnection = CLoggerConnection::Create(opt.strDevice, nullptr);
+    std::unique_ptr<CLoggerConnection> pConnection = CLoggerConnection::Create(opt.strDevice);
     if (!pConnection->Driver()) {
         fprintf(stderr, "kvpc: %s\n", pConnection->DriverError().toUtf8().constData());
         return 2;

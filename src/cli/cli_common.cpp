@@ -130,7 +130,8 @@ void PrintErr(const QString& str)
 
 int MakeLink(const QString& strDeviceArg, CCliUi* pUi, std::unique_ptr<CLoggerConnection>& pConn)
 {
-    pConn = CLoggerConnection::Create(ChooseDeviceString(strDeviceArg), pUi);
+    pConn = CLoggerConnection::Create(ChooseDeviceString(strDeviceArg));
+    ShowLinkBusyAsWaitCursor(pConn->Link(), pUi);
     if (!pConn->Driver()) {
         PrintErr(QStringLiteral("kvpc-cli: ") + pConn->DriverError());
         return -1;

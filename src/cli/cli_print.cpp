@@ -36,7 +36,7 @@ struct CCliView {
     CCliUi ui{QString(), 0, 1};
     CKVPCDoc doc;
     // The view's logger link: the emulator, never used here.
-    std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"), &ui);
+    std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"));
     std::unique_ptr<CKVPCView> pView;
 
     int Open(const QString& strSet, int nSize)

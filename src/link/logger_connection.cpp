@@ -5,8 +5,7 @@
 
 #include <QDateTime>
 
-std::unique_ptr<CLoggerConnection> CLoggerConnection::Create(const QString& strDevice, CUiServices* pUi,
-                                                             CTickClock* pClock)
+std::unique_ptr<CLoggerConnection> CLoggerConnection::Create(const QString& strDevice, CTickClock* pClock)
 {
     std::unique_ptr<CLoggerConnection> p(new CLoggerConnection);
     p->m_strDevice = strDevice;
@@ -24,7 +23,7 @@ std::unique_ptr<CLoggerConnection> CLoggerConnection::Create(const QString& strD
     p->m_pDriver = CreateDriver(strDevice, p->m_pClock, &p->m_strDriverError);
     if (!p->m_pDriver && p->m_strDriverError.isEmpty())
         p->m_strDriverError = QStringLiteral("cannot use device \"%1\"").arg(strDevice);
-    p->m_pLink = std::make_unique<CLoggerLink>(p->m_pDriver.get(), p->m_pClock, pUi);
+    p->m_pLink = std::make_unique<CLoggerLink>(p->m_pDriver.get(), p->m_pClock);
     return p;
 }
 

@@ -12,17 +12,15 @@
 class CDriver;
 class CRealClock;
 class CTickClock;
-class CUiServices;
 
 class CLoggerConnection {
 public:
     // strDevice: see CreateDriver. pClock: the clock to run on (tests); null
     // chooses one: a virtual clock when the device asks for it
     // (sim:…,virtual=1), else a real clock (RealClock() then lets its idle
-    // hook be set). pUi: the link's wait cursor; may be given later with
-    // AttachUi. Always a connection: without a driver, DriverError() says why.
-    static std::unique_ptr<CLoggerConnection> Create(const QString& strDevice, CUiServices* pUi,
-                                                     CTickClock* pClock = nullptr);
+    // hook be set). Always a connection: without a driver, DriverError()
+    // says why.
+    static std::unique_ptr<CLoggerConnection> Create(const QString& strDevice, CTickClock* pClock = nullptr);
     ~CLoggerConnection();
     CLoggerConnection(const CLoggerConnection&) = delete;
     CLoggerConnection& operator=(const CLoggerConnection&) = delete;
@@ -35,8 +33,6 @@ public:
     const QString& Device() const { return m_strDevice; }
     // Why no driver could be made for the device string (empty when one was).
     const QString& DriverError() const { return m_strDriverError; }
-    // The user interface the link's wait cursor goes to, once it exists.
-    void AttachUi(CUiServices* pUi) { m_pLink->AttachUi(pUi); }
 
 private:
     CLoggerConnection() = default;

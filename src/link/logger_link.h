@@ -16,12 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
 class CDriver;
 class CTickClock;
-class CUiServices;
 
 enum LinkState : int { LinkNoDriver = 0, LinkClosed = 1, LinkOpen = 2 };
 
@@ -57,6 +57,11 @@ enum MonitorResult : int {
     MonitorNoReply = -4,      // no reply within 2000 ms
 };
 
+// Told true when the link starts a wait the user should see as the program
+// being busy (the pause between open attempts, the quiet after a close), and
+// false when it ends. The operations above choose how to show it.
+using LinkBusyHook = std::function<void(bool bBusy)>;
+
 // Why the last open found no converter: the converters the driver lists
 // (their first two descriptions and count) and the driver's reasons.
 struct CPortOpenFailure {
@@ -67,7 +72,7 @@ struct CPortOpenFailure {
 
 class CLoggerLink {
 public:
-    CLoggerLink(CDriver* pDriver, CTickClock* pClock, CUiServices* pUi);
+    CLoggerLink(CDriver* pDriver, CTickClock* pClock);
     ~CLoggerLink();
     CLoggerLink(const CLoggerLink&) = delete;
     CLoggerLink& operator=(const CLoggerLink&) = delete;
@@ -79,7 +84,9 @@ public:
     // converters listed; the monitor's samples, which only count failures,
     // skip that).
     int OpenLoggerPort(bool bExplain = true);
-    void CloseLoggerPort(int nWaitSeconds, int bWaitCursor);
+    // Closes an open converter, then keeps it quiet nQuietSeconds (busy
+    // meanwhile) so the logger settles before the next open.
+    void CloseLoggerPort(int nQuietSeconds);
     int WaitTransmitIdle();
     uint32_t QueryReceiveQueue();
     uint32_t QueryTransmitQueue();
@@ -125,8 +132,8 @@ public:
 
     CDriver* Driver() const { return m_pDriver; }
     CTickClock* Clock() const { return m_pClock; }
-    CUiServices* Ui() const { return m_pUi; }
-    void AttachUi(CUiServices* pUi) { m_pUi = pUi; }
+    // Replaces the busy hook (none: the waits are not shown).
+    void SetBusyHook(LinkBusyHook hook) { m_onBusy = std::move(hook); }
 
 private:
     enum class Request { Status, Data, Erase, Conditions };
@@ -136,10 +143,11 @@ private:
     LinkResult RunRequest(Request kind, const LinkFrame& frame, uint8_t* pbyReply, int nReplySize);
     template <typename Fn>
     LinkResult RunWrapped(Fn transact);
+    void SetBusy(bool bBusy);
 
     CDriver* m_pDriver;
     CTickClock* m_pClock;
-    CUiServices* m_pUi;  // the wait cursor only; may be null
+    LinkBusyHook m_onBusy;
     LinkState m_nLinkState = LinkNoDriver;
     bool m_bDriverLoaded = false;
     CPortOpenFailure m_openFailure;

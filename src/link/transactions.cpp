@@ -214,7 +214,7 @@ MonitorResult CLoggerLink::ReadMonitorSample(std::span<const uint8_t, 12> cond, 
         else if (nStep % 2 == 1 && nStep > 16)
             values[size_t((nStep + 1) / 2 - 9)] = byPair[1] * 256 + byPair[0];
     }
-    CloseLoggerPort(0, 0);
+    CloseLoggerPort(0);
     if (result != MonitorOk)
         return result;
     if ((nModelByte & 0x1F) == 0x1D) {
@@ -233,10 +233,10 @@ LinkResult CLoggerLink::RunWrapped(Fn transact)
         return LinkNotOpened;
     m_pClock->Pause(kOpenSettleMs);
     if (transact() < 1) {
-        CloseLoggerPort(0, 0);
+        CloseLoggerPort(0);
         return LinkFailed;
     }
-    CloseLoggerPort(4, 1);
+    CloseLoggerPort(4);
     return LinkOk;
 }
 

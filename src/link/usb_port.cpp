@@ -4,17 +4,13 @@
 #include "link/logger_link.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
-#include "platform/ui_services.h"
 
 namespace {
 const char* const kSerials[10] = {"KVUSB100", "KVUSB101", "KVUSB102", "KVUSB103", "KVUSB104",
                                   "KVUSB105", "KVUSB106", "KVUSB107", "KVUSB108", "KVUSB109"};
 }
 
-CLoggerLink::CLoggerLink(CDriver* pDriver, CTickClock* pClock, CUiServices* pUi)
-    : m_pDriver(pDriver), m_pClock(pClock), m_pUi(pUi)
-{
-}
+CLoggerLink::CLoggerLink(CDriver* pDriver, CTickClock* pClock) : m_pDriver(pDriver), m_pClock(pClock) {}
 
 CLoggerLink::~CLoggerLink()
 {
@@ -62,11 +58,9 @@ int CLoggerLink::OpenLoggerPort(bool bExplain)
         }
         if (!bOpened) {
             // Measured from T0: only the first failed pass really pauses.
-            if (m_pUi)
-                m_pUi->BeginWaitCursor();
+            SetBusy(true);
             m_pClock->WaitUntil(dwT0, 1000);
-            if (m_pUi)
-                m_pUi->EndWaitCursor();
+            SetBusy(false);
         }
     }
     if (!bOpened && m_pDriver->OpenByIndex(0) == DRV_OK)
@@ -91,20 +85,26 @@ int CLoggerLink::OpenLoggerPort(bool bExplain)
     return 1;
 }
 
-void CLoggerLink::CloseLoggerPort(int nWaitSeconds, int bWaitCursor)
+void CLoggerLink::CloseLoggerPort(int nQuietSeconds)
 {
     if (m_nLinkState != LinkOpen)
         return;
-    bWaitCursor = bWaitCursor && m_pUi;
-    if (bWaitCursor)
-        m_pUi->BeginWaitCursor();
+    const bool bQuiet = nQuietSeconds > 0;
+    if (bQuiet)
+        SetBusy(true);
     m_pDriver->Close();
     m_nLinkState = LinkClosed;
     const uint32_t dwClosed = m_pClock->GetTickCount();
-    if (nWaitSeconds > 0)
-        m_pClock->WaitUntil(dwClosed, uint32_t(nWaitSeconds) * 1000u);
-    if (bWaitCursor)
-        m_pUi->EndWaitCursor();
+    if (bQuiet) {
+        m_pClock->WaitUntil(dwClosed, uint32_t(nQuietSeconds) * 1000u);
+        SetBusy(false);
+    }
+}
+
+void CLoggerLink::SetBusy(bool bBusy)
+{
+    if (m_onBusy)
+        m_onBusy(bBusy);
 }
 
 int CLoggerLink::WaitTransmitIdle()

@@ -27,6 +27,20 @@ QString ConnectLoggerText()
     return QStringLiteral("ＫＶシリーズを接続して下さい。");
 }
 
+void ShowLinkBusyAsWaitCursor(CLoggerLink& link, CUiServices* pUi)
+{
+    if (!pUi) {
+        link.SetBusyHook(nullptr);
+        return;
+    }
+    link.SetBusyHook([pUi](bool bBusy) {
+        if (bBusy)
+            pUi->BeginWaitCursor();
+        else
+            pUi->EndWaitCursor();
+    });
+}
+
 bool LoadLinkDriver(CLoggerLink& link, CUiServices& ui)
 {
     if (link.LoadDriver())

@@ -17,6 +17,8 @@ QString PortOpenFailedText(const CPortOpenFailure& failure);
 // "ＫＶシリーズを接続して下さい。"
 QString ConnectLoggerText();
 
+// The link's busy waits shown as the wait cursor of ui (nothing when null).
+void ShowLinkBusyAsWaitCursor(CLoggerLink& link, CUiServices* pUi);
 // The presence check; a driver that does not load is told. True when loaded.
 bool LoadLinkDriver(CLoggerLink& link, CUiServices& ui);
 // Opens the port; a port that does not open is told. 1 when open.

@@ -68,7 +68,7 @@ void CReadOut::FailBeforeFiles(const char* pszMessage)
 {
     m_ui.EndWaitCursor();
     m_ui.MessageBox(QString::fromUtf8(pszMessage));
-    m_link.CloseLoggerPort(0, 0);
+    m_link.CloseLoggerPort(0);
     m_doc.m_strFileName = m_strOldPath;
     SetReading(0);
 }
@@ -81,13 +81,13 @@ void CReadOut::Fail(EOutcome outcome)
     if (outcome == OUT_TIMEOUT) {
         m_ui.EndWaitCursor();
         m_ui.MessageBox(QStringLiteral("タイムアウトエラー。"));
-        m_link.CloseLoggerPort(0, 0);
+        m_link.CloseLoggerPort(0);
     } else {
         QString strMessage = QString::fromUtf8(g_pszDataFailed);
         if (outcome == OUT_FILE)
             strMessage += QLatin1Char('\n') + m_strFileError;
         m_ui.MessageBox(strMessage);
-        m_link.CloseLoggerPort(4, 1);
+        m_link.CloseLoggerPort(4);
         m_ui.EndWaitCursor();
         m_ui.ShowStatus(QStringLiteral("終了"));
     }
@@ -229,7 +229,7 @@ int CReadOut::Run()
     LinkFrame header;
     if (m_link.RequestData(header) < 1) {
         m_ui.MessageBox(ConnectLoggerText());
-        m_link.CloseLoggerPort(0, 0);
+        m_link.CloseLoggerPort(0);
         return -1;
     }
     std::memcpy(m_byHeader, header.data(), 32);
@@ -274,7 +274,7 @@ int CReadOut::Run()
     QString strTimePath = m_doc.m_strFileName;
     strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
     if (outcome == OUT_STOPPED) {
-        m_link.CloseLoggerPort(0, 0);
+        m_link.CloseLoggerPort(0);
         FinishSet();
         m_ui.ShowProgress(0, 0);
         m_ui.EndWaitCursor();
@@ -292,7 +292,7 @@ int CReadOut::Run()
         return -1;
     }
 
-    m_link.CloseLoggerPort(4, 1);
+    m_link.CloseLoggerPort(4);
     m_ui.ShowProgress(0, 0);
     m_ui.EndWaitCursor();
     SetReading(0);

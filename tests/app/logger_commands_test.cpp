@@ -48,6 +48,9 @@ TEST(LoggerCommands, EraseAsksWhenTheLoggerHoldsData)
         EXPECT_EQ(Logger(run).TransactionCount() - nBefore, nAnswer ? 2 : 1);
         EXPECT_TRUE(run.ui.m_messages.empty());
         EXPECT_EQ(run.ui.m_nWaitDepth, 0);
+        // The link's quiet after each wrapped transaction (the status read,
+        // the erase) shows the wait cursor.
+        EXPECT_GE(run.ui.m_nWaitCursorShown, nAnswer ? 2 : 1);
         // An erase counts its pause down in the status bar and says it is done.
         int nCountdown = 0;
         for (const QString& str : run.ui.m_statuses)

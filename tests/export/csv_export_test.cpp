@@ -55,7 +55,7 @@ struct CsvFixture : ::testing::Test {
         ASSERT_TRUE(ParseSimOptions(QStringLiteral("KV7B,points=300,open=2,short=6"), opt, &strError)) << strError.toStdString();
         CSimDriver drv(opt, &clock);
         CRecordingUi readUi;
-        CLoggerLink link(&drv, &clock, &readUi);
+        CLoggerLink link(&drv, &clock);
         EXPECT_TRUE(link.LoadDriver());
         readUi.m_savePaths.push_back(dir.filePath(QStringLiteral("RUN.cvt")));
         CReadOutContext ctx;

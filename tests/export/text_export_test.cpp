@@ -34,7 +34,7 @@ struct ExportFixture : ::testing::Test {
         ASSERT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError));
         CSimDriver drv(opt, &clock);
         CRecordingUi readUi;
-        CLoggerLink link(&drv, &clock, &readUi);
+        CLoggerLink link(&drv, &clock);
         EXPECT_TRUE(link.LoadDriver());
         readUi.m_savePaths.push_back(dir.filePath(QString::fromLatin1(pszName)));
         CReadOutContext ctx;

@@ -25,7 +25,7 @@ struct EmuFixture {
         QString strError;
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
+        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock);
         LoadLinkDriver(*pLink, ui);
     }
 };

@@ -50,7 +50,7 @@ CStatusRead StatusAndSample(CDriver& drv)
     CStatusRead read;
     CRealClock clock;
     CRecordingUi ui;
-    CLoggerLink link(&drv, &clock, &ui);
+    CLoggerLink link(&drv, &clock);
     LoadLinkDriver(link, ui);
     if (OpenLinkPort(link, ui) != 1) {
         read.messages = QStringList(ui.m_messages.begin(), ui.m_messages.end());
@@ -65,7 +65,7 @@ CStatusRead StatusAndSample(CDriver& drv)
     MonitorValues values;
     read.nMonitor = link.ReadMonitorSample(byCond, block[CB_MODEL], values);
     std::memcpy(read.nMonitorValues, values.data(), sizeof read.nMonitorValues);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     read.messages = QStringList(ui.m_messages.begin(), ui.m_messages.end());
     return read;
 }
@@ -176,7 +176,7 @@ TEST(LinkOverFtdi, ConverterPulledOutEndsTheTransaction)
     CFtdiDriver ftdi(QString(), nullptr);
     CRealClock clock;
     CRecordingUi ui;
-    CLoggerLink link(&ftdi, &clock, &ui);
+    CLoggerLink link(&ftdi, &clock);
     LoadLinkDriver(link, ui);
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     const auto t0 = std::chrono::steady_clock::now();
@@ -189,7 +189,7 @@ TEST(LinkOverFtdi, ConverterPulledOutEndsTheTransaction)
     EXPECT_EQ(ftdi.Write(0x99, dw), DRV_IO_ERROR);
     EXPECT_EQ(ftdi.Read(by, dw), DRV_IO_ERROR);
     EXPECT_EQ(ftdi.GetQueueStatus(dw), DRV_IO_ERROR);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     // Gone from the bus: nothing to open any more.
     EXPECT_EQ(ftdi.OpenBySerial("KVUSB100"), DRV_DEVICE_NOT_FOUND);
 }
@@ -218,7 +218,7 @@ TEST(LinkOverFtdi, OpenFailuresNameTheirCause)
         auto pDriver = CreateDriver(QString::fromLatin1(c.pszDevice), &clock, nullptr);
         ASSERT_TRUE(pDriver);
         CRecordingUi ui;
-        CLoggerLink link(pDriver.get(), &clock, &ui);
+        CLoggerLink link(pDriver.get(), &clock);
         LoadLinkDriver(link, ui);
         EXPECT_EQ(OpenLinkPort(link, ui), 0) << c.pszSetup;
         ASSERT_EQ(ui.m_messages.size(), 1u) << c.pszSetup;

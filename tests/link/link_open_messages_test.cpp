@@ -43,7 +43,7 @@ struct OpenMessage : ::testing::Test {
         CTtyDriver drv(strPath, &clock);
         drv.SetFileFunctions(pfnOpen, nullptr);
         CRecordingUi ui;
-        CLoggerLink link(&drv, &clock, &ui);
+        CLoggerLink link(&drv, &clock);
         LoadLinkDriver(link, ui);
         EXPECT_EQ(OpenLinkPort(link, ui), 0);
         EXPECT_EQ(ui.m_messages.size(), 1u);

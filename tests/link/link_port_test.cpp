@@ -13,8 +13,12 @@ struct PortFixture : ::testing::Test {
     CVirtualClock clock{1000};
     CFakeDriver drv{&clock};
     CRecordingUi ui;
-    CLoggerLink link{&drv, &clock, &ui};
-    void SetUp() override { LoadLinkDriver(link, ui); }
+    CLoggerLink link{&drv, &clock};
+    void SetUp() override
+    {
+        ShowLinkBusyAsWaitCursor(link, &ui);
+        LoadLinkDriver(link, ui);
+    }
 };
 
 TEST_F(PortFixture, PresenceCheckLoadsOrSaysSo)
@@ -24,7 +28,7 @@ TEST_F(PortFixture, PresenceCheckLoadsOrSaysSo)
 
     CFakeDriver missing{&clock};
     missing.m_bLoadable = 0;
-    CLoggerLink other{&missing, &clock, &ui};
+    CLoggerLink other{&missing, &clock};
     EXPECT_FALSE(LoadLinkDriver(other, ui));
     EXPECT_EQ(other.State(), LinkNoDriver);
     ASSERT_EQ(ui.m_messages.size(), 1u);
@@ -94,12 +98,12 @@ TEST_F(PortFixture, DescriptionsAndCountFollowTheLineOnlyWhenThereAreConverters)
 TEST_F(PortFixture, ClosePausesOnlyWhenOpen)
 {
     uint32_t t = clock.GetTickCount();
-    link.CloseLoggerPort(4, 1);  // closed: nothing, no wait
+    link.CloseLoggerPort(4);  // closed: nothing, no wait
     EXPECT_EQ(clock.GetTickCount(), t);
     EXPECT_TRUE(drv.m_closeTicks.empty());
 
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    link.CloseLoggerPort(4, 1);
+    link.CloseLoggerPort(4);
     ASSERT_EQ(drv.m_closeTicks.size(), 1u);
     EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks[0], 4000u);
     EXPECT_EQ(link.State(), LinkClosed);
@@ -108,7 +112,7 @@ TEST_F(PortFixture, ClosePausesOnlyWhenOpen)
 
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     t = clock.GetTickCount();
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     EXPECT_EQ(clock.GetTickCount(), t);
     EXPECT_EQ(ui.m_nWaitCursorShown, 1);
 }

@@ -13,7 +13,7 @@ struct TxFixture : ::testing::Test {
     CVirtualClock clock{5000};
     CFakeDriver drv{&clock};
     CRecordingUi ui;
-    CLoggerLink link{&drv, &clock, &ui};
+    CLoggerLink link{&drv, &clock};
     uint8_t block[256] = {};
     StatusBlock got{};
 
@@ -111,7 +111,7 @@ TEST_F(TxFixture, DataRequestPageCount)
                 EXPECT_EQ(sent[i], 0) << i;
             }
         }
-        link.CloseLoggerPort(0, 0);
+        link.CloseLoggerPort(0);
     }
 }
 
@@ -203,15 +203,15 @@ TEST_F(TxFixture, RequestErrorCodes)
     drv.m_nTxStuckAfter = 4;
     EXPECT_EQ(RunStatus(), LinkNotIdle);
     drv.m_nTxStuckAfter = -1;
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     drv.m_nFailWriteAt = 7;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     EXPECT_EQ(RunStatus(), LinkWriteFailed);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     drv.m_nFailWriteAt = 40;
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     EXPECT_EQ(RunStatus(), LinkPadWriteFailed);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     drv.m_nFailWriteAt = -1;
     drv.m_onWrite = [this](uint8_t, int n) { if (n < 100) drv.Reply(block[n], 2); };
     ASSERT_EQ(link.OpenLoggerPort(), 1);
@@ -279,7 +279,7 @@ TEST_F(TxFixture, TickWrapInsideTransactionsAndTimeouts)
 {
     CVirtualClock wrapClock{0xFFFFFFFFu - 600};
     CFakeDriver d{&wrapClock};
-    CLoggerLink l{&d, &wrapClock, &ui};
+    CLoggerLink l{&d, &wrapClock};
     ASSERT_TRUE(l.LoadDriver());
     d.m_onWrite = [&](uint8_t, int n) { d.Reply(block[n], 2); };
     ASSERT_EQ(l.CheckLogger(got), 1);  // wraps during the read
@@ -288,7 +288,7 @@ TEST_F(TxFixture, TickWrapInsideTransactionsAndTimeouts)
 
     CVirtualClock wrap2{0xFFFFFFFFu - 1000};
     CFakeDriver d2{&wrap2};
-    CLoggerLink l2{&d2, &wrap2, &ui};
+    CLoggerLink l2{&d2, &wrap2};
     ASSERT_TRUE(l2.LoadDriver());
     d2.m_onWrite = nullptr;
     uint64_t before = wrap2.TotalElapsed();
@@ -320,7 +320,7 @@ TEST_F(TxFixture, MemoryStreamIsClockedWithFrameByte31UnlessTheLoggerStreams)
     EXPECT_EQ(drv.m_written.size(), 32u);
     // The stream ended: the next word times out.
     EXPECT_FALSE(source.ReadWord(nWord));
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
 
     // A data request whose reply says the logger streams: nothing is sent
     // after it, bytes are collected as they come.
@@ -358,7 +358,7 @@ TEST_F(TxFixture, ExchangeByteSendsWaitsAndNamesItsFailure)
     };
     for (const Case& c : cases) {
         CFakeDriver d{&clock};
-        CLoggerLink l{&d, &clock, &ui};
+        CLoggerLink l{&d, &clock};
         ASSERT_TRUE(l.LoadDriver());
         ASSERT_EQ(l.OpenLoggerPort(), 1);
         d.m_nFailWriteAt = c.nFailWrite;

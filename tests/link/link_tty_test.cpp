@@ -4,7 +4,6 @@
 #include "link/logger_link.h"
 #include "platform/driver.h"
 #include "platform/tick_clock.h"
-#include "platform/ui_services.h"
 #include "link/pty_logger.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +18,12 @@ TEST(LinkOverTty, StatusReadAndMonitorSample)
     QString strError;
     std::unique_ptr<CDriver> drv = CreateDriver(QStringLiteral("tty:") + logger.strPath, &clock, &strError);
     ASSERT_TRUE(drv) << strError.toStdString();
-    CRecordingUi ui;
-    CLoggerLink link(drv.get(), &clock, &ui);
+    CLoggerLink link(drv.get(), &clock);
     ASSERT_TRUE(link.LoadDriver());
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     StatusBlock block;
     const int r = link.RequestStatus(block);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
     ASSERT_EQ(r, 1);
     EXPECT_EQ(ModelOf(block[CB_MODEL]), MODEL_KV2);
     EXPECT_EQ(block[CB_START_RECORD], 0x99);
@@ -37,7 +35,6 @@ TEST(LinkOverTty, StatusReadAndMonitorSample)
     ASSERT_EQ(link.ReadMonitorSample(byCond, block[CB_MODEL], values), 1);
     EXPECT_EQ(values[0], values[3]);
     EXPECT_NE(values[7], 0);
-    EXPECT_TRUE(ui.m_messages.empty());
 }
 
 TEST(LinkOverTty, LoggerThatGoesAwayEndsInTheTimeout)
@@ -47,8 +44,7 @@ TEST(LinkOverTty, LoggerThatGoesAwayEndsInTheTimeout)
     CRealClock clock;
     std::unique_ptr<CDriver> drv = CreateDriver(QStringLiteral("tty:") + logger->strPath, &clock, nullptr);
     ASSERT_TRUE(drv);
-    CRecordingUi ui;
-    CLoggerLink link(drv.get(), &clock, &ui);
+    CLoggerLink link(drv.get(), &clock);
     ASSERT_TRUE(link.LoadDriver());
     ASSERT_EQ(link.OpenLoggerPort(), 1);
     StatusBlock block;
@@ -57,7 +53,7 @@ TEST(LinkOverTty, LoggerThatGoesAwayEndsInTheTimeout)
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(r, -6);
     EXPECT_GE(dSeconds, 4.0);
-    link.CloseLoggerPort(0, 0);
+    link.CloseLoggerPort(0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the clock, for the desktop, kvpc-cli and the tests alike.
 #include "link/logger_connection.h"
 #include "platform/tick_clock.h"
-#include "platform/ui_services.h"
 #include "sim/sim_driver.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,7 @@ TEST(LoggerConnection, DeviceStringChoosesDriverAndClock)
         {"nonsense:x", false, false},
     };
     for (const auto& c : cases) {
-        CRecordingUi ui;
-        auto pConn = CLoggerConnection::Create(QString::fromLatin1(c.pszDevice), &ui);
+        auto pConn = CLoggerConnection::Create(QString::fromLatin1(c.pszDevice));
         ASSERT_TRUE(pConn);
         EXPECT_EQ(pConn->Driver() != nullptr, c.bDriver) << c.pszDevice;
         EXPECT_EQ(pConn->DriverError().isEmpty(), c.bDriver) << c.pszDevice;
@@ -36,8 +34,7 @@ TEST(LoggerConnection, DeviceStringChoosesDriverAndClock)
     }
     // A clock given (tests) is the one used, whatever the device asks.
     CVirtualClock clock;
-    CRecordingUi ui;
-    auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+    auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &clock);
     EXPECT_EQ(pConn->Clock(), &clock);
     EXPECT_EQ(pConn->RealClock(), nullptr);
 }

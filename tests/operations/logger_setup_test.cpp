@@ -3,6 +3,7 @@
 // reset path, cancelling, the failures with their messages.
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "operations/logger_setup.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -71,7 +72,8 @@ struct SetupRig {
         QString strError;
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CLoggingSim>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
+        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock);
+        ShowLinkBusyAsWaitCursor(*pLink, &ui);
         EXPECT_TRUE(pLink->LoadDriver());
         ctx.pLink = pLink.get();
         ctx.pUi = &ui;

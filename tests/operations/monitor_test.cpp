@@ -8,6 +8,7 @@
 #include "conditions/monitor_conditions.h"
 #include "export/text_export.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "operations/monitor.h"
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
@@ -63,7 +64,8 @@ struct MonitorRun {
         QString strError;
         EXPECT_TRUE(ParseSimOptions(QString::fromUtf8(pszOptions), opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
+        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock);
+        ShowLinkBusyAsWaitCursor(*pLink, &ui);
         EXPECT_TRUE(pLink->LoadDriver());
         CSettings::WriteProfileInt(QStringLiteral("TextEx"), QStringLiteral("RmAuto"), 0);
         ctx.pLink = pLink.get();

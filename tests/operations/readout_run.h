@@ -4,6 +4,7 @@
 
 #include "link/condition_block.h"
 #include "link/logger_link.h"
+#include "operations/link_messages.h"
 #include "operations/readout.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -49,7 +50,8 @@ struct ReadOutRun {
         else
             EXPECT_TRUE(ParseSimOptions(strOptions, opt, &strError)) << strError.toStdString();
         pDrv = std::make_unique<CSimDriver>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock, &ui);
+        pLink = std::make_unique<CLoggerLink>(pDrv.get(), &clock);
+        ShowLinkBusyAsWaitCursor(*pLink, &ui);
         EXPECT_TRUE(pLink->LoadDriver());
     }
     QString Path(const char* psz = "RUN.cvt") const { return dir.filePath(QString::fromLatin1(psz)); }

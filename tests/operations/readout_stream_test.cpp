@@ -117,7 +117,7 @@ struct ImageRun {
         CSettings::WriteProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0);
         CVirtualClock clock(0, QDateTime(QDate(2009, 12, 23), QTime(12, 0, 0)));
         CImageDriver drv(&clock, header, memory);
-        CLoggerLink link(&drv, &clock, &ui);
+        CLoggerLink link(&drv, &clock);
         EXPECT_TRUE(link.LoadDriver());
         ui.m_savePaths.push_back(dir.filePath(QStringLiteral("IMG.cvt")));
         CReadOutContext ctx;

@@ -165,7 +165,7 @@ struct CLinkRig {
         QString strError;
         EXPECT_TRUE(ParseSimOptions(QString::fromLatin1(psz), opt, &strError)) << strError.toStdString();
         pDriver = std::make_unique<CSentSim>(opt, &clock);
-        pLink = std::make_unique<CLoggerLink>(pDriver.get(), &clock, &ui);
+        pLink = std::make_unique<CLoggerLink>(pDriver.get(), &clock);
         EXPECT_TRUE(LoadLinkDriver(*pLink, ui));
     }
     // Data request and the whole stream to the page end, as the read-out
@@ -190,7 +190,7 @@ struct CLinkRig {
             if (l.ReadStream(byWord, 2) != 1)
                 return 0;
         bMore = l.ReadStream(byWord, 2) == 1;
-        l.CloseLoggerPort(0, 0);
+        l.CloseLoggerPort(0);
         return 1;
     }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/logger_connection.h"
+#include "operations/link_messages.h"
 #include "platform/gui_draw_context.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
@@ -31,7 +32,8 @@ struct ViewOnSet {
         RegisterSimBackend();
         strPath = dir.filePath(QStringLiteral("RUN.cvt"));
         fixture::WriteSet(strPath, spec);
-        pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+        pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &clock);
+        ShowLinkBusyAsWaitCursor(pConn->Link(), &ui);
         pView = std::make_unique<CKVPCView>(&doc, &ui, *pConn);
         pView->SetMeasureDC(&dc);
         pView->resize(800, 600);

@@ -81,7 +81,7 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
     CRecordingUi ui;
     CKVPCDoc doc;
     {
-        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &clock);
         CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         EXPECT_EQ(view.State().m_bValueCursor, 1);
@@ -104,7 +104,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
     CRecordingDC dc;
     {
         CRecordingUi ui;
-        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &ui, &clock);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("sim:KV7A"), &clock);
         CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);
@@ -121,7 +121,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
     {
         // A device string that names no backend leaves no driver to load.
         CRecordingUi ui;
-        auto pConn = CLoggerConnection::Create(QStringLiteral("nonsense:x"), &ui, &clock);
+        auto pConn = CLoggerConnection::Create(QStringLiteral("nonsense:x"), &clock);
         CLoggerConnection& conn = *pConn;
         CKVPCView view(&doc, &ui, conn);
         view.SetMeasureDC(&dc);

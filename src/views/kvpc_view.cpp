@@ -207,11 +207,6 @@ void CKVPCView::ConfigureScrollBars()
         pV->setRange(0, std::max(0, nHeightPx - viewport()->height()));
         pV->setPageStep(std::max(1, viewport()->height()));
         pV->setSingleStep(std::max(1, nHeightPx / 100));
-        if (m_bGraphScrollReset) {
-            m_bGraphScrollReset = false;
-            pH->setValue(0);
-            pV->setValue(0);
-        }
     } else {
         // The table's own controls: records on a 0..450 scale, the
         // horizontal thumb in the middle. The thumb's length shows how much
@@ -276,6 +271,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 
 void CKVPCView::Redraw()
 {
+    m_bGraphRefused = false;
     viewport()->update();
 }
 
@@ -346,44 +342,36 @@ void CKVPCView::NotifyCommandState()
 void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 {
     Redraw();
+    ApplyDataState();
     if (m_onCommandStateChanged)
         m_onCommandStateChanged();
 }
 
 void CKVPCView::SettleDisplay()
 {
-    WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
-}
-
-void CKVPCView::OnDraw(CDrawContext& dc)
-{
     const int nModeBefore = m_state.m_nViewMode;
     const int nUnitBefore = m_state.m_nTimeUnit;
-    DispatchDraw(dc);
+    ApplyDataState();
+    WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
     // What is offered depends on the mode and the time unit (range selection
-    // needs the graph on a unit other than date or clock time); a new display
-    // sets both.
-    if ((m_state.m_nViewMode != nModeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged) {
-        if (m_bInPaint)
-            QTimer::singleShot(0, this, [this] {
-                if (m_onCommandStateChanged)
-                    m_onCommandStateChanged();
-            });
-        else
-            m_onCommandStateChanged();
-    }
+    // needs the graph on a unit other than date or clock time).
+    if ((m_state.m_nViewMode != nModeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged)
+        m_onCommandStateChanged();
 }
 
-void CKVPCView::DispatchDraw(CDrawContext& dc)
+void CKVPCView::ApplyDataState()
 {
     CKVPCDoc& doc = *m_pDoc;
-    // 1. Nothing to show.
-    if (doc.DataState() == EDataState::None)
+    // 1. Nothing to show (a live run draws its graph with the mode none).
+    if (!doc.HasSet())
         m_state.m_nViewMode = VIEW_NONE;
+    if (!doc.DisplayAsked())
+        return;
     // 2. A single record is shown as the table.
-    if (m_state.m_nViewMode == VIEW_GRAPH && doc.DisplayAsked() && doc.m_nRecordCount <= 1)
+    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nRecordCount <= 1)
         m_state.m_nViewMode = VIEW_TABLE;
     // 3. New data: range, axes, channels and first time from the set.
+    const bool bLoaded = doc.DataState() == EDataState::Loaded;
     const auto resetRange = [&] {
         m_state.m_nRangeStart[0] = 0;
         m_state.m_nRangeEnd[0] = doc.m_nRecordCount > 0 ? int64_t(doc.m_nRecordCount) - 1 : 0;
@@ -393,7 +381,7 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         if (m_state.m_bValueCursor)
             SetCursorPos(0, 0);
     };
-    if (doc.DataState() == EDataState::Loaded) {
+    if (bLoaded) {
         // Edits of what was shown before are not this set's to take back;
         // the set's own edited samples come from its history.
         m_table.OnSetLoaded();
@@ -409,8 +397,9 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
             m_state.m_bChannelShown[ch] = 1;
         LoadSetLimits(doc.m_strFileName, m_state.m_limits);
     }
+    doc.SetDataState(EDataState::Shown);
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
-    if ((m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) && doc.DisplayAsked()) {
+    if (m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) {
         UpdateScrollExtent();
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
@@ -418,49 +407,44 @@ void CKVPCView::DispatchDraw(CDrawContext& dc)
         m_state.m_nViewMode = VIEW_TABLE;
         m_state.m_nTraceState = TRACE_DRAW;
         m_state.m_nRangeSelect = 0;
-        if (doc.DataState() == EDataState::Loaded)
+        if (bLoaded)
             resetRange();
-        doc.SetDataState(EDataState::Shown);
         ConfigureScrollBars();
+        return;
     }
-    // 5. The table.
+    // 5. The graph: a new display from the range as it stands.
+    UpdateScrollExtent();
+    if (SetRangeStart(0, m_state.m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_state.m_nRangeEnd[0]) < 0) {
+        // Nothing is drawn until the view is asked to draw again. The box
+        // comes after the update: whatever updated the document finishes
+        // first.
+        m_bGraphRefused = true;
+        QTimer::singleShot(0, this, [this] { m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。")); });
+        return;
+    }
+    if (m_state.m_nMonitorState == MONITOR_IDLE &&
+        (m_state.m_nTraceState == TRACE_MONITOR || m_state.m_nTraceState == TRACE_MONITOR_ALL))
+        m_state.m_nTraceState = TRACE_DRAW;
+    m_state.m_nFirstColumn = 1;
+    m_state.m_nLastColumn = 8;
+    m_state.m_bCellSelected = 0;
+    m_state.m_nRangeSelect = 0;
+    m_state.ClearAxisEdits();
+    m_state.ClearAnchors();
+    m_state.m_nPeriodMs = doc.m_nPeriodMs;
+    ConfigureScrollBars();
+    ResetScroll();
+}
+
+void CKVPCView::OnDraw(CDrawContext& dc)
+{
     FitDisplaySize();
     if (m_state.m_nViewMode == VIEW_TABLE)
         m_table.Paint(dc);
-    // 6. The graph after a new display was asked for.
-    if (m_state.m_nViewMode == VIEW_GRAPH && doc.DisplayAsked()) {
-        UpdateScrollExtent();
-        if (SetRangeStart(0, m_state.m_nRangeStart[0]) < 0 || SetRangeEnd(0, m_state.m_nRangeEnd[0]) < 0) {
-            doc.SetDataState(EDataState::Shown);
-            // Not from inside the paint: the box would paint over it.
-            QTimer::singleShot(0, this, [this] {
-                m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。"));
-            });
-            return;
-        }
-        if (m_state.m_nMonitorState == MONITOR_IDLE &&
-            (m_state.m_nTraceState == TRACE_MONITOR || m_state.m_nTraceState == TRACE_MONITOR_ALL))
-            m_state.m_nTraceState = TRACE_DRAW;
-        doc.SetDataState(EDataState::Shown);
-        m_state.m_nFirstColumn = 1;
-        m_state.m_nLastColumn = 8;
-        m_state.m_bCellSelected = 0;
-        m_state.m_nRangeSelect = 0;
-        m_state.ClearAxisEdits();
-        m_state.ClearAnchors();
-        m_state.m_nPeriodMs = doc.m_nPeriodMs;
-        m_bGraphScrollReset = true;
-        ConfigureScrollBars();
-        dc.SetViewportOrg(0, 0);
-        m_graph.Paint(dc);
-    } else if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING) {
-        // 7. The graph as it stands.
+    else if (!m_bGraphRefused && (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING)) {
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
     }
-    // 8.
-    if (doc.DisplayAsked())
-        doc.SetDataState(EDataState::Shown);
 }
 
 // ---- commands ----

@@ -9,9 +9,10 @@
 // Drawing is done by the free painters (DrawTable, DrawGraph) over the
 // document, the state and a CDrawContext in logical units of 0.001 inch with
 // y upwards; the controllers keep the layouts they return for their hit
-// tests. The redraw dispatch follows the document's data state: 1 a set was
-// newly loaded (reset the display), 2 a redisplay was asked for, 0 shown, -1
-// nothing to show.
+// tests. When the document tells its views to update, the view does what
+// its data state asks (a set newly loaded: reset the display; a redisplay
+// asked for: the table or the graph anew); a paint only draws the state as
+// it stands.
 #pragma once
 
 #include "store/document.h"
@@ -69,10 +70,9 @@ public:
     QSize TablePixelSize();
 
     // ---- drawing ----
-    // The redraw dispatch (paint): the state changes the data state asks
-    // for, then the table or the graph drawn into dc by its painter, then
-    // what the drawing reports kept in the state (text sample, plot edges,
-    // cursor x, aligned axes).
+    // The paint: the table or the graph drawn into dc by its painter as the
+    // state stands, then what the drawing reports kept in the state (text
+    // sample, plot edges, cursor x, aligned axes).
     void OnDraw(CDrawContext& dc);
     // Tests: measure and draw off screen through this context instead of a
     // painter on the window (null: back to the window).
@@ -197,7 +197,10 @@ private:
     // Runs f with a drawing context for measuring (the test context when set).
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void StateMayHaveChanged();
-    void DispatchDraw(CDrawContext& dc);
+    // What the document's data state asks of the display, done when the
+    // document tells its views: mode, range, axes and scroll reset for a new
+    // set or a new display, the data state then back to shown.
+    void ApplyDataState();
 
     // Command handlers (view_commands.cpp).
     void OnValueCursor();
@@ -241,7 +244,9 @@ private:
     bool m_bSettingScrollBars = false;
     bool m_bInPaint = false;
     bool m_bScrollQueued = false;
-    bool m_bGraphScrollReset = false;
+    // The last display asked for had a range that cannot be set: the graph
+    // is not drawn until the view is asked to draw again.
+    bool m_bGraphRefused = false;
     int m_bReadingNotified = 0;
     // The last full drawing of the window, under the overlay.
     QPixmap m_cache;

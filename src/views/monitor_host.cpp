@@ -168,7 +168,9 @@ void CMonitorHost::SyncDisplay()
 {
     const CLiveMonitor& mon = *m_pMonitor;
     SyncState();
-    m_state.m_nViewMode = VIEW_GRAPH;
+    // The live graph is drawn while no set is open: the mode then reads none,
+    // and the set the run leaves is first shown as the table.
+    m_state.m_nViewMode = m_doc.HasSet() ? VIEW_GRAPH : VIEW_NONE;
     m_state.m_nTraceState = TRACE_MONITOR;
     m_state.m_nTimeUnit = mon.m_nTimeUnit;
     for (int nAxis = 0; nAxis < 2; ++nAxis) {

@@ -64,7 +64,8 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     CKVPCView& view = run.View();
     ASSERT_NE(view.Monitor(), nullptr);
     EXPECT_EQ(view.State().m_nMonitorState, 1);
-    EXPECT_EQ(view.State().m_nViewMode, VIEW_GRAPH);
+    // The live graph is drawn while no set is open: the mode reads none.
+    EXPECT_EQ(view.State().m_nViewMode, VIEW_NONE);
     ASSERT_NE(view.StopWindow(), nullptr);
     EXPECT_TRUE(view.StopWindow()->isVisible());
     EXPECT_EQ(view.StopWindow()->pos(), view.mapToGlobal(QPoint(0, 0)));

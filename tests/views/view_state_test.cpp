@@ -147,8 +147,10 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
     {
         ViewOnSet t(Records(1));
         ASSERT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
+        // The command's update settles the display before any paint.
         t.View().OnCommand(ID_GRAPH_ALL);
-        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_GRAPH);
+        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
+        EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
         t.Draw();
         EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
         EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
@@ -183,11 +185,12 @@ TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
     t.ClickCell(1, 1);
     ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnCommand(ID_NUMERIC_TABLE);
-    EXPECT_EQ(t.doc.DataState(), EDataState::Redisplay);
-    t.Draw();
     EXPECT_EQ(v.State().m_nFirstColumn, 1);
     EXPECT_FALSE(v.State().m_bCellSelected);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
+    // A paint leaves the state as it stands.
+    t.Draw();
+    EXPECT_EQ(v.State().m_nFirstColumn, 1);
 }
 
 TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
@@ -195,10 +198,9 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     ViewOnSet t(Records(50));
     CKVPCView& v = t.View();
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(t.doc.DataState(), EDataState::Loaded);
-    t.Draw();
     EXPECT_EQ(v.State().m_nViewMode, VIEW_GRAPH);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
+    t.Draw();
     // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
     const std::vector<const CRecordingDC::CItem*> rects = t.dc.Items(CRecordingDC::ITEM_RECTANGLE);
     ASSERT_EQ(rects.size(), 1u);
@@ -225,6 +227,9 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     ASSERT_EQ(t.ui.m_messages.size(), 1u);
     EXPECT_EQ(t.ui.m_messages[0], QStringLiteral("横軸の設定に矛盾があります。"));
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
+    EXPECT_EQ(t.dc.Count(CRecordingDC::ITEM_RECTANGLE), 0);
+    // The window uncovered when the box goes still shows nothing.
+    t.Draw();
     EXPECT_EQ(t.dc.Count(CRecordingDC::ITEM_RECTANGLE), 0);
 
     // Back to the table, from record 0.

@@ -23,7 +23,7 @@ void BM_OpenAndPage(benchmark::State& state)
     for (auto _ : state) {
         doc.OnOpenDocument(strSet);
         for (uint32_t nStart = 0; nStart < doc.m_nRecordCount; nStart += SET_WINDOW) {
-            doc.m_nWindowStart = nStart;
+            doc.SetWindowStart(nStart);
             for (int i = 0; i < SET_FILES; ++i)
                 doc.LoadWindow(i);
             nSum += doc.m_timeWindow[0] + doc.SampleAt(8, 0);

@@ -22,7 +22,7 @@ namespace {
 
 void Page(CKVPCDoc& doc, uint32_t nStart)
 {
-    doc.m_nWindowStart = nStart & ~0xFFu;
+    doc.SetWindowStart(nStart & ~0xFFu);
     doc.SetTopRecord(nStart);
     for (int i = 0; i < SET_FILES; ++i)
         doc.LoadWindow(i);

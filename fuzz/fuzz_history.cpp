@@ -26,8 +26,9 @@ QString MakeSet(const QTemporaryDir& dir)
     for (int i = 0; i <= 2; ++i)
         if (doc.CreateSetFileWithHeader(i) != FILE_OK)
             abort();
-    doc.m_nWindowStart = 0;
-    doc.m_nWindowEnd = doc.m_nRecordCount = 64;
+    doc.SetWindowStart(0);
+    doc.m_nRecordCount = 64;
+    doc.SetWindowEnd(64);
     for (int k = 0; k < 64; ++k) {
         doc.m_timeWindow[k] = 1261544700 + k;
         doc.m_sampleWindow[1][k] = int16_t(k * 7);

@@ -43,7 +43,7 @@ struct CDocShape {
     int nUsed[SET_FILES];
 
     explicit CDocShape(const CKVPCDoc& doc)
-        : nRecords(doc.m_nRecordCount), nWindowStart(doc.m_nWindowStart), nTopRecord(doc.TopRecord()),
+        : nRecords(doc.m_nRecordCount), nWindowStart(doc.WindowStart()), nTopRecord(doc.TopRecord()),
           dataState(doc.DataState())
     {
         for (int i = 0; i < SET_FILES; ++i)

@@ -42,7 +42,7 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
         std::memcpy(pbyHeader, pDoc->HeaderImage(), SET_HEADER_SIZE);
         pDoc->m_nRecordCount = nSaved;
     };
-    doc.m_nWindowStart = 0;
+    doc.SetWindowStart(0);
     doc.MarkWindowsRead();  // the acquisition's own windows
     return w.Begin(strPath, bMember, header, SET_WRITE_BACKUP);
 }

@@ -335,8 +335,9 @@ void CLiveMonitor::PlacePoint()
 int CLiveMonitor::WritePoint()
 {
     const int nSlot = int(m_nMonitorPoints & 0xFF);
-    m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
-    m_doc.m_nWindowEnd = m_doc.m_nRecordCount = m_nMonitorPoints + 1;
+    m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
+    m_doc.m_nRecordCount = m_nMonitorPoints + 1;
+    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
     int nResult = m_writer.Append(1, &m_doc.m_timeWindow[nSlot], &m_doc.m_sampleWindow[0][nSlot], SET_WINDOW);
     if (nResult == FILE_OK)
         nResult = m_writer.WriteHeaders();
@@ -346,7 +347,8 @@ int CLiveMonitor::WritePoint()
         // The point is not kept: the writer took every file back to the
         // points before it, so the set's files stay equal.
         m_strFileError = m_writer.ErrorText();
-        m_doc.m_nRecordCount = m_doc.m_nWindowEnd = m_nMonitorPoints;
+        m_doc.m_nRecordCount = m_nMonitorPoints;
+        m_doc.SetWindowEnd(m_nMonitorPoints);
         return 0;
     }
     return 1;
@@ -389,8 +391,9 @@ void CLiveMonitor::Abort()
 void CLiveMonitor::StopMonitor(int bNoRedraw)
 {
     m_nMonitorState = MONITOR_IDLE;
-    m_doc.m_nWindowStart = m_nMonitorPoints & ~0xFFu;
-    m_doc.m_nWindowEnd = m_doc.m_nRecordCount = m_nMonitorPoints;
+    m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
+    m_doc.m_nRecordCount = m_nMonitorPoints;
+    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
     // The headers; with points, the earlier set's backup goes.
     if (m_bWriting && m_writer.Finish() != FILE_OK && m_nEndResult == 0) {
         m_nEndResult = -1;

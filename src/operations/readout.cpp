@@ -133,8 +133,8 @@ void CReadOut::FinishSet()
     if (!m_bBegun)
         return;
     if (m_strFileError.isEmpty() && m_doc.m_nRecordCount > m_nWritten &&
-        m_doc.m_nWindowStart == m_nWritten) {
-        m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+        m_doc.WindowStart() == m_nWritten) {
+        m_doc.SetWindowEnd(m_doc.m_nRecordCount);
         WriteWindows();
     }
     m_doc.m_nRecordCount = m_nWritten;
@@ -178,18 +178,18 @@ bool CReadOut::OnPoint(uint32_t, int64_t nTime, bool bWhole, unsigned nWordsRead
     if (m_nSlot == 2 || m_link.Clock()->Elapsed(m_dwLastStatus) >= 500)
         ShowProgress(nWordsRead);
     if (m_nSlot == SET_WINDOW && bWhole) {
-        m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+        m_doc.SetWindowEnd(m_doc.m_nRecordCount);
         m_nSlot = 0;
         if (!WriteWindows())
             return false;
-        m_doc.m_nWindowStart += SET_WINDOW;
+        m_doc.SetWindowStart(m_doc.WindowStart() + SET_WINDOW);
     }
     return true;
 }
 
 bool CReadOut::OnDataEnd(uint32_t)
 {
-    m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
     return WriteWindows() != 0;
 }
 

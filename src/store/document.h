@@ -62,8 +62,14 @@ public:
     void SetDataState(EDataState state) { m_dataState = state; }
 
     // ---- data store fields ----
-    uint32_t m_nWindowStart = 0;  // record held in slot 0 of the windows
-    uint32_t m_nWindowEnd = 2;    // records the window operations may reach
+    // The record held in slot 0 of the windows. Moving it loads nothing:
+    // LoadWindow and WriteWindow work at the start it has (LoadWindowsAt
+    // moves it and loads).
+    uint32_t WindowStart() const { return m_nWindowStart; }
+    void SetWindowStart(uint32_t nStart) { m_nWindowStart = nStart; }
+    // The records the window operations may reach (see WindowCount).
+    uint32_t WindowEnd() const { return m_nWindowEnd; }
+    void SetWindowEnd(uint32_t nEnd) { m_nWindowEnd = nEnd; }
     // First record of the table; with the value cursor, the cursor's record.
     uint32_t TopRecord() const { return m_nTopRecord; }
     void SetTopRecord(uint32_t nRecord) { m_nTopRecord = nRecord; }
@@ -255,6 +261,8 @@ private:
     // Removed observers leave a null entry, reused by the next AddObserver, so
     // an observer may remove itself during UpdateAllViews.
     std::vector<CDocObserver*> m_pObservers;
+    uint32_t m_nWindowStart = 0;
+    uint32_t m_nWindowEnd = 2;
     uint32_t m_nTopRecord = 0;
     mutable CSetSummary m_summary;
 };

@@ -32,7 +32,7 @@ void CGraphController::Paint(CDrawContext& dc)
         for (int ch = 1; ch <= 8; ++ch)
             if (doc.ChannelUsed(ch) == 1)
                 doc.WriteWindow(ch);
-        doc.m_nWindowStart = uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1);
+        doc.SetWindowStart(uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1));
     }
     m_ui.BeginWaitCursor();
     m_layout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());

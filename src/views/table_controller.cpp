@@ -49,8 +49,8 @@ void CTableController::ShowTable()
 
 void CTableController::MoveTopRecord(uint32_t nNewTop)
 {
-    const uint32_t nStart = TableWindowFor(nNewTop, m_doc.m_nWindowStart);
-    if (nStart != m_doc.m_nWindowStart)
+    const uint32_t nStart = TableWindowFor(nNewTop, m_doc.WindowStart());
+    if (nStart != m_doc.WindowStart())
         m_doc.LoadWindowsAt(nStart);
     m_doc.SetTopRecord(nNewTop);
 }

@@ -77,7 +77,7 @@ TEST_F(ExportSet, MemberRemovedOrCutEndsTheExportNamingTheFile)
             // And an edit of a window that could not be read whole is never
             // written over the cut.
             if (c.nMember == 3) {
-                doc.m_nWindowStart = 256;
+                doc.SetWindowStart(256);
                 doc.LoadWindow(3);
                 EXPECT_EQ(doc.WriteWindow(3), FILE_SHORT);
                 EXPECT_EQ(QFileInfo(strMember).size(), 256 + 300 * 2);

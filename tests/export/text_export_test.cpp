@@ -65,7 +65,7 @@ TEST_F(ExportFixture, WholeSetWithEveryColumn)
     ReadSet("KV5A,points=600,open=2");
     CExportColumns cols;
     for (int ch = 1; ch <= 8; ++ch) cols.bChannel[ch] = doc.ChannelUsed(ch) == 1;
-    doc.m_nWindowStart = 256;
+    doc.SetWindowStart(256);
     doc.LoadWindow(0);
     CTextExport job(doc);
     ASSERT_EQ(job.Run(cols, 0, 599, Out(), ui), 1);
@@ -85,7 +85,7 @@ TEST_F(ExportFixture, WholeSetWithEveryColumn)
                                  QStringLiteral("データ変換中  514／599"), QStringLiteral("変換終了")};
     EXPECT_EQ(ui.m_statuses, want);
     // The window in use before the export is back.
-    EXPECT_EQ(doc.m_nWindowStart, 256u);
+    EXPECT_EQ(doc.WindowStart(), 256u);
 }
 
 TEST_F(ExportFixture, RangesAndSingleColumns)
@@ -111,7 +111,7 @@ TEST_F(ExportFixture, RangesAndSingleColumns)
     EXPECT_TRUE(lines[0].startsWith("250\t"));
     EXPECT_TRUE(lines[10].startsWith("260\t"));
     // The same values as the document holds.
-    doc.m_nWindowStart = 256;
+    doc.SetWindowStart(256);
     doc.LoadWindow(3);
     char sz[16];
     FormatSampleInto(sz, sizeof sz, doc.m_sampleWindow[3][1], doc.Decimals(3));

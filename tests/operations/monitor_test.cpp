@@ -122,15 +122,15 @@ struct MonitorRun {
     qint64 Size(const char* psz) const { return QFileInfo(Path(psz)).size(); }
     int Sample(int ch, uint32_t k)
     {
-        doc.m_nWindowStart = k & ~0xFFu;
+        doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(ch);
-        return doc.SampleAt(ch, int(k - doc.m_nWindowStart));
+        return doc.SampleAt(ch, int(k - doc.WindowStart()));
     }
     int32_t Time(uint32_t k)
     {
-        doc.m_nWindowStart = k & ~0xFFu;
+        doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(0);
-        return doc.m_timeWindow[k - doc.m_nWindowStart];
+        return doc.m_timeWindow[k - doc.WindowStart()];
     }
 };
 
@@ -430,7 +430,7 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
         CVirtualClock clock;
         CSimLogger logger(opt, &clock);
         const uint32_t k = nKillAt - 1;
-        doc.m_nWindowStart = k & ~0xFFu;
+        doc.SetWindowStart(k & ~0xFFu);
         for (int i = 0; i <= 8; ++i)
             doc.LoadWindow(i);
         EXPECT_EQ(doc.SampleAt(1, int(k & 0xFF)), Raw(logger.SampleValue(1, int(k))));

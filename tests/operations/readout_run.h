@@ -83,15 +83,15 @@ struct ReadOutRun {
     // Sample k of channel ch through the document's paging.
     int Sample(int ch, uint32_t k)
     {
-        doc.m_nWindowStart = k & ~0xFFu;
+        doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(ch);
-        return doc.SampleAt(ch, int(k - doc.m_nWindowStart));
+        return doc.SampleAt(ch, int(k - doc.WindowStart()));
     }
     int32_t Time(uint32_t k)
     {
-        doc.m_nWindowStart = k & ~0xFFu;
+        doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(0);
-        return doc.m_timeWindow[k - doc.m_nWindowStart];
+        return doc.m_timeWindow[k - doc.WindowStart()];
     }
 };
 

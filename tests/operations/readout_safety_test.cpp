@@ -35,10 +35,10 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
         EXPECT_EQ(doc.Decimals(ch), 2) << ch;
         EXPECT_EQ(doc.UnitOf(ch), QStringLiteral("ﾟC")) << ch;
     }
-    doc.m_nWindowStart = (nRecords - 1) & ~0xFFu;
+    doc.SetWindowStart((nRecords - 1) & ~0xFFu);
     for (int ch = 1; ch <= 8; ++ch) {
         ASSERT_EQ(doc.LoadWindow(ch), 1);
-        const uint32_t k = nRecords - 1 - doc.m_nWindowStart;
+        const uint32_t k = nRecords - 1 - doc.WindowStart();
         EXPECT_EQ(doc.SampleAt(ch, int(k)), int16_t(r.Logger().SampleValue(ch, int(nRecords - 1)))) << ch;
     }
     EXPECT_TRUE(doc.ConditionText(5).startsWith(QStringLiteral("No.="))) << doc.ConditionText(5).toStdString();
@@ -60,7 +60,7 @@ TEST(ReadOutSafety, StopRequestFinishesTheSetWithWhatItHas)
     NoAutoExport();
     ReadOutRun r(QStringLiteral("KV7A,points=1000"));
     r.ui.m_onStatus = [&](const QString&) {
-        if (r.doc.m_nWindowStart == 512)  // in the third window
+        if (r.doc.WindowStart() == 512)  // in the third window
             r.bStop = 1;
     };
     EXPECT_EQ(r.Run(), READOUT_STOPPED);
@@ -111,7 +111,7 @@ TEST(ReadOutSafety, MemberRemovedOrCutMeanwhile)
         int bDone = 0;
         const QString strMember = r.Path(c.pszMember);
         r.ui.m_onStatus = [&](const QString&) {
-            if (bDone || r.doc.m_nWindowStart != 256)  // 256 records written
+            if (bDone || r.doc.WindowStart() != 256)  // 256 records written
                 return;
             bDone = 1;
             if (c.bRemove)
@@ -138,7 +138,7 @@ TEST(ReadOutSafety, MemberRemovedOrCutMeanwhile)
             EXPECT_EQ(QFileInfo(strPath).size(), 256 + nKept * (i == 0 ? 4 : 2)) << i;
         }
         // What is kept is the logger's data, never zeros or another record.
-        doc.m_nWindowStart = 0;
+        doc.SetWindowStart(0);
         for (int ch = 1; ch <= 8; ++ch) {
             if (doc.ChannelUsed(ch) != 1)
                 continue;

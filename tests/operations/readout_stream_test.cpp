@@ -156,7 +156,7 @@ TEST(ReadOutStream, PointCutByTheEndOfTheDataIsNotCounted)
     ASSERT_EQ(r.Run(), 1);
     EXPECT_EQ(r.doc.m_nRecordCount, 2u);
     EXPECT_EQ(r.Size('2'), 256 + 2 * 2);
-    r.doc.m_nWindowStart = 0;
+    r.doc.SetWindowStart(0);
     r.doc.LoadWindow(2);
     EXPECT_EQ(r.doc.SampleAt(2, 1), 4);
 }
@@ -182,7 +182,7 @@ TEST(ReadOutStream, TimeMarkBetweenPointsSetsTheTime)
     r.End();
     ASSERT_EQ(r.Run(), 1);
     EXPECT_EQ(r.doc.m_nRecordCount, 3u);
-    r.doc.m_nWindowStart = 0;
+    r.doc.SetWindowStart(0);
     r.doc.LoadWindow(0);
     EXPECT_EQ(r.doc.m_timeWindow[1] - r.doc.m_timeWindow[0], 1);
     EXPECT_EQ(r.doc.m_timeWindow[2] - r.doc.m_timeWindow[0], 30 * 60);

@@ -64,17 +64,17 @@ TEST_F(DocTest, PagesSetsAroundTheWindowSize)
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(c.nRecords));
-        EXPECT_EQ(m_doc.m_nWindowEnd, uint32_t(c.nRecords));
-        EXPECT_EQ(m_doc.m_nWindowStart, 0u);
+        EXPECT_EQ(m_doc.WindowEnd(), uint32_t(c.nRecords));
+        EXPECT_EQ(m_doc.WindowStart(), 0u);
         EXPECT_EQ(m_doc.m_nChannelUsed[8], 2);
         ExpectWindowHolds(spec, 0, std::min(256, c.nRecords));
 
         // The last window: only its records are read, the other slots stay.
         PoisonWindows();
-        m_doc.m_nWindowStart = uint32_t(256 * (c.nWindows - 1));
+        m_doc.SetWindowStart(uint32_t(256 * (c.nWindows - 1)));
         for (int i = 0; i <= 8; ++i)
             EXPECT_EQ(m_doc.LoadWindow(i), 1) << i;
-        ExpectWindowHolds(spec, m_doc.m_nWindowStart, c.nLastWindow);
+        ExpectWindowHolds(spec, m_doc.WindowStart(), c.nLastWindow);
         if (c.nLastWindow < 256) {
             EXPECT_EQ(m_doc.m_timeWindow[c.nLastWindow], -7);
             EXPECT_EQ(m_doc.SampleAt(1, c.nLastWindow), -7);
@@ -89,7 +89,7 @@ TEST_F(DocTest, WindowStartingInsideTheSetReadsUpToItsEnd)
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
     // The numeric table pages by 128.
-    m_doc.m_nWindowStart = 384;
+    m_doc.SetWindowStart(384);
     PoisonWindows();
     EXPECT_EQ(m_doc.WindowCount(), 216);
     for (int i : {0, 1, 2})
@@ -97,7 +97,7 @@ TEST_F(DocTest, WindowStartingInsideTheSetReadsUpToItsEnd)
     ExpectWindowHolds(spec, 384, 216);
     EXPECT_EQ(m_doc.m_timeWindow[216], -7);
     // A window end below its start counts as a full window.
-    m_doc.m_nWindowEnd = 100;
+    m_doc.SetWindowEnd(100);
     EXPECT_EQ(m_doc.WindowCount(), 256);
 }
 
@@ -111,7 +111,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
     m_doc.m_nChannelUsed[4] = 1;
     m_doc.m_nSensorCode[1] = m_doc.m_nSensorCode[4] = 8;
     m_doc.m_nPeriodCode = 0x10;
-    m_doc.m_nWindowStart = 0;
+    m_doc.SetWindowStart(0);
     ASSERT_EQ(m_doc.CreateSetFile(0), 1);
     ASSERT_EQ(m_doc.CreateSetFile(1), 1);
     ASSERT_EQ(m_doc.CreateSetFile(4), 1);
@@ -123,7 +123,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
     const int nTotal = 257;
     m_doc.m_nRecordCount = 0;
     for (int r = 0; r < nTotal; ++r) {
-        int nSlot = r - int(m_doc.m_nWindowStart);
+        int nSlot = r - int(m_doc.WindowStart());
         m_doc.m_timeWindow[nSlot] = int32_t(1000000 + r);
         for (int ch : {1, 4}) {
             m_doc.m_sampleWindow[ch][nSlot] = int16_t(SampleOf(ch, r));
@@ -131,10 +131,10 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
         }
         ++m_doc.m_nRecordCount;
         if (nSlot == 255 || r == nTotal - 1) {
-            m_doc.m_nWindowEnd = m_doc.m_nRecordCount;
+            m_doc.SetWindowEnd(m_doc.m_nRecordCount);
             for (int i = 0; i <= 8; ++i)
                 ASSERT_EQ(m_doc.WriteWindow(i), 1) << i;
-            m_doc.m_nWindowStart += 256;
+            m_doc.SetWindowStart(m_doc.WindowStart() + 256);
         }
     }
     for (int i = 0; i <= 8; ++i)
@@ -155,7 +155,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
     EXPECT_EQ(doc.m_nHeaderMin[1], m_doc.m_nMinRaw[1]);
     EXPECT_EQ(doc.m_timeWindow[255], 1000255);
     EXPECT_EQ(doc.SampleAt(4, 100), SampleOf(4, 100));
-    doc.m_nWindowStart = 256;
+    doc.SetWindowStart(256);
     ASSERT_EQ(doc.LoadWindow(0), 1);
     ASSERT_EQ(doc.LoadWindow(4), 1);
     EXPECT_EQ(doc.m_timeWindow[0], 1000256);
@@ -168,7 +168,7 @@ TEST_F(DocTest, EditedWindowGoesBackToItsPlace)
     spec.nRecords = 600;
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-    m_doc.m_nWindowStart = 512;
+    m_doc.SetWindowStart(512);
     ASSERT_EQ(m_doc.LoadWindow(2), 1);
     m_doc.m_sampleWindow[2][87] = 1234;
     ASSERT_EQ(m_doc.WriteWindow(2), 1);
@@ -246,7 +246,7 @@ TEST_F(DocTest, DamagedMembersNeverShowOtherData)
         ASSERT_EQ(m_doc.OnOpenDocument(strEarlier), 1);
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
         EXPECT_EQ(m_doc.m_nRecordCount, c.nCount);
-        EXPECT_EQ(m_doc.m_nWindowEnd, c.nCount);
+        EXPECT_EQ(m_doc.WindowEnd(), c.nCount);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(m_doc.m_nChannelUsed[c.nChannel], c.bChannelShown ? 1 : 0);
         EXPECT_EQ(m_doc.m_nChannelUsed[3], 0);  // the earlier set's channel is gone
@@ -416,7 +416,7 @@ TEST_F(DocTest, ManyRecordsBeyondSixteenBits)
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
     EXPECT_EQ(m_doc.m_nRecordCount, 70000u);
-    m_doc.m_nWindowStart = 69888;  // 273 × 256
+    m_doc.SetWindowStart(69888);  // 273 × 256
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
     ASSERT_EQ(m_doc.LoadWindow(1), 1);
     ExpectWindowHolds(spec, 69888, 112);
@@ -461,8 +461,8 @@ TEST_F(DocTest, FullDiskMakesAShortWindowWrite)
     // A file size limit stands in for a full disk: the write stops short.
     m_doc.m_strFileName = m_strSet;
     ASSERT_EQ(m_doc.CreateSetFile(0), 1);
-    m_doc.m_nWindowStart = 0;
-    m_doc.m_nWindowEnd = 256;
+    m_doc.SetWindowStart(0);
+    m_doc.SetWindowEnd(256);
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
@@ -470,7 +470,7 @@ TEST_F(DocTest, FullDiskMakesAShortWindowWrite)
     limit.rlim_cur = 256 + 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const int nWindow = m_doc.WriteWindow(0);
-    m_doc.m_nWindowStart = 256;
+    m_doc.SetWindowStart(256);
     const int nHeader = m_doc.WriteHeader(0);  // inside the limit
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
@@ -643,8 +643,8 @@ TEST_F(DocTest, ShortWindowIsMarkedUntilANewFileTakesIt)
     EXPECT_EQ(m_doc.WriteWindow(2), FILE_SHORT);
 
     m_doc.SetPathName(m_dir.filePath("NEW.cvt"), 0);
-    m_doc.m_nWindowStart = 0;
-    m_doc.m_nWindowEnd = 256;
+    m_doc.SetWindowStart(0);
+    m_doc.SetWindowEnd(256);
     ASSERT_EQ(m_doc.CreateSetFileWithHeader(2), FILE_OK);
     EXPECT_TRUE(m_doc.SlotRead(2, 255));
     EXPECT_EQ(m_doc.WriteWindow(2), FILE_OK);

@@ -225,7 +225,7 @@ TEST_F(HeaderTest, FreshDocumentHoldsTheTemplate)
     Put32(want, 252, 2);
     ExpectSameBytes(QByteArray(reinterpret_cast<const char*>(m_doc.m_byHeader), 256), want);
     EXPECT_EQ(m_doc.DataState(), EDataState::None);
-    EXPECT_EQ(m_doc.m_nWindowEnd, 2u);
+    EXPECT_EQ(m_doc.WindowEnd(), 2u);
     EXPECT_EQ(m_doc.m_nRecordCount, 2u);
     // CreateSetFile writes the image as it stands: a file of exactly 256 bytes.
     ASSERT_EQ(m_doc.CreateSetFile(0), 1);

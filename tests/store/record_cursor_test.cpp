@@ -127,7 +127,7 @@ TEST_F(CursorTest, ReadsTheDocumentsSetWithoutTouchingItsWindows)
     EXPECT_FALSE(cursor.Wants(3));
     EXPECT_EQ(cursor.Sample(1, 0), SampleOf(1, 0));
     EXPECT_EQ(cursor.Sample(2, 550), SampleOf(2, 550));
-    EXPECT_EQ(doc.m_nWindowStart, 0u);
+    EXPECT_EQ(doc.WindowStart(), 0u);
     EXPECT_EQ(doc.m_sampleWindow[1][0], -7);
     EXPECT_EQ(doc.m_sampleWindow[2][1], SampleOf(2, 1));
 

@@ -43,7 +43,7 @@ protected:
 TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
 {
     // The view shows the second window, with an edit not yet written back.
-    m_doc.m_nWindowStart = 256;
+    m_doc.SetWindowStart(256);
     m_doc.SetTopRecord(300);
     for (int i = 0; i <= 8; ++i)
         ASSERT_EQ(m_doc.LoadWindow(i), 1);
@@ -76,7 +76,7 @@ TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
 
     // The document stays on the old set, its window and its edit.
     EXPECT_EQ(m_doc.m_strFileName, m_strSet);
-    EXPECT_EQ(m_doc.m_nWindowStart, 256u);
+    EXPECT_EQ(m_doc.WindowStart(), 256u);
     EXPECT_EQ(m_doc.TopRecord(), 300u);
     EXPECT_EQ(memcmp(nTimes, m_doc.m_timeWindow, sizeof nTimes), 0);
     EXPECT_EQ(m_doc.SampleAt(1, 5), 4242);

@@ -293,13 +293,13 @@ TEST_F(CellTest, ConditionTexts)
     };
     // The window shows a later stretch: record 0 is looked up all the same
     // and the window stays as it was.
-    m_doc.m_nWindowStart = 256;
+    m_doc.SetWindowStart(256);
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
     const int32_t nSlot0 = m_doc.m_timeWindow[0];
     for (const Case& c : cases) {
         EXPECT_EQ(m_doc.ConditionText(c.nItem), c.str) << c.nItem;
     }
-    EXPECT_EQ(m_doc.m_nWindowStart, 256u);
+    EXPECT_EQ(m_doc.WindowStart(), 256u);
     EXPECT_EQ(m_doc.m_timeWindow[0], nSlot0);
 }
 

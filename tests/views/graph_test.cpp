@@ -383,7 +383,7 @@ TEST(GraphDecimationTest, DenseTracesKeepEveryExtremeWithFourPointsPerColumn)
         EXPECT_LT(g.nLineCalls, 5 * 4 * int64_t(nColumns));
     }
     // The windows are back where they were.
-    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.WindowStart(), 0u);
     EXPECT_EQ(t.doc.SampleAt(1, 0), 100);
 }
 

@@ -145,7 +145,7 @@ TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRec
     ViewOnSet t(Records(257));
     t.View().OnVScroll(SB_THUMBTRACK, 450);
     EXPECT_EQ(t.doc.TopRecord(), 247u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 128u);
+    EXPECT_EQ(t.doc.WindowStart(), 128u);
     t.Draw();
     const int y10 = 200 * 10 + 150;
     EXPECT_EQ(t.TextAt(110, -y10), QStringLiteral("   256"));
@@ -161,7 +161,7 @@ TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRec
     // Back to the top: the window follows.
     t.View().OnVScroll(SB_THUMBTRACK, 0);
     EXPECT_EQ(t.doc.TopRecord(), 0u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.WindowStart(), 0u);
     t.Draw();
     EXPECT_EQ(t.TextAt(1930, -350), QStringLiteral("  7.00"));
 }
@@ -267,16 +267,16 @@ TEST(NumericTableTest, ArrowUpFromRecord128MovesTheWindowToZero)
     ViewOnSet t(Records(400));
     CKVPCView& v = t.View();
     v.OnVScroll(SB_THUMBTRACK, 225);  // record 200: window from 128
-    ASSERT_EQ(t.doc.m_nWindowStart, 128u);
+    ASSERT_EQ(t.doc.WindowStart(), 128u);
     v.OnVScroll(SB_THUMBTRACK, 145);  // record 128, still in that window
     ASSERT_EQ(t.doc.TopRecord(), 128u);
-    ASSERT_EQ(t.doc.m_nWindowStart, 128u);
+    ASSERT_EQ(t.doc.WindowStart(), 128u);
     t.Draw();
     t.ClickCell(1, 1);
     ASSERT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_UP);
     EXPECT_EQ(t.doc.TopRecord(), 127u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.WindowStart(), 0u);
     t.Draw();
     EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("   127"));
     EXPECT_EQ(t.TextAt(1930, -350),
@@ -463,7 +463,7 @@ TEST(NumericTableTest, UndoWritesTheReplacedBytesBackOneByOne)
         v.OnKeyDown(VK_RETURN);
     }
     ASSERT_EQ(v.UndoCount(), nEdits);
-    ASSERT_GT(t.doc.m_nWindowStart, 0u);
+    ASSERT_GT(t.doc.WindowStart(), 0u);
     EXPECT_EQ(t.StoredSample(2, 249), -300);
 
     const auto undo = [&] {

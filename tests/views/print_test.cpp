@@ -125,7 +125,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     v.SetCursorPos(0, 70);
     // Scrolled on to record 75: the table's top is the cursor record printed.
     t.doc.SetTopRecord(75);
-    t.doc.m_nWindowStart = 0;
+    t.doc.SetWindowStart(0);
     CPrintJob job(t.doc, v.State());
     EXPECT_EQ(job.Pages().nMinPage, 3);
     EXPECT_EQ(job.Pages().nMaxPage, 3);
@@ -151,7 +151,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     job.End();
     EXPECT_EQ(v.State().m_bPrinting, 0);
     EXPECT_EQ(t.doc.TopRecord(), 75u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.WindowStart(), 0u);
     EXPECT_EQ(t.doc.SampleAt(1, 0), fixture::SampleOf(1, 0));
     EXPECT_EQ(t.doc.m_timeWindow[0], fixture::TimeOf(t.spec, 0));
 }
@@ -241,7 +241,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
 {
     ViewOnSet t(Records(301));
     t.doc.SetTopRecord(260);
-    t.doc.m_nWindowStart = 256;
+    t.doc.SetWindowStart(256);
     t.doc.LoadWindow(0);
     t.doc.LoadWindow(1);
     t.doc.LoadWindow(2);
@@ -254,7 +254,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     EXPECT_EQ(printed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(PdfPages(strPdf), 8);
     EXPECT_EQ(t.doc.TopRecord(), 260u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 256u);
+    EXPECT_EQ(t.doc.WindowStart(), 256u);
     EXPECT_EQ(t.doc.SampleAt(2, 4), fixture::SampleOf(2, 260));
     EXPECT_EQ(t.doc.m_timeWindow[4], fixture::TimeOf(t.spec, 260));
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
@@ -311,7 +311,7 @@ TEST(PrintJobTest, UnwritablePdfFailingAndCancelledPrintersLeaveNoFileAndTheSetA
         EXPECT_TRUE(PrintFailureText(PRINT_PAGE_FAILED, printer).startsWith(QStringLiteral("印刷できませんでした。")));
     }
     EXPECT_EQ(t.doc.TopRecord(), 7u);
-    EXPECT_EQ(t.doc.m_nWindowStart, 0u);
+    EXPECT_EQ(t.doc.WindowStart(), 0u);
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
     EXPECT_EQ(fixture::ReadBytes(fixture::Member(t.strPath, 1)), bySet);
 }

@@ -18,7 +18,7 @@ namespace {
 QString MakeSet(const QTemporaryDir& dir)
 {
     CKVPCDoc doc;
-    doc.m_strFileName = dir.filePath(QStringLiteral("RUN.cvt"));
+    doc.SetPathName(dir.filePath(QStringLiteral("RUN.cvt")), 0);
     doc.SetAcquisition(0, 0x0A, 0, 0, 0);
     doc.SetChannelUsed(1, 1);
     doc.SetChannelUsed(2, 1);
@@ -37,7 +37,7 @@ QString MakeSet(const QTemporaryDir& dir)
     for (int i = 0; i <= 2; ++i)
         if (doc.WriteWindow(i) != FILE_OK || doc.WriteHeader(i) != FILE_OK)
             abort();
-    return doc.m_strFileName;
+    return doc.PathName();
 }
 
 }  // namespace

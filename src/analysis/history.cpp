@@ -45,16 +45,16 @@ int ChangeSample(CKVPCDoc& doc, const CSampleEdit& edit, int16_t* pnBefore, QStr
 
     CHistoryAppender history;
     int bStarted = 0;
-    int nOpened = history.Open(doc.m_strFileName, pstrError);
+    int nOpened = history.Open(doc.PathName(), pstrError);
     if (nOpened == HISTORY_NONE) {
         if (StartSetHistory(doc, pstrError) != HISTORY_OK)
             return EDIT_FAILED;
         bStarted = 1;
-        nOpened = history.Open(doc.m_strFileName, pstrError);
+        nOpened = history.Open(doc.PathName(), pstrError);
     }
     const auto takeBackStart = [&] {
         if (bStarted)
-            RemoveFile(HistoryPathOf(doc.m_strFileName));
+            RemoveFile(HistoryPathOf(doc.PathName()));
     };
     if (nOpened != HISTORY_OK) {
         takeBackStart();

@@ -19,7 +19,7 @@ QString Bound(int bHas, double d) { return bHas ? QString::number(d, 'g', 15) : 
 
 CReportHistory ReadReportHistory(const CKVPCDoc& doc)
 {
-    const CVerifyResult res = VerifySetHistory(doc.m_strFileName);
+    const CVerifyResult res = VerifySetHistory(doc.PathName());
     CReportHistory h;
     h.bHasHistory = res.nResult != VERIFY_NO_HISTORY;
     h.nEdits = res.nChanges;
@@ -61,7 +61,7 @@ CReportContent BuildReportContent(const CKVPCDoc& doc, const CSetStats& st, cons
     if (nRange != int64_t(st.nRecords))
         strRecords += Tr(QStringLiteral(" (データ %1-%2 / 全 %3)")).arg(st.nFirst).arg(st.nLast).arg(st.nRecords);
     c.head = {
-        {QStringLiteral("データ"), QFileInfo(doc.m_strFileName).fileName()},
+        {QStringLiteral("データ"), QFileInfo(doc.PathName()).fileName()},
         {QStringLiteral("機種"), st.strModel},
         {QStringLiteral("機器番号"), st.nDevice < 0 ? QStringLiteral("-") : QString::number(st.nDevice)},
         {QStringLiteral("記録間隔"), PeriodText(st.nPeriodMs)},

@@ -203,7 +203,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
             *pstrError = src.ErrorText();
         return STATS_READ_FAILED;
     };
-    if (src.Open(doc.m_strFileName, bWanted) != FILE_OK)
+    if (src.Open(doc.PathName(), bWanted) != FILE_OK)
         return fail();
     std::vector<int16_t> buf(CHUNK);
     for (uint64_t r = req.nFirst; r <= nLast; r += CHUNK) {

@@ -28,7 +28,7 @@ int CStatsForm::Compute(const CKVPCDoc& doc, uint32_t nFirst, uint32_t nLast, co
     }
     const char* pszTime = "%Y/%m/%d %H:%M:%S";
     m_strCaption = Tr(QStringLiteral("%1  %2  データ %3～%4 (%5 件)  %6 ～ %7"))
-                       .arg(QFileInfo(doc.m_strFileName).fileName(), m_stats.strModel)
+                       .arg(QFileInfo(doc.PathName()).fileName(), m_stats.strModel)
                        .arg(m_stats.nFirst)
                        .arg(m_stats.nLast)
                        .arg(int64_t(m_stats.nLast) - m_stats.nFirst + 1)

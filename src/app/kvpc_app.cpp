@@ -164,7 +164,7 @@ int CKVPCApp::OpenDocumentFile(const QString& strPath, int nRecentIndex)
     if (!m_doc.HasSet())
         m_pUi->ShowStatus(QStringLiteral("このデータには記録がありません。"));
     // A read-out or monitor killed over an earlier set left it beside this one.
-    const QStringList backups = BackupSetsOf(::MemberPath(m_doc.m_strFileName, 0));
+    const QStringList backups = BackupSetsOf(::MemberPath(m_doc.PathName(), 0));
     if (!backups.isEmpty())
         m_pUi->ShowStatus(Tr(QStringLiteral("以前のデータが %1 に残っています。"))
                               .arg(QFileInfo(backups.constFirst()).fileName()));

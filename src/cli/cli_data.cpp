@@ -77,7 +77,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
                   const QString& strLast, const QString& strColumns, int bCsv = 0)
 {
     if (!doc.HasSet() || doc.m_nRecordCount == 0) {
-        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.m_strFileName));
+        PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.PathName()));
         return EXIT_FAILED;
     }
     CExportColumns cols;
@@ -259,14 +259,14 @@ int RunReadOut(const QStringList& argList)
     }
     if (n == READOUT_STOPPED) {
         // Stopped by a signal: the set holds what was read.
-        PrintErr(QStringLiteral("%1: stopped, %2").arg(doc.m_nRecordCount > 0 ? doc.m_strFileName : strSet,
+        PrintErr(QStringLiteral("%1: stopped, %2").arg(doc.m_nRecordCount > 0 ? doc.PathName() : strSet,
                                                         RecordsText(doc.m_nRecordCount)));
         return EXIT_FAILED;
     }
     if (n < 1)
         return EXIT_FAILED;
     // The set made is the command's result: standard output.
-    PrintOut(QStringLiteral("%1: %2").arg(doc.m_strFileName, RecordsText(doc.m_nRecordCount)));
+    PrintOut(QStringLiteral("%1: %2").arg(doc.PathName(), RecordsText(doc.m_nRecordCount)));
     if (bExport)
         return ExportOpenSet(doc, ui, QString(), QString(), QString(), QString());
     return EXIT_OK;
@@ -311,7 +311,7 @@ QJsonValue InUnit(int32_t nRaw, int nDecimals)
 QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
 {
     QJsonObject root;
-    root[QStringLiteral("set")] = doc.m_strFileName;
+    root[QStringLiteral("set")] = doc.PathName();
     root[QStringLiteral("name")] = info.strName.trimmed();
     root[QStringLiteral("model")] = QString::fromLatin1(ModelName(ModelOf(doc.ModelCode())));
     const int nDevice = DeviceNumberOf(doc);

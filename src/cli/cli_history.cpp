@@ -94,7 +94,7 @@ int RunHistory(const QStringList& argList)
         return EXIT_FAILED;
     std::vector<CHistoryLine> lines;
     QString strError;
-    const int nRead = ReadSetHistory(doc.m_strFileName, &lines, &strError);
+    const int nRead = ReadSetHistory(doc.PathName(), &lines, &strError);
     if (nRead == HISTORY_FAILED) {
         PrintErr(QStringLiteral("kvpc-cli: history: ") + strError);
         return EXIT_FAILED;

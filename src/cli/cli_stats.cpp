@@ -147,7 +147,7 @@ int RunStats(const QStringList& argList)
     }
     const char* pszTime = "%Y/%m/%d %H:%M:%S";
     PrintOut(QStringLiteral("%1  %2  No.=%3  %4 (%5..%6)  %7 s  %8 .. %9")
-                 .arg(doc.m_strFileName, st.strModel, st.nDevice < 0 ? QStringLiteral("-") : QString::number(st.nDevice),
+                 .arg(doc.PathName(), st.strModel, st.nDevice < 0 ? QStringLiteral("-") : QString::number(st.nDevice),
                       RecordsText(int64_t(st.nLast) - st.nFirst + 1))
                  .arg(st.nFirst)
                  .arg(st.nLast)

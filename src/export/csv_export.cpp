@@ -132,7 +132,7 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
     byHeader += "\r\n";
     // The channels whose sample of a record the history says was changed.
     CEditedCells edited;
-    edited.Load(doc.m_strFileName);
+    edited.Load(doc.PathName());
 
     ui.BeginWaitCursor();
     CExportStream stream(doc, ui);

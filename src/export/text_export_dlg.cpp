@@ -27,8 +27,8 @@ CTextExportDlg::CTextExportDlg(QWidget* pParent, CUiServices* pUi)
 
 void CTextExportDlg::FillFromDocument(const CKVPCDoc& doc, int bAutomatic)
 {
-    m_strSetPath = doc.m_strFileName;
-    m_strOutPath = doc.m_strFileName;
+    m_strSetPath = doc.PathName();
+    m_strOutPath = doc.PathName();
     m_strFileName = m_strOutPath.mid(LastSeparator(m_strOutPath) + 1);
     m_nRecordCount = doc.m_nRecordCount;
     for (int ch = 1; ch <= 8; ++ch)

@@ -73,7 +73,7 @@ int CLiveMonitor::PauseUnlessStopped(uint32_t dwStart, uint32_t dwMs)
 int CLiveMonitor::Cancel(int nResult)
 {
     m_nMonitorState = MONITOR_IDLE;
-    m_doc.m_strFileName = m_strOldPath;
+    m_doc.DropAcquiredSet(false);
     return nResult;
 }
 
@@ -90,11 +90,10 @@ int CLiveMonitor::Start()
     uint8_t byBlock[CB_SIZE];
     std::copy(status.begin(), status.begin() + CB_SIZE, byBlock);
 
-    m_strOldPath = m_doc.m_strFileName;
     QString strPath;
     if (const int n = ChooseAcquisitionSet(m_ui, &strPath); n < 1)
         return n;
-    m_doc.m_strFileName = strPath;
+    m_doc.BeginAcquiredSet(strPath);
 
     std::copy(byBlock + 4, byBlock + 20, m_byMonitorCond);
     CMonitorConditions cond;
@@ -187,7 +186,7 @@ int CLiveMonitor::Start()
 // point: a run without one leaves an earlier set of the name as it was.
 int CLiveMonitor::CreateFiles()
 {
-    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.m_strFileName) != FILE_OK) {
+    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.PathName()) != FILE_OK) {
         m_strFileError = m_writer.ErrorText();
         return 0;
     }
@@ -401,17 +400,12 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
     }
     m_bWriting = 0;
     if (m_nMonitorPoints > 0) {
-        QString strTimePath = m_doc.m_strFileName;
-        if (!strTimePath.isEmpty())
-            strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
         StartHistoryOf(m_doc);
-        m_doc.OpenDocumentFile(strTimePath);
+        m_doc.OpenAcquiredSet();
     } else {
         // No point: nothing was written; the set open before comes back.
         m_doc.SetDataState(EDataState::None);
-        m_doc.m_strFileName = m_strOldPath;
-        if (!m_strOldPath.isEmpty())
-            m_doc.OnOpenDocument(m_strOldPath);
+        m_doc.DropAcquiredSet(true);
     }
     const int bExport = m_ctx.nAutoExport == 1 ||
                         (m_ctx.nAutoExport < 0 &&

@@ -146,6 +146,5 @@ private:
     CKVPCDoc& m_doc;
     CUiServices& m_ui;
     CMonitorPlot m_plot;
-    QString m_strOldPath;
     QString m_strFileError;
 };

@@ -52,7 +52,6 @@ private:
     CLoggerLink& m_link;
     CKVPCDoc& m_doc;
     CUiServices& m_ui;
-    QString m_strOldPath;
     QString m_strCountText;  // the records to read, for the status text
     uint8_t m_byHeader[32] = {};
     CStreamLayout m_layout;
@@ -69,7 +68,7 @@ void CReadOut::FailBeforeFiles(const char* pszMessage)
     m_ui.EndWaitCursor();
     m_ui.MessageBox(QString::fromUtf8(pszMessage));
     m_link.CloseLoggerPort(0);
-    m_doc.m_strFileName = m_strOldPath;
+    m_doc.DropAcquiredSet(false);
     SetReading(0);
 }
 
@@ -92,9 +91,7 @@ void CReadOut::Fail(EOutcome outcome)
         m_ui.ShowStatus(QStringLiteral("終了"));
     }
     m_ui.RestoreArrowCursor();
-    m_doc.m_strFileName = m_strOldPath;
-    if (!m_strOldPath.isEmpty())
-        m_doc.OnOpenDocument(m_strOldPath);
+    m_doc.DropAcquiredSet(true);
     SetReading(0);
 }
 
@@ -103,7 +100,7 @@ void CReadOut::Fail(EOutcome outcome)
 int CReadOut::CreateFiles()
 {
     m_doc.m_nRecordCount = 0;
-    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.m_strFileName) != FILE_OK) {
+    if (BeginAcquisitionSet(m_writer, m_doc, m_doc.PathName()) != FILE_OK) {
         m_strFileError = m_writer.ErrorText();
         return 0;
     }
@@ -218,7 +215,6 @@ EOutcome CReadOut::ReadStream()
 
 int CReadOut::Run()
 {
-    m_strOldPath = m_doc.m_strFileName;
     QString strPath;
     if (const int n = ChooseAcquisitionSet(m_ui, &strPath); n < 1)
         return n;
@@ -236,7 +232,7 @@ int CReadOut::Run()
 
     m_ui.BeginWaitCursor();
     SetReading(1);
-    m_doc.m_strFileName = strPath;
+    m_doc.BeginAcquiredSet(strPath);
 
     uint8_t byFirst[16] = {};
     if (m_link.ReadStream(byFirst, 16) < 1) {
@@ -271,8 +267,6 @@ int CReadOut::Run()
     }
 
     EOutcome outcome = ReadStream();
-    QString strTimePath = m_doc.m_strFileName;
-    strTimePath[strTimePath.size() - 1] = QLatin1Char('t');
     if (outcome == OUT_STOPPED) {
         m_link.CloseLoggerPort(0);
         FinishSet();
@@ -281,9 +275,9 @@ int CReadOut::Run()
         SetReading(0);
         m_ui.ShowStatus(QStringLiteral("終了"));
         if (m_nWritten > 0)
-            m_doc.OpenDocumentFile(strTimePath);
+            m_doc.OpenAcquiredSet();
         else
-            m_doc.m_strFileName = m_strOldPath;
+            m_doc.DropAcquiredSet(false);
         m_ui.RestoreArrowCursor();
         return READOUT_STOPPED;
     }
@@ -298,7 +292,7 @@ int CReadOut::Run()
     SetReading(0);
     m_ui.ShowStatus(QStringLiteral("終了"));
     FinishSet();
-    m_doc.OpenDocumentFile(strTimePath);
+    m_doc.OpenAcquiredSet();
     if (!m_strFileError.isEmpty())
         m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + m_strFileError);
     if (CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {

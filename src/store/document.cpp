@@ -141,6 +141,27 @@ void CKVPCDoc::SetPathName(const QString& strPath, int bAddToRecent)
         m_onPathSet(strPath);
 }
 
+void CKVPCDoc::BeginAcquiredSet(const QString& strPath)
+{
+    m_strPathBeforeAcquiredSet = m_strFileName;
+    m_strFileName = strPath;
+}
+
+int CKVPCDoc::OpenAcquiredSet()
+{
+    m_strPathBeforeAcquiredSet.clear();
+    return OpenDocumentFile(MemberPath(0));
+}
+
+void CKVPCDoc::DropAcquiredSet(bool bReopen)
+{
+    const QString strBefore = m_strPathBeforeAcquiredSet;
+    m_strPathBeforeAcquiredSet.clear();
+    m_strFileName = strBefore;
+    if (bReopen && !strBefore.isEmpty())
+        OnOpenDocument(strBefore);
+}
+
 void CKVPCDoc::ResetChannelFields(int ch)
 {
     m_nHeaderMax[ch] = 0;

@@ -103,7 +103,6 @@ public:
     // An acquisition's channel ch: its sensor code and the unit of its kind.
     void SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2);
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
-    QString m_strFileName;      // path of the set (any member's spelling)
     QString m_strEdit;          // text typed for a table cell or an axis label
     int32_t m_timeWindow[SET_WINDOW];
     int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
@@ -152,6 +151,21 @@ public:
     void CloseSet();
     // The document's path; with bAddToRecent the path hook is told (recent files).
     void SetPathName(const QString& strPath, int bAddToRecent = 1);
+    // Path of the set (any member's spelling); empty when none is open.
+    const QString& PathName() const { return m_strFileName; }
+
+    // ---- the set an acquisition writes ----
+    // From BeginAcquiredSet on, the document's path is the set a read-out or
+    // the monitor is writing (the live display, the set writer and the
+    // history start read it there); the path of the set open before is kept
+    // until the acquisition ends one of the two ways below.
+    void BeginAcquiredSet(const QString& strPath);
+    // The acquisition leaves a set: its time file is opened as the
+    // document's set (OpenDocumentFile, whose result this is).
+    int OpenAcquiredSet();
+    // The acquisition leaves no set of its own: the path of the set open
+    // before comes back; with bReopen that set (if any) is opened again.
+    void DropAcquiredSet(bool bReopen);
     QString MemberPath(int i) const { return ::MemberPath(m_strFileName, i); }
 
     // File operations by file index 0..8. Results: 1 done (also when a
@@ -253,6 +267,9 @@ public:
 
 private:
     EDataState m_dataState = EDataState::None;
+    QString m_strFileName;         // path of the set (any member's spelling)
+    QString m_strPathBeforeAcquiredSet;  // the set open when BeginAcquiredSet came
+
     int LoadWindowThrough(int i, CFileReader* pReader);
     void ApplyHeader(int i, int64_t nFileSize);
     void ResetChannelFields(int ch);

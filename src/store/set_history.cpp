@@ -236,7 +236,7 @@ int StartSetHistory(const CKVPCDoc& doc, QString* pstrError)
             return HISTORY_FAILED;
     const QByteArray byLine = HistoryStartLine(doc, HistoryTimeNow(), byHashes) + '\n';
     CReplaceFile out;
-    const QString strPath = HistoryPathOf(doc.m_strFileName);
+    const QString strPath = HistoryPathOf(doc.PathName());
     if (out.Open(strPath) != FILE_OK || out.Write(byLine.constData(), byLine.size()) != FILE_OK ||
         out.Commit() != FILE_OK) {
         if (pstrError)
@@ -249,7 +249,7 @@ int StartSetHistory(const CKVPCDoc& doc, QString* pstrError)
 void StartHistoryOf(const CKVPCDoc& doc)
 {
     if (StartSetHistory(doc, nullptr) != HISTORY_OK)
-        RemoveFile(HistoryPathOf(doc.m_strFileName));
+        RemoveFile(HistoryPathOf(doc.PathName()));
 }
 
 // ---- appending ----

@@ -55,7 +55,7 @@ int RunLimitsCommand(const CKVPCDoc& doc, CViewState& st, CUiServices& ui, QWidg
     CLimitsDlg dlg(form, pParent, &ui);
     if (dlg.DoModal() != IDOK)
         return 0;
-    SaveSetLimits(doc.m_strFileName, dlg.m_limits);
+    SaveSetLimits(doc.PathName(), dlg.m_limits);
     std::copy(std::begin(dlg.m_limits), std::end(dlg.m_limits), std::begin(st.m_limits));
     return 1;
 }

@@ -395,7 +395,7 @@ void CKVPCView::ApplyDataState()
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
             m_state.m_bChannelShown[ch] = 1;
-        LoadSetLimits(doc.m_strFileName, m_state.m_limits);
+        LoadSetLimits(doc.PathName(), m_state.m_limits);
     }
     doc.SetDataState(EDataState::Shown);
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
@@ -462,7 +462,7 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bIdle;
         return 1;
     case ID_FILE_CLOSE:
-        ui.bEnabled = bIdle && (bData || !m_pDoc->m_strFileName.isEmpty());
+        ui.bEnabled = bIdle && (bData || !m_pDoc->PathName().isEmpty());
         return 1;
     case ID_LOGGER_READ:
     case ID_MONITOR:

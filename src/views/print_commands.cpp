@@ -120,7 +120,7 @@ void CPrintCommands::PreparePrinter(QPrinter& printer) const
 {
     printer.setPageLayout(LoadPageLayout());
     printer.setFullPage(false);
-    printer.setDocName(QFileInfo(m_doc.m_strFileName).fileName());
+    printer.setDocName(QFileInfo(m_doc.PathName()).fileName());
 }
 
 int CPrintCommands::RunPrint(CPrintJob& job, QPrinter& printer, int nFrom, int nTo)

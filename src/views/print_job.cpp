@@ -40,7 +40,7 @@ CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
 {
     m_pages = PrintPageRange(m_nViewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
     if (m_nViewMode == VIEW_TABLE)
-        m_edited.Load(m_doc.m_strFileName);
+        m_edited.Load(m_doc.PathName());
 }
 
 CPrintJob::~CPrintJob()
@@ -156,7 +156,7 @@ QString PdfFileOf(const QPrinter& printer)
 
 int IsMemberOfSet(const QString& strPath, const CKVPCDoc& doc)
 {
-    if (doc.m_strFileName.isEmpty())
+    if (doc.PathName().isEmpty())
         return 0;
     const QFileInfo out(strPath);
     for (int i = 0; i < SET_FILES; ++i) {

@@ -58,7 +58,7 @@ void CTableController::MoveTopRecord(uint32_t nNewTop)
 void CTableController::OnSetLoaded()
 {
     m_undo.Clear();
-    m_edited.Load(m_doc.m_strFileName);
+    m_edited.Load(m_doc.PathName());
 }
 
 int CTableController::Change(int ch, uint32_t nRecord, int16_t nRaw, const char* pszSource, int16_t* pnBefore)
@@ -71,7 +71,7 @@ int CTableController::Change(int ch, uint32_t nRecord, int16_t nRaw, const char*
     QString strError;
     const int nResult = ChangeSample(m_doc, edit, pnBefore, &strError);
     if (nResult == EDIT_DONE)
-        m_edited.Load(m_doc.m_strFileName);
+        m_edited.Load(m_doc.PathName());
     if (nResult == EDIT_FAILED)
         ReportWriteFailure(strError);
     return nResult == EDIT_DONE || nResult == EDIT_UNCHANGED;
@@ -85,7 +85,7 @@ int CTableController::OnUndo()
     CTableEdit edit;
     if (!m_undo.Pop(&edit))
         return 0;
-    if (edit.strSet != doc.m_strFileName || edit.nRecord >= doc.m_nRecordCount ||
+    if (edit.strSet != doc.PathName() || edit.nRecord >= doc.m_nRecordCount ||
         doc.ChannelUsed(edit.nChannel) != 1) {
         m_undo.Clear();
         return 0;
@@ -268,7 +268,7 @@ int CTableController::OnKeyDown(int nKey)
             EditedSampleValue(doc.m_strEdit, doc.Decimals(ch), &nRaw)) {
             int16_t nBefore = 0;
             if (Change(ch, uint32_t(nRecord), nRaw, "table", &nBefore))
-                m_undo.Push(CTableEdit{doc.m_strFileName, ch, uint32_t(nRecord), nBefore, nRaw});
+                m_undo.Push(CTableEdit{doc.PathName(), ch, uint32_t(nRecord), nBefore, nRaw});
         }
         SelectionDown();
         break;

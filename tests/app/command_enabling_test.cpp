@@ -144,9 +144,9 @@ TEST(CommandEnablingTest, TheNewFileKeyDoesNothing)
 {
     AppRun run;
     ASSERT_EQ(run.App().OpenDocumentFile(run.MakeSet("A.cvt")), 1);
-    const QString strBefore = run.Doc().m_strFileName;
+    const QString strBefore = run.Doc().PathName();
     run.Frame().OnCommand(ID_FILE_NEW);
-    EXPECT_EQ(run.Doc().m_strFileName, strBefore);
+    EXPECT_EQ(run.Doc().PathName(), strBefore);
     EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_TRUE(run.ui.m_messages.empty());
 }

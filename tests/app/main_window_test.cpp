@@ -204,7 +204,7 @@ TEST(MainWindowTest, ASetOnTheCommandLineOpensAndABadOneEndsTheStart)
     fixture::WriteSet(strPath, spec);
     {
         AppRun run(strPath);
-        EXPECT_EQ(run.Doc().m_strFileName, strPath);
+        EXPECT_EQ(run.Doc().PathName(), strPath);
         EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("CMD.cvt - RI-RIZ"));
     }
     {
@@ -232,7 +232,7 @@ TEST(MainWindowTest, AFileThatIsNoDataSetIsRefused)
     ASSERT_EQ(run.ui.m_messages.size(), 1u);
     EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("ファイルを開けません。\n") + QDir::toNativeSeparators(strNoise) +
                                         QStringLiteral("\nＫＶ シリーズのデータファイルではありません。"));
-    EXPECT_EQ(run.Doc().m_strFileName, strSet);
+    EXPECT_EQ(run.Doc().PathName(), strSet);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("GOOD.cvt - RI-RIZ"));
 }
 
@@ -285,7 +285,7 @@ TEST(MainWindowTest, RecentFilesKeepFourNewestFirstAndDropWhatNoLongerOpens)
     // Opening an older entry moves it up; a set already open can be replaced
     // from the list.
     run.Frame().OnCommand(ID_FILE_MRU_FILE1 + 2);
-    EXPECT_EQ(run.Doc().m_strFileName, paths[2]);
+    EXPECT_EQ(run.Doc().PathName(), paths[2]);
     EXPECT_EQ(list.GetEntry(0), paths[2]);
 
     // An entry whose set is gone: said so, taken off the list.
@@ -294,7 +294,7 @@ TEST(MainWindowTest, RecentFilesKeepFourNewestFirstAndDropWhatNoLongerOpens)
     run.Frame().OnCommand(ID_FILE_MRU_FILE1 + 2);
     ASSERT_EQ(run.ui.m_messages.size(), 1u);
     EXPECT_EQ(list.GetSize(), 3);
-    EXPECT_EQ(run.Doc().m_strFileName, paths[2]);
+    EXPECT_EQ(run.Doc().PathName(), paths[2]);
     EXPECT_FALSE(run.Frame().CommandState(ID_FILE_MRU_FILE4).bEnabled);
 }
 

@@ -100,7 +100,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_EQ(view.State().m_nMonitorState, 0);
     EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
     EXPECT_TRUE(run.Doc().HasSet());
-    EXPECT_TRUE(run.Doc().m_strFileName.endsWith(QStringLiteral("LIVE.cvt")));
+    EXPECT_TRUE(run.Doc().PathName().endsWith(QStringLiteral("LIVE.cvt")));
     EXPECT_TRUE(run.ui.m_messages.empty());
     EXPECT_FALSE(Enabled(run, ID_MONITOR));  // a set is open now
     EXPECT_TRUE(Enabled(run, ID_TEXT_EXPORT));

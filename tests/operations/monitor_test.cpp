@@ -172,7 +172,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
 
     // The set is open: 300 points, the last window 256..299.
     EXPECT_EQ(run.doc.DataState(), EDataState::Loaded);
-    EXPECT_EQ(run.doc.m_strFileName, run.Path("RUN.cvt"));
+    EXPECT_EQ(run.doc.PathName(), run.Path("RUN.cvt"));
     EXPECT_EQ(run.doc.m_nRecordCount, 300u);
     EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * 300);
     const int64_t t0 = run.Mon().m_timeFirst;

@@ -69,7 +69,7 @@ TEST(ReadOutSafety, StopRequestFinishesTheSetWithWhatItHas)
     EXPECT_EQ(r.pLink->State(), LinkClosed);
     ASSERT_GT(r.doc.m_nRecordCount, 512u);
     EXPECT_LT(r.doc.m_nRecordCount, 1000u);
-    EXPECT_EQ(r.doc.m_strFileName, r.Path());
+    EXPECT_EQ(r.doc.PathName(), r.Path());
     ExpectSetOfRecords(r, r.doc.m_nRecordCount);
 }
 

@@ -35,7 +35,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     EXPECT_EQ(r.ui.m_nWaitDepth, 0);
     EXPECT_EQ(r.doc.m_nRecordCount, 300u);
     EXPECT_EQ(r.doc.DataState(), EDataState::Loaded);
-    EXPECT_EQ(r.doc.m_strFileName, r.Path());
+    EXPECT_EQ(r.doc.PathName(), r.Path());
     EXPECT_EQ(r.Size("RUN.cvt"), 256 + 300 * 4);
     for (const char* psz : {"RUN.cv1", "RUN.cv4", "RUN.cv8"}) EXPECT_EQ(r.Size(psz), 256 + 300 * 2) << psz;
     for (int ch = 1; ch <= 8; ++ch) {
@@ -233,7 +233,7 @@ TEST(ReadOut, FailuresSayWhatWentWrong)
         EXPECT_EQ(r.ui.m_nWaitDepth, 0);
         EXPECT_EQ(r.pLink->State(), LinkClosed);
         EXPECT_EQ(QFile::exists(r.Path()), bool(c.bTimeFile));
-        EXPECT_TRUE(r.doc.m_strFileName.isEmpty());
+        EXPECT_TRUE(r.doc.PathName().isEmpty());
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
 {
     // As a read-out does it: create, write full windows, then the partial
     // last one, then the headers.
-    m_doc.m_strFileName = m_strSet;
+    m_doc.SetPathName(m_strSet, 0);
     m_doc.m_nModelCode = 0x0A;
     m_doc.m_nChannelUsed[1] = 1;
     m_doc.m_nChannelUsed[4] = 1;
@@ -313,11 +313,11 @@ TEST_F(DocTest, RefusesWhatNoLoggerWroteAndOpensEveryGenuineSet)
         if (c.bOpens) {
             EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NONE) << c.pszName;
             EXPECT_EQ(m_doc.m_nRecordCount, 7u) << c.pszName;
-            EXPECT_EQ(m_doc.m_strFileName, strOther) << c.pszName;
+            EXPECT_EQ(m_doc.PathName(), strOther) << c.pszName;
         } else {
             EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NOT_A_SET) << c.pszName;
             // The set that was open stays open as it was.
-            EXPECT_EQ(m_doc.m_strFileName, m_strSet) << c.pszName;
+            EXPECT_EQ(m_doc.PathName(), m_strSet) << c.pszName;
             EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(keep.nRecords)) << c.pszName;
             EXPECT_EQ(m_doc.DataState(), EDataState::Loaded) << c.pszName;
         }
@@ -389,7 +389,7 @@ TEST_F(DocTest, PathsThatAreNoSetLeaveTheDocumentAsItWas)
                              m_dir.path()};
     for (const QString& str : paths) {
         EXPECT_EQ(m_doc.OnOpenDocument(str), 0) << str.toStdString();
-        EXPECT_EQ(m_doc.m_strFileName, m_strSet);
+        EXPECT_EQ(m_doc.PathName(), m_strSet);
         EXPECT_EQ(m_doc.m_nRecordCount, 10u);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         ExpectWindowHolds(spec, 0, 10);
@@ -459,7 +459,7 @@ TEST_F(DocTest, WritesReportFailureByResult)
 TEST_F(DocTest, FullDiskMakesAShortWindowWrite)
 {
     // A file size limit stands in for a full disk: the write stops short.
-    m_doc.m_strFileName = m_strSet;
+    m_doc.SetPathName(m_strSet, 0);
     ASSERT_EQ(m_doc.CreateSetFile(0), 1);
     m_doc.SetWindowStart(0);
     m_doc.SetWindowEnd(256);
@@ -501,7 +501,7 @@ TEST_F(DocTest, FilesWithoutPermissionAreReported)
 
 TEST_F(DocTest, HeaderWriteThatCannotOpenLeavesTheDocument)
 {
-    m_doc.m_strFileName = m_strSet;
+    m_doc.SetPathName(m_strSet, 0);
     m_doc.m_nRecordCount = 42;
     m_doc.m_nPeriodCode = 0x21;
     uint8_t byBefore[256];
@@ -623,6 +623,50 @@ TEST_F(DocTest, OpeningTellsTheViewsAndTheRecentFileList)
     m_doc.RemoveObserver(&view);
     m_doc.UpdateAllViews();
     EXPECT_EQ(view.m_nUpdates, 3);
+}
+
+// An acquisition's set: while it is written the document's path is the new
+// set's; it ends opened (and told to the recent-file list) or with the set
+// open before back, reopened on request.
+TEST_F(DocTest, AcquiredSetEndsOpenedOrGivesBackTheSetBefore)
+{
+    SetSpec before;
+    before.nRecords = 12;
+    WriteSet(m_strSet, before);
+    const QString strNew = m_dir.filePath("NEW.cvt");
+    SetSpec acquired;
+    acquired.nRecords = 30;
+    WriteSet(strNew, acquired);
+    QStringList recent;
+    m_doc.m_onPathSet = [&](const QString& str) { recent << str; };
+
+    enum { OPEN, DROP, DROP_REOPEN };
+    struct Case { const char* pszName; int nEnd; bool bSetBefore; const char* pszPath; uint32_t nRecords; };
+    const Case cases[] = {
+        {"opened", OPEN, true, "NEW.cvt", 30},
+        {"dropped", DROP, true, "DATA.cvt", 0},
+        {"dropped, reopened", DROP_REOPEN, true, "DATA.cvt", 12},
+        {"dropped, none before", DROP_REOPEN, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_doc.CloseSet();
+        if (c.bSetBefore)
+            ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        recent.clear();
+        // Spelled by a channel member, as a chooser may return it.
+        m_doc.BeginAcquiredSet(Member(strNew, 1));
+        EXPECT_EQ(m_doc.PathName(), Member(strNew, 1));
+        m_doc.m_nRecordCount = 0;
+        if (c.nEnd == OPEN)
+            EXPECT_EQ(m_doc.OpenAcquiredSet(), 1);
+        else
+            m_doc.DropAcquiredSet(c.nEnd == DROP_REOPEN);
+        const QString strPath = *c.pszPath ? m_dir.filePath(c.pszPath) : QString();
+        EXPECT_EQ(m_doc.PathName(), strPath);
+        EXPECT_EQ(m_doc.m_nRecordCount, c.nRecords);
+        EXPECT_EQ(recent, c.nEnd == OPEN ? QStringList{strNew} : QStringList{});
+    }
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_doc.m_strFileName = m_dir.filePath("TEMPDATA.cvt");
+        m_doc.SetPathName(m_dir.filePath("TEMPDATA.cvt"), 0);
     }
 };
 
@@ -188,17 +188,17 @@ TEST_F(HeaderTest, CarriesOverTheUnwrittenStretchesOfALoadedHeader)
 {
     SetSpec spec;
     spec.nRecords = 4;
-    WriteSet(m_doc.m_strFileName, spec);
+    WriteSet(m_doc.PathName(), spec);
     // The working header is that of the last channel file loaded (2).
-    QByteArray by = ReadBytes(Member(m_doc.m_strFileName, 2));
+    QByteArray by = ReadBytes(Member(m_doc.PathName(), 2));
     memcpy(by.data() + 14, "carried-title-18b!", 18);
     memset(by.data() + 150, 'r', 80);
-    WriteBytes(Member(m_doc.m_strFileName, 2), by);
-    ASSERT_EQ(m_doc.OnOpenDocument(m_doc.m_strFileName), 1);
+    WriteBytes(Member(m_doc.PathName(), 2), by);
+    ASSERT_EQ(m_doc.OnOpenDocument(m_doc.PathName()), 1);
 
-    const QByteArray byOld = ReadBytes(Member(m_doc.m_strFileName, 1));
+    const QByteArray byOld = ReadBytes(Member(m_doc.PathName(), 1));
     ASSERT_EQ(m_doc.WriteHeader(1), 1);
-    QByteArray byNew = ReadBytes(Member(m_doc.m_strFileName, 1));
+    QByteArray byNew = ReadBytes(Member(m_doc.PathName(), 1));
     EXPECT_EQ(byNew.mid(14, 18), QByteArray("carried-title-18b!"));
     EXPECT_EQ(byNew.mid(150, 80), QByteArray(80, 'r'));
     EXPECT_EQ(byNew.mid(0, 14), QByteArray("KV-7 Channel_1"));

@@ -75,7 +75,7 @@ TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
         EXPECT_FALSE(QFile::exists(Member(strCopy, i))) << i;
 
     // The document stays on the old set, its window and its edit.
-    EXPECT_EQ(m_doc.m_strFileName, m_strSet);
+    EXPECT_EQ(m_doc.PathName(), m_strSet);
     EXPECT_EQ(m_doc.WindowStart(), 256u);
     EXPECT_EQ(m_doc.TopRecord(), 300u);
     EXPECT_EQ(memcmp(nTimes, m_doc.m_timeWindow, sizeof nTimes), 0);

@@ -327,7 +327,7 @@ TEST(ConditionTextOf, ModelsAndPeriods)
         doc.m_nPeriodMs = c.nMs;
         EXPECT_EQ(doc.ConditionText(2), c.str) << c.nMs;
     }
-    doc.m_strFileName = "C:\\data\\RUN1.cvt";
+    doc.SetPathName("C:\\data\\RUN1.cvt", 0);
     EXPECT_EQ(doc.ConditionText(1), "RUN1.cv");
 }
 

@@ -131,7 +131,7 @@ int RunConditions(const QStringList& argList)
         return EXIT_FAILED;
     }
     CConditionForm form(*pModel, ui, *link->Clock());
-    form.Open(pbyBlock, AUTOSET_MANUAL);
+    form.Open(pbyBlock, EAutoSetMode::Manual);
     if (bJson) {
         const QByteArray by = ConditionJson(form);
         fwrite(by.constData(), 1, size_t(by.size()), stdout);

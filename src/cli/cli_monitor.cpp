@@ -93,9 +93,9 @@ int RunMonitor(const QStringList& argList)
     ctx.runConditions = [&](int nModelByte, CMonitorConditions& cond) {
         CMonitorConditionForm form(nModelByte);
         if (o.nStored)
-            form.OpenWith(MONITOR_RECALL, o.nStored - 1);
+            form.OpenWith(EAutoSetMode::Recall, o.nStored - 1);
         else
-            form.OpenWith(MONITOR_MANUAL, CMonitorConditionForm::ReadSetting(1, 0, 0) - 1);
+            form.OpenWith(EAutoSetMode::Manual, CMonitorConditionForm::ReadSetting(1, 0, 0) - 1);
         if (o.nInterval >= 0)
             form.m_nIntervalChoice = o.nInterval;
         if (o.nTimeAxis >= 0)

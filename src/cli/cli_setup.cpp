@@ -293,7 +293,7 @@ public:
                 return r;
             }
             CConditionForm first(*pModel, m_ui, m_clock);
-            first.Open(pbyBlock, AUTOSET_MANUAL);
+            first.Open(pbyBlock, EAutoSetMode::Manual);
             if (first.OnReset() != FORM_CLOSE) {
                 PrintErr(QStringLiteral("kvpc-cli: nothing was erased"));
                 m_nExit = EXIT_FAILED;
@@ -317,7 +317,7 @@ private:
     // Opens the form in manual mode, recalls, applies the options, stores.
     int Prepare(CConditionForm& form, const uint8_t* pbyBlock, int bStore)
     {
-        form.Open(pbyBlock, AUTOSET_MANUAL);
+        form.Open(pbyBlock, EAutoSetMode::Manual);
         if (m_o.nStored) {
             const int nBefore = m_ui.m_nMessages;
             form.SetStoredSet(m_o.nStored - 1);
@@ -385,7 +385,7 @@ int RunWrite(const QStringList& argList)
     case CondWritten: {
         // What the model's dialog shows on the block that was sent.
         CConditionForm sent(*ConditionModelOf(r.byWritten[CB_MODEL]), ui, *link->Clock());
-        sent.Open(r.byWritten, AUTOSET_MANUAL);
+        sent.Open(r.byWritten, EAutoSetMode::Manual);
         PrintConditionLines(sent);
         return EXIT_OK;
     }

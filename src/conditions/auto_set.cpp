@@ -12,29 +12,38 @@ const CAutoSetRow kRows[CAutoSetKeys::ROWS] = {
 
 }  // namespace
 
+EAutoSetMode AutoSetModeOf(int nStored)
+{
+    switch (nStored) {
+    case 1: return EAutoSetMode::Recall;
+    case 2: return EAutoSetMode::Automatic;
+    default: return EAutoSetMode::Manual;
+    }
+}
+
 const CAutoSetRow& CAutoSetKeys::Row(int nRow)
 {
     return kRows[nRow < 0 ? 0 : (nRow >= ROWS ? ROWS - 1 : nRow)];
 }
 
-int CAutoSetKeys::ReadMode(const QString& strKey)
+EAutoSetMode CAutoSetKeys::ReadMode(const QString& strKey)
 {
-    return CSettings::GetProfileInt(QString::fromLatin1(Section()), strKey, 0, 0, 2);
+    return AutoSetModeOf(CSettings::GetProfileInt(QString::fromLatin1(Section()), strKey, 0, 0, 2));
 }
 
-void CAutoSetKeys::WriteMode(const QString& strKey, int nMode)
+void CAutoSetKeys::WriteMode(const QString& strKey, EAutoSetMode mode)
 {
-    CSettings::WriteProfileInt(QString::fromLatin1(Section()), strKey, (nMode >= 0 && nMode <= 2) ? nMode : 0);
+    CSettings::WriteProfileInt(QString::fromLatin1(Section()), strKey, int(mode));
 }
 
 void CAutoSetKeys::Load()
 {
     for (int i = 0; i < ROWS; ++i)
-        m_nMode[i] = ReadMode(QString::fromLatin1(kRows[i].pszKey));
+        m_nMode[i] = int(ReadMode(QString::fromLatin1(kRows[i].pszKey)));
 }
 
 void CAutoSetKeys::Store() const
 {
     for (int i = 0; i < ROWS; ++i)
-        WriteMode(QString::fromLatin1(kRows[i].pszKey), m_nMode[i]);
+        WriteMode(QString::fromLatin1(kRows[i].pszKey), AutoSetModeOf(m_nMode[i]));
 }

@@ -7,6 +7,11 @@
 
 #include <QString>
 
+// How a condition dialog opens; the numbers are the ones the keys store.
+enum class EAutoSetMode { Manual = 0, Recall = 1, Automatic = 2 };
+// A stored number as a mode: anything but 1 or 2 is manual.
+EAutoSetMode AutoSetModeOf(int nStored);
+
 struct CAutoSetRow {
     const char* pszCaption;  // UTF-8: "ＫＶ－２" …, "ﾘｱﾙﾀｲﾑﾓﾆﾀｰ"
     const char* pszKey;      // "KV2" …, "RMON"
@@ -19,11 +24,12 @@ public:
     static const char* Section() { return "AutoSet"; }
     // Rows in dialog order: KV2, KV5A, KV5B, KV5C, KV7A, KV7B, KV7C, RMON.
     static const CAutoSetRow& Row(int nRow);
-    // The mode under a key ("KV7A", "RMON"), 0 when missing or out of range.
-    static int ReadMode(const QString& strKey);
-    static void WriteMode(const QString& strKey, int nMode);
+    // The mode under a key ("KV7A", "RMON"), manual when missing or out of
+    // range.
+    static EAutoSetMode ReadMode(const QString& strKey);
+    static void WriteMode(const QString& strKey, EAutoSetMode mode);
 
-    // The eight modes of the dialog, -1 until loaded.
+    // The eight modes of the dialog as stored numbers, -1 until loaded.
     int m_nMode[ROWS] = {-1, -1, -1, -1, -1, -1, -1, -1};
     void Load();
     // Writes the eight keys in row order (a mode outside 0..2 is written as 0).

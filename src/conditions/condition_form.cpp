@@ -62,7 +62,7 @@ QString CConditionForm::NowText() const { return m_clock.Now().toString(QLatin1S
 
 // ---------------------------------------------------------------- opening
 
-void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
+void CConditionForm::Open(const uint8_t* pbyBlock, std::optional<EAutoSetMode> autoSetMode)
 {
     const CConditionModel& m = m_model;
     // A form opened again starts from the values of a new one.
@@ -94,7 +94,7 @@ void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
         m_nUsedCount = nCount;
     }
 
-    m_nAutoSetMode = nAutoSetMode >= 0 ? nAutoSetMode : ReadConditionSetting(0, 0, 1);
+    m_autoSetMode = autoSetMode ? *autoSetMode : AutoSetModeOf(ReadConditionSetting(0, 0, 1));
     m_nStoredSet = ReadConditionSetting(1, 0, 1) - 1;
 
     const int nMode = m_block[CB_MODE];
@@ -143,9 +143,9 @@ void CConditionForm::Open(const uint8_t* pbyBlock, int nAutoSetMode)
         m_strTrigger = FixedText(trig.nTenths, 1);
     }
 
-    if ((m_nAutoSetMode == AUTOSET_RECALL || m_nAutoSetMode == AUTOSET_AUTOMATIC) && m_nUsedCount == 0)
+    if ((m_autoSetMode == EAutoSetMode::Recall || m_autoSetMode == EAutoSetMode::Automatic) && m_nUsedCount == 0)
         LoadStoredSet();
-    if (m_nAutoSetMode == AUTOSET_AUTOMATIC && m_nUsedCount != 0)
+    if (m_autoSetMode == EAutoSetMode::Automatic && m_nUsedCount != 0)
         m_nAction = m_ui.Question(QStringLiteral("計測データがあります。消去しますか？")) ? ACTION_ERASE : ACTION_NONE;
 }
 

@@ -42,11 +42,13 @@
 // integers as the dialog base's: FORM_CLOSE / FORM_STAY for the buttons.
 #pragma once
 
+#include "conditions/auto_set.h"
 #include "conditions/condition_model.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class CTickClock;
 class CUiServices;
@@ -55,7 +57,6 @@ enum { FORM_STAY = 0, FORM_CLOSE = 1 };
 // Control events of OnControl (the dialog base's CTL_ codes).
 enum { CONTROL_CLICKED = 0, CONTROL_SELCHANGE = 2, CONTROL_KILLFOCUS = 3 };
 enum { ACTION_WRITE = 0, ACTION_ERASE = 2, ACTION_NONE = -1 };
-enum { AUTOSET_MANUAL = 0, AUTOSET_RECALL = 1, AUTOSET_AUTOMATIC = 2 };
 
 class CConditionForm {
 public:
@@ -67,10 +68,10 @@ public:
     // Copies bytes 0..49 of the block and shows it: memory text and used
     // count, sensors, mode, interval, device, frequency, sync, start time,
     // the KV2 trigger; then the auto-set mode's stored set and question.
-    // nAutoSetMode -1 reads the model's mode from the profile; the command
-    // line opens with AUTOSET_MANUAL whatever the profile says.
-    void Open(const uint8_t* pbyBlock, int nAutoSetMode = -1);
-    int WantsAutoSetTimer() const { return m_nAutoSetMode == AUTOSET_AUTOMATIC; }
+    // Without a mode given the model's mode is read from the profile; the
+    // command line opens manual whatever the profile says.
+    void Open(const uint8_t* pbyBlock, std::optional<EAutoSetMode> autoSetMode = std::nullopt);
+    bool WantsAutoSetTimer() const { return m_autoSetMode == EAutoSetMode::Automatic; }
     int AutoSetDelay() const { return m_model.nAutoSetDelay; }
     // The platform refused timer id 8: says so, and OK will do nothing.
     void AutoSetTimerRefused();
@@ -140,7 +141,7 @@ public:
     int m_nStartYear = 0, m_nStartMonth = 0, m_nStartDay = 0;
     int m_nStartHour = 0, m_nStartMinute = 0, m_nStartSecond = 0;
     int m_nUsedCount = 0;
-    int m_nAutoSetMode = AUTOSET_MANUAL;
+    EAutoSetMode m_autoSetMode = EAutoSetMode::Manual;
     int m_bChannel[8] = {};       // channels 1..8 at [0..7]
     int m_bIntervalTick = 0;
     int m_bStartTick = 0;

@@ -27,7 +27,7 @@ int CConditionForm::ReadConditionSetting(int nKind, int nItem, int nSet) const
 {
     const CConditionModel& m = m_model;
     if (nKind == 0)
-        return CAutoSetKeys::ReadMode(QString::fromLatin1(m.pszName));
+        return int(CAutoSetKeys::ReadMode(QString::fromLatin1(m.pszName)));
     const QString strSection = QString::fromLatin1(m.pszSection);
     auto read = [&](const QString& strKey, int nDefault, int nMin, int nMax) {
         return CSettings::GetProfileInt(strSection, strKey, nDefault, nMin, nMax);
@@ -117,7 +117,8 @@ void CConditionForm::LoadStoredSet()
     m_bStartTick = 0;
     m_strStart.clear();
     if ((nMode & MODE_START_TIME) &&
-        (m_nAutoSetMode == AUTOSET_RECALL || (m.bStartOnManualRecall && m_nAutoSetMode == AUTOSET_MANUAL))) {
+        (m_autoSetMode == EAutoSetMode::Recall ||
+         (m.bStartOnManualRecall && m_autoSetMode == EAutoSetMode::Manual))) {
         m_bStartTick = 1;
         m_strStart = NowText();
     }

@@ -96,7 +96,7 @@ CMonitorConditionForm::CMonitorConditionForm(int nModelByte) : m_nModelByte(nMod
 int CMonitorConditionForm::ReadSetting(int nKind, int nItem, int nSet)
 {
     if (nKind == 0)
-        return CAutoSetKeys::ReadMode(QStringLiteral("RMON"));
+        return int(CAutoSetKeys::ReadMode(QStringLiteral("RMON")));
     if (nItem < 0 || nItem > ITEM_KIOKU || nSet < 0 || nSet > 2)
         return 0;
     const CSettingKey& k = kKeys[nItem];
@@ -129,15 +129,15 @@ void CMonitorConditionForm::SetUpAxes()
 
 void CMonitorConditionForm::Open()
 {
-    OpenWith(ReadSetting(0, 0, 0), ReadSetting(1, ITEM_AUTO, 0) - 1);
+    OpenWith(AutoSetModeOf(ReadSetting(0, 0, 0)), ReadSetting(1, ITEM_AUTO, 0) - 1);
 }
 
-void CMonitorConditionForm::OpenWith(int nAutoSetMode, int nStoredSet)
+void CMonitorConditionForm::OpenWith(EAutoSetMode autoSetMode, int nStoredSet)
 {
     SetUpAxes();
-    m_nAutoSetMode = nAutoSetMode;
+    m_autoSetMode = autoSetMode;
     m_nStoredSet = nStoredSet;
-    if (m_nAutoSetMode == MONITOR_RECALL || m_nAutoSetMode == MONITOR_AUTOMATIC)
+    if (m_autoSetMode == EAutoSetMode::Recall || m_autoSetMode == EAutoSetMode::Automatic)
         LoadStoredSet();
     else
         LoadLastStart();

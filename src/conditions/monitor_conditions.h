@@ -9,6 +9,8 @@
 // user-interface services.
 #pragma once
 
+#include "conditions/auto_set.h"
+
 #include <QString>
 
 class CUiServices;
@@ -43,8 +45,6 @@ struct CMonitorConditions {
     int nVoltDecimals = 1;
 };
 
-// Auto-set modes of the "RMON" key.
-enum { MONITOR_MANUAL = 0, MONITOR_RECALL = 1, MONITOR_AUTOMATIC = 2 };
 
 class CMonitorConditionForm {
 public:
@@ -63,8 +63,8 @@ public:
     void Open();
     // The same with the mode and the picked stored set given (the command
     // line: manual, or recall of the set it names).
-    void OpenWith(int nAutoSetMode, int nStoredSet);
-    int IsAutomatic() const { return m_nAutoSetMode == MONITOR_AUTOMATIC; }
+    void OpenWith(EAutoSetMode autoSetMode, int nStoredSet);
+    bool IsAutomatic() const { return m_autoSetMode == EAutoSetMode::Automatic; }
     // The auto-set timer was refused: says so and leaves the start to the user.
     void TimerRefused(CUiServices& ui);
 
@@ -78,7 +78,7 @@ public:
     enum { TEMP_TOP = 0, TEMP_BOTTOM = 1, VOLT_TOP = 2, VOLT_BOTTOM = 3 };
     QString AxisText(int nWhich) const { return m_strAxis[nWhich]; }
     void SetAxisText(int nWhich, const QString& strText);
-    int IsAxisOff(int nWhich) const { return nWhich < VOLT_TOP ? m_bTempAxisOff : m_bVoltAxisOff; }
+    bool IsAxisOff(int nWhich) const { return nWhich < VOLT_TOP ? m_bTempAxisOff : m_bVoltAxisOff; }
 
     // The result of a successful start.
     CMonitorConditions Result() const;
@@ -97,9 +97,9 @@ public:
     int m_nAction = 2;  // 2 from the caller, 0 after a successful start
     int m_nModelByte = 0;
     int m_nTimerId = 0;
-    int m_nAutoSetMode = MONITOR_MANUAL;
-    int m_bTempAxisOff = 0;
-    int m_bVoltAxisOff = 0;
+    EAutoSetMode m_autoSetMode = EAutoSetMode::Manual;  // of the "RMON" key
+    bool m_bTempAxisOff = false;
+    bool m_bVoltAxisOff = false;
     int m_nIntervalChoice = 0;  // 0..14, -1 none
     int m_nTimeAxisChoice = 0;  // 0..14, -1 none
     int m_nStoredSet = -1;      // 0 "設定条件１", 1 "設定条件２", -1 none

@@ -64,12 +64,12 @@ TEST(LoggerCommands, EraseAsksWhenTheLoggerHoldsData)
 TEST(LoggerCommands, AutomaticModeErasesAndWritesWithoutTheUser)
 {
     AppRun run;
-    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 2);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), EAutoSetMode::Automatic);
     // The logger holds data: the first dialog asks, confirms itself with the
     // erase, the second one opens on the empty logger and writes.
     run.ui.m_answers = {1};
     run.Frame().OnCommand(ID_LOGGER_SETUP);
-    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 0);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), EAutoSetMode::Manual);
     ASSERT_EQ(run.ui.m_questions.size(), 1u);
     EXPECT_EQ(run.ui.m_questions[0], QStringLiteral("計測データがあります。消去しますか？"));
     EXPECT_TRUE(run.ui.m_messages.empty()) << run.ui.m_messages[0].toStdString();
@@ -110,8 +110,8 @@ TEST(LoggerCommands, AutoSetDialogStoresTheModes)
         dlg.ClickDlgItem(IDOK);
     });
     run.Frame().OnCommand(ID_AUTO_SET);
-    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV7A")), 1);
-    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), 0);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV7A")), EAutoSetMode::Recall);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), EAutoSetMode::Manual);
     EXPECT_EQ(Logger(run).TransactionCount(), 0);
 }
 

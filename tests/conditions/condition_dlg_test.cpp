@@ -204,7 +204,7 @@ TEST_F(ConditionDlgTest, Kv2ControlsTriggerAndReset)
 
 TEST_F(ConditionDlgTest, AutomaticModeConfirmsItselfOnTheTimer)
 {
-    CAutoSetKeys::WriteMode(QStringLiteral("KV5A"), AUTOSET_AUTOMATIC);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV5A"), EAutoSetMode::Automatic);
     auto p = Make(MODEL_KV5A, CTestBlock(0x0D));
     EXPECT_TRUE(p->HasTimer(AUTOSET_TIMER_ID));
     EXPECT_FALSE(p->IsEnded());
@@ -245,7 +245,7 @@ TEST_F(ConditionDlgTest, AutoSetDialog)
         d.reject();                               // Escape: nothing written
         EXPECT_EQ(d.m_nResult, IDCANCEL);
     }
-    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV5A")), 0);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV5A")), EAutoSetMode::Manual);
     EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("AutoSet"), QStringLiteral("KV7A"), -9), 5);
 
     CAutoSetDlg d(nullptr, &m_ui);
@@ -253,7 +253,7 @@ TEST_F(ConditionDlgTest, AutoSetDialog)
     d.ClickDlgItem(1368);
     d.ClickDlgItem(IDOK);
     EXPECT_EQ(d.m_nResult, IDOK);
-    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV5A")), 2);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("KV5A")), EAutoSetMode::Automatic);
     EXPECT_EQ(CSettings::GetProfileInt(QStringLiteral("AutoSet"), QStringLiteral("KV7A"), -9), 0);
-    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("RMON")), 1);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("RMON")), EAutoSetMode::Recall);
 }

@@ -283,12 +283,12 @@ TEST_F(ConditionFormTest, AutoSetModesAtOpening)
 
     // Manual: the logger's conditions.
     CConditionForm& f = Open(MODEL_KV7A);
-    EXPECT_EQ(f.m_nAutoSetMode, AUTOSET_MANUAL);
+    EXPECT_EQ(f.m_autoSetMode, EAutoSetMode::Manual);
     EXPECT_EQ(f.m_nDevice, 0);
     EXPECT_FALSE(f.WantsAutoSetTimer());
 
     // Recall: the set, with the current time as start time.
-    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), AUTOSET_RECALL);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), EAutoSetMode::Recall);
     CConditionForm& g = Open(MODEL_KV7A);
     EXPECT_EQ(g.m_nDevice, 33);
     EXPECT_EQ(g.m_nInterval, 4);
@@ -301,7 +301,7 @@ TEST_F(ConditionFormTest, AutoSetModesAtOpening)
 
     // Automatic: the set without start time; OK by itself after 200 ms
     // (the KV5A 1000 ms).
-    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), AUTOSET_AUTOMATIC);
+    CAutoSetKeys::WriteMode(QStringLiteral("KV7A"), EAutoSetMode::Automatic);
     CConditionForm& h = Open(MODEL_KV7A);
     EXPECT_EQ(h.m_nDevice, 33);
     EXPECT_EQ(h.m_bStartTick, 0);
@@ -329,8 +329,8 @@ TEST_F(ConditionFormTest, AutoSetModesAtOpening)
     // own conditions, no question, no timer, whatever the profile says.
     m_ui.m_questions.clear();
     CConditionForm manual(Row(MODEL_KV7A), m_ui, m_clock);
-    manual.Open(CTestBlock(0x0A).Status(0x01).Address(0x40).by, AUTOSET_MANUAL);
-    EXPECT_EQ(manual.m_nAutoSetMode, AUTOSET_MANUAL);
+    manual.Open(CTestBlock(0x0A).Status(0x01).Address(0x40).by, EAutoSetMode::Manual);
+    EXPECT_EQ(manual.m_autoSetMode, EAutoSetMode::Manual);
     EXPECT_EQ(manual.m_nDevice, 0);
     EXPECT_EQ(manual.m_nAction, ACTION_WRITE);
     EXPECT_FALSE(manual.WantsAutoSetTimer());
@@ -356,7 +356,7 @@ TEST_F(ConditionFormTest, AutoSetKeys)
     EXPECT_EQ(keys.m_nMode[4], 0);
     EXPECT_EQ(keys.m_nMode[7], 2);
     EXPECT_EQ(keys.m_nMode[0], 0);
-    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("RMON")), 2);
+    EXPECT_EQ(CAutoSetKeys::ReadMode(QStringLiteral("RMON")), EAutoSetMode::Automatic);
     keys.Store();
     EXPECT_EQ(Read("AutoSet", "KV7A"), 0);
     EXPECT_EQ(Read("AutoSet", "KV2"), 0);

@@ -217,7 +217,7 @@ TEST_F(MonitorFormTest, StoredSetsAreSharedAndReadWithTheDecimalsAtHand)
 TEST_F(MonitorFormTest, AutoSetModesLoadTheRememberedSet)
 {
     // Recall mode with set 1 remembered but no "-1" keys: the key defaults.
-    SetMode(MONITOR_RECALL);
+    SetMode(1);  // recall
     Put("AutoCondition", 1);
     CMonitorConditionForm f = Opened(0x0E);  // KV5B
     EXPECT_FALSE(f.IsAutomatic());
@@ -232,10 +232,10 @@ TEST_F(MonitorFormTest, AutoSetModesLoadTheRememberedSet)
     EXPECT_EQ(g.m_nTimeAxisChoice, 0);
 
     // Automatic; a mode outside 0..2 reads as manual.
-    SetMode(MONITOR_AUTOMATIC);
+    SetMode(2);  // automatic
     EXPECT_TRUE(Opened(0x0E).IsAutomatic());
     SetMode(5);
-    EXPECT_EQ(Opened(0x0E).m_nAutoSetMode, MONITOR_MANUAL);
+    EXPECT_EQ(Opened(0x0E).m_autoSetMode, EAutoSetMode::Manual);
 
     // A refused timer leaves the start to the user.
     CMonitorConditionForm h = Opened(0x0E);
@@ -249,7 +249,7 @@ TEST_F(MonitorFormTest, AutoSetModesLoadTheRememberedSet)
 
 TEST_F(MonitorFormTest, AStoredSetWithoutAChoiceIsRefused)
 {
-    SetMode(MONITOR_AUTOMATIC);
+    SetMode(2);  // automatic
     Put("AutoCondition", 2);
     for (const char* pszKey : {"INTERVAL-2", "XDISP-2"}) {
         Put("INTERVAL-2", 0);
@@ -315,7 +315,7 @@ TEST_F(MonitorFormTest, DialogShowsTheFormAndStartsOrStaysOpen)
 
 TEST_F(MonitorFormTest, DialogInAutomaticModeStartsByItsTimer)
 {
-    SetMode(MONITOR_AUTOMATIC);
+    SetMode(2);  // automatic
     Put("AutoCondition", 1);
     Put("INTERVAL-1", 6);
     CMonitorConditionDlg dlg(0x0D, nullptr, &ui);

@@ -73,7 +73,7 @@ struct MonitorRun {
         ctx.pUi = &ui;
         ctx.runConditions = [this](int nModelByte, CMonitorConditions& cond) {
             CMonitorConditionForm form(nModelByte);
-            form.OpenWith(MONITOR_MANUAL, -1);
+            form.OpenWith(EAutoSetMode::Manual, -1);
             form.m_nIntervalChoice = nInterval;
             form.m_nTimeAxisChoice = nTimeAxis;
             if (!form.Start(ui))

@@ -28,9 +28,9 @@ CPreviewPages::CPreviewPages(int nPages, const QPageLayout& layout, CPageSource 
 
 int CPreviewPages::Columns() const
 {
-    if (m_nViewMode == PREVIEW_FACING)
+    if (m_viewMode == EPreviewView::Facing)
         return std::min(2, m_nPages);
-    if (m_nViewMode == PREVIEW_ALL)
+    if (m_viewMode == EPreviewView::All)
         return std::clamp(int(std::ceil(std::sqrt(double(m_nPages)))), 1, kMaxColumns);
     return 1;
 }
@@ -68,7 +68,7 @@ int64_t CPreviewPages::ViewTop() const
 
 void CPreviewPages::FitZoom()
 {
-    if (m_nZoomMode == ZOOM_CUSTOM)
+    if (m_zoomMode == EPreviewZoom::Custom)
         return;
     const QSizeF paper = m_layout.fullRect(QPageLayout::Inch).size();
     const double dScreen = logicalDpiX();
@@ -77,7 +77,7 @@ void CPreviewPages::FitZoom()
     if (paper.width() <= 0 || paper.height() <= 0 || view.width() <= 0)
         return;
     double dZoom = (view.width() - (n + 1) * kGap) / (n * paper.width() * dScreen);
-    if (m_nZoomMode == ZOOM_FIT_PAGE)
+    if (m_zoomMode == EPreviewZoom::FitPage)
         dZoom = std::min(dZoom, (view.height() - 2 * kGap) / (paper.height() * dScreen));
     m_dZoom = std::clamp(dZoom, kZoomMin, kZoomMax);
 }
@@ -109,9 +109,9 @@ void CPreviewPages::SetCurrentPage(int nIndex)
 {
     nIndex = std::clamp(nIndex, 1, m_nPages);
     const int64_t nRow = (nIndex - 1) / Columns();
-    m_bScrolling = 1;
+    m_bScrolling = true;
     verticalScrollBar()->setValue(int(nRow * RowHeight() / m_nScrollUnit));
-    m_bScrolling = 0;
+    m_bScrolling = false;
     const int nOld = m_nCurrent;
     m_nCurrent = nIndex;
     viewport()->update();
@@ -141,23 +141,23 @@ void CPreviewPages::SetPageLayout(const QPageLayout& layout)
     Relayout();
 }
 
-void CPreviewPages::SetViewMode(int nMode)
+void CPreviewPages::SetViewMode(EPreviewView mode)
 {
-    m_nViewMode = std::clamp(nMode, int(PREVIEW_SINGLE), int(PREVIEW_ALL));
-    if (m_nViewMode != PREVIEW_SINGLE && m_nZoomMode == ZOOM_CUSTOM)
-        m_nZoomMode = ZOOM_FIT_PAGE;
+    m_viewMode = mode;
+    if (m_viewMode != EPreviewView::Single && m_zoomMode == EPreviewZoom::Custom)
+        m_zoomMode = EPreviewZoom::FitPage;
     Relayout();
 }
 
-void CPreviewPages::SetZoomMode(int nMode)
+void CPreviewPages::SetZoomMode(EPreviewZoom mode)
 {
-    m_nZoomMode = std::clamp(nMode, int(ZOOM_FIT_WIDTH), int(ZOOM_CUSTOM));
+    m_zoomMode = mode;
     Relayout();
 }
 
 void CPreviewPages::SetZoomFactor(double dZoom)
 {
-    m_nZoomMode = ZOOM_CUSTOM;
+    m_zoomMode = EPreviewZoom::Custom;
     m_dZoom = std::clamp(dZoom, kZoomMin, kZoomMax);
     Relayout();
 }

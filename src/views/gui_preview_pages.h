@@ -13,8 +13,10 @@
 #include <functional>
 #include <list>
 
-enum { PREVIEW_SINGLE = 0, PREVIEW_FACING = 1, PREVIEW_ALL = 2 };
-enum { ZOOM_FIT_WIDTH = 0, ZOOM_FIT_PAGE = 1, ZOOM_CUSTOM = 2 };
+// How the pages are laid out: one a row, two side by side, a grid of all.
+enum class EPreviewView { Single, Facing, All };
+// How the zoom is chosen: to the view's width, to a whole row, or by factor.
+enum class EPreviewZoom { FitWidth, FitPage, Custom };
 
 class CPreviewPages : public QAbstractScrollArea {
     Q_OBJECT
@@ -33,10 +35,10 @@ public:
     void SetPageLayout(const QPageLayout& layout);
     const QPageLayout& PageLayout() const { return m_layout; }
 
-    int ViewMode() const { return m_nViewMode; }
-    void SetViewMode(int nMode);
-    int ZoomMode() const { return m_nZoomMode; }
-    void SetZoomMode(int nMode);
+    EPreviewView ViewMode() const { return m_viewMode; }
+    void SetViewMode(EPreviewView mode);
+    EPreviewZoom ZoomMode() const { return m_zoomMode; }
+    void SetZoomMode(EPreviewZoom mode);
     // 1: the paper at its own size on the screen.
     double ZoomFactor() const { return m_dZoom; }
     void SetZoomFactor(double dZoom);
@@ -82,11 +84,11 @@ private:
     int m_nPages;
     QPageLayout m_layout;
     CPageSource m_source;
-    int m_nViewMode = PREVIEW_SINGLE;
-    int m_nZoomMode = ZOOM_FIT_WIDTH;
+    EPreviewView m_viewMode = EPreviewView::Single;
+    EPreviewZoom m_zoomMode = EPreviewZoom::FitWidth;
     double m_dZoom = 1.0;
     int m_nCurrent = 1;
-    int m_bScrolling = 0;   // a scroll of SetCurrentPage's own
+    bool m_bScrolling = false;  // a scroll of SetCurrentPage's own
     int64_t m_nScrollUnit = 1;  // content pixels per scroll bar step (huge jobs)
     std::list<CCached> m_cache;  // most recently used first
     int64_t m_nDrawn = 0;

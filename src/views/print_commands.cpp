@@ -42,9 +42,9 @@ public:
         // One page or two side by side, as the preview was left last time.
         const QString strSection = QStringLiteral("Settings"), strKey = QStringLiteral("PreviewPages");
         if (CSettings::GetProfileInt(strSection, strKey, 1, 1, 2) == 2)
-            dlg.Pages().SetViewMode(PREVIEW_FACING);
+            dlg.Pages().SetViewMode(EPreviewView::Facing);
         dlg.exec();
-        CSettings::WriteProfileInt(strSection, strKey, dlg.Pages().ViewMode() == PREVIEW_FACING ? 2 : 1);
+        CSettings::WriteProfileInt(strSection, strKey, dlg.Pages().ViewMode() == EPreviewView::Facing ? 2 : 1);
     }
 
     void BeginProgress(int nFrom, int nTo) override

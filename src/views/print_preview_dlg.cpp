@@ -103,8 +103,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, CPrintJob& job, std::funct
         pModes->addAction(p);
 
     CPreviewPages* pPages = m_pPages;
-    connect(m_pFitWidth, &QAction::triggered, this, [pPages] { pPages->SetZoomMode(ZOOM_FIT_WIDTH); });
-    connect(m_pFitPage, &QAction::triggered, this, [pPages] { pPages->SetZoomMode(ZOOM_FIT_PAGE); });
+    connect(m_pFitWidth, &QAction::triggered, this, [pPages] { pPages->SetZoomMode(EPreviewZoom::FitWidth); });
+    connect(m_pFitPage, &QAction::triggered, this, [pPages] { pPages->SetZoomMode(EPreviewZoom::FitPage); });
     connect(pZoomIn, &QAction::triggered, this, [pPages] { pPages->ZoomIn(); });
     connect(pZoomOut, &QAction::triggered, this, [pPages] { pPages->ZoomOut(); });
     connect(m_pZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnZoomEdited(); });
@@ -118,9 +118,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, CPrintJob& job, std::funct
             [pPages] { pPages->SetCurrentPage(pPages->CurrentPage() + pPages->Columns()); });
     connect(m_pLast, &QAction::triggered, this, [pPages] { pPages->SetCurrentPage(pPages->PageCount()); });
     connect(m_pPageEdit, &QLineEdit::editingFinished, this, [this] { OnPageEdited(); });
-    connect(m_pSingle, &QAction::triggered, this, [pPages] { pPages->SetViewMode(PREVIEW_SINGLE); });
-    connect(m_pFacing, &QAction::triggered, this, [pPages] { pPages->SetViewMode(PREVIEW_FACING); });
-    connect(m_pAll, &QAction::triggered, this, [pPages] { pPages->SetViewMode(PREVIEW_ALL); });
+    connect(m_pSingle, &QAction::triggered, this, [pPages] { pPages->SetViewMode(EPreviewView::Single); });
+    connect(m_pFacing, &QAction::triggered, this, [pPages] { pPages->SetViewMode(EPreviewView::Facing); });
+    connect(m_pAll, &QAction::triggered, this, [pPages] { pPages->SetViewMode(EPreviewView::All); });
     connect(pSetup, &QAction::triggered, this, [this] { OnPageSetup(); });
     connect(pPrint, &QAction::triggered, this, [this] { OnPrint(); });
     connect(m_pPages, &CPreviewPages::Changed, this, [this] { Update(); });
@@ -149,14 +149,14 @@ void CPrintPreviewDlg::Update()
                                  ? QStringLiteral("%1%").arg(std::lround(dPercent))
                                  : QStringLiteral("%1%").arg(dPercent, 0, 'f', 1));
     }
-    m_pFitWidth->setChecked(p.ZoomMode() == ZOOM_FIT_WIDTH);
-    m_pFitPage->setChecked(p.ZoomMode() == ZOOM_FIT_PAGE);
+    m_pFitWidth->setChecked(p.ZoomMode() == EPreviewZoom::FitWidth);
+    m_pFitPage->setChecked(p.ZoomMode() == EPreviewZoom::FitPage);
     const int bLandscape = m_printer.pageLayout().orientation() == QPageLayout::Landscape;
     m_pPortrait->setChecked(!bLandscape);
     m_pLandscape->setChecked(bLandscape);
-    m_pSingle->setChecked(p.ViewMode() == PREVIEW_SINGLE);
-    m_pFacing->setChecked(p.ViewMode() == PREVIEW_FACING);
-    m_pAll->setChecked(p.ViewMode() == PREVIEW_ALL);
+    m_pSingle->setChecked(p.ViewMode() == EPreviewView::Single);
+    m_pFacing->setChecked(p.ViewMode() == EPreviewView::Facing);
+    m_pAll->setChecked(p.ViewMode() == EPreviewView::All);
     const int bFirst = p.CurrentPage() <= 1, bLast = p.CurrentPage() + p.Columns() > p.PageCount();
     m_pFirst->setEnabled(!bFirst);
     m_pPrevious->setEnabled(!bFirst);

@@ -68,7 +68,7 @@ TEST(PrintPreviewTest, DrawsOnlyThePagesInViewAtAnyLength)
     EXPECT_LE(t.Take().size(), 1u);
 
     // The overview shows a grid of small pages, still only those in view.
-    t.pages.SetViewMode(PREVIEW_ALL);
+    t.pages.SetViewMode(EPreviewView::All);
     t.Paint();
     EXPECT_EQ(t.pages.Columns(), 8);
     const std::set<int> grid = t.Take();
@@ -91,23 +91,23 @@ TEST(PrintPreviewTest, ViewModesNavigateByRowsAndZoomFits)
     const int nDpiScreen = t.pages.logicalDpiX();
     const int nView = t.pages.viewport()->width();
     // Fit to width: the sheet and a gap on each side span the view.
-    EXPECT_EQ(t.pages.ZoomMode(), ZOOM_FIT_WIDTH);
+    EXPECT_EQ(t.pages.ZoomMode(), EPreviewZoom::FitWidth);
     EXPECT_NEAR(paper.width() * nDpiScreen * t.pages.ZoomFactor() + 24, nView, 2);
 
     struct {
-        int nMode;
+        EPreviewView mode;
         int nColumns;
         int nFrom, nNextRow;
-    } cases[] = {{PREVIEW_SINGLE, 1, 3, 4}, {PREVIEW_FACING, 2, 3, 5}, {PREVIEW_ALL, 3, 5, 7}};
+    } cases[] = {{EPreviewView::Single, 1, 3, 4}, {EPreviewView::Facing, 2, 3, 5}, {EPreviewView::All, 3, 5, 7}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.nMode);
-        t.pages.SetViewMode(c.nMode);
+        SCOPED_TRACE(int(c.mode));
+        t.pages.SetViewMode(c.mode);
         EXPECT_EQ(t.pages.Columns(), c.nColumns);
         t.pages.SetCurrentPage(c.nFrom);
         t.pages.SetCurrentPage(t.pages.CurrentPage() + t.pages.Columns());
         EXPECT_EQ(t.pages.CurrentPage(), std::min(c.nNextRow, 7));
         // Fit page: a whole row of sheets inside the view.
-        t.pages.SetZoomMode(ZOOM_FIT_PAGE);
+        t.pages.SetZoomMode(EPreviewZoom::FitPage);
         const double dInch = nDpiScreen * t.pages.ZoomFactor();
         EXPECT_LE(paper.height() * dInch, t.pages.viewport()->height());
         EXPECT_LE(c.nColumns * paper.width() * dInch, nView);
@@ -118,7 +118,7 @@ TEST(PrintPreviewTest, ViewModesNavigateByRowsAndZoomFits)
     t.pages.ZoomOut();
     t.pages.ZoomOut();
     EXPECT_DOUBLE_EQ(t.pages.ZoomFactor(), 0.8);
-    EXPECT_EQ(t.pages.ZoomMode(), ZOOM_CUSTOM);
+    EXPECT_EQ(t.pages.ZoomMode(), EPreviewZoom::Custom);
     // Zoomed far in, a sheet is drawn only in the part in view.
     t.parts.clear();
     t.pages.SetZoomFactor(8.0);

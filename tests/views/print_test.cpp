@@ -560,7 +560,7 @@ TEST(PrintCommandsTest, QtDialogsOpenDrawAndClose)
     QTimer::singleShot(100, [&] {
         if (QWidget* p = QApplication::activeModalWidget())
             if (auto* pPreview = p->findChild<CPreviewPages*>())
-                nFacing = pPreview->ViewMode() == PREVIEW_FACING;
+                nFacing = pPreview->ViewMode() == EPreviewView::Facing;
     });
     t.View().OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(nFacing, 1);

@@ -23,7 +23,7 @@
 class CDriver;
 class CTickClock;
 
-enum LinkState : int { LinkNoDriver = 0, LinkClosed = 1, LinkOpen = 2 };
+enum class ELinkState { NoDriver, Closed, Open };
 
 // A frame the PC sends, and the first 32 bytes of a reply.
 using LinkFrame = std::array<uint8_t, 32>;
@@ -78,7 +78,7 @@ public:
     CLoggerLink& operator=(const CLoggerLink&) = delete;
 
     // USB port. LoadDriver: the presence check; false when the driver library
-    // cannot be loaded (the port then stays LinkNoDriver).
+    // cannot be loaded (the port then stays ELinkState::NoDriver).
     bool LoadDriver();
     // 1 once open; 0 with LastOpenFailure() filled in (bExplain: with the
     // converters listed; the monitor's samples, which only count failures,
@@ -94,7 +94,7 @@ public:
     int WriteLinkByte(uint8_t by);
     // Closes an open converter and releases the driver library (view destroyed).
     void ReleaseDriver();
-    LinkState State() const { return m_nLinkState; }
+    ELinkState State() const { return m_linkState; }
     const CPortOpenFailure& LastOpenFailure() const { return m_openFailure; }
 
     // The one byte exchange on an open port: waits for an idle transmit
@@ -148,7 +148,7 @@ private:
     CDriver* m_pDriver;
     CTickClock* m_pClock;
     LinkBusyHook m_onBusy;
-    LinkState m_nLinkState = LinkNoDriver;
+    ELinkState m_linkState = ELinkState::NoDriver;
     bool m_bDriverLoaded = false;
     CPortOpenFailure m_openFailure;
     // The clock byte of the memory stream: byte 31 of the last frame sent.

@@ -21,7 +21,7 @@ bool CLoggerLink::LoadDriver()
 {
     if (m_pDriver && m_pDriver->Load()) {
         m_bDriverLoaded = true;
-        m_nLinkState = LinkClosed;
+        m_linkState = ELinkState::Closed;
         return true;
     }
     return false;
@@ -29,22 +29,22 @@ bool CLoggerLink::LoadDriver()
 
 void CLoggerLink::ReleaseDriver()
 {
-    if (m_nLinkState == LinkOpen) {
+    if (m_linkState == ELinkState::Open) {
         m_pDriver->Close();
-        m_nLinkState = LinkClosed;
+        m_linkState = ELinkState::Closed;
     }
-    if (m_nLinkState != LinkNoDriver && m_bDriverLoaded) {
+    if (m_linkState != ELinkState::NoDriver && m_bDriverLoaded) {
         m_pDriver->Unload();
         m_bDriverLoaded = false;
-        m_nLinkState = LinkNoDriver;
+        m_linkState = ELinkState::NoDriver;
     }
 }
 
 int CLoggerLink::OpenLoggerPort(bool bExplain)
 {
-    if (m_nLinkState == LinkOpen)
+    if (m_linkState == ELinkState::Open)
         return 1;
-    if (m_nLinkState != LinkClosed)
+    if (m_linkState != ELinkState::Closed)
         return 0;
 
     const uint32_t dwT0 = m_pClock->GetTickCount();
@@ -78,7 +78,7 @@ int CLoggerLink::OpenLoggerPort(bool bExplain)
         return 0;
     }
 
-    m_nLinkState = LinkOpen;
+    m_linkState = ELinkState::Open;
     m_pDriver->ResetDevice();
     m_pDriver->PurgeReceive();
     m_pDriver->SetTimeouts(2000, 2000);
@@ -87,13 +87,13 @@ int CLoggerLink::OpenLoggerPort(bool bExplain)
 
 void CLoggerLink::CloseLoggerPort(int nQuietSeconds)
 {
-    if (m_nLinkState != LinkOpen)
+    if (m_linkState != ELinkState::Open)
         return;
     const bool bQuiet = nQuietSeconds > 0;
     if (bQuiet)
         SetBusy(true);
     m_pDriver->Close();
-    m_nLinkState = LinkClosed;
+    m_linkState = ELinkState::Closed;
     const uint32_t dwClosed = m_pClock->GetTickCount();
     if (bQuiet) {
         m_pClock->WaitUntil(dwClosed, uint32_t(nQuietSeconds) * 1000u);
@@ -120,7 +120,7 @@ int CLoggerLink::WaitTransmitIdle()
 
 uint32_t CLoggerLink::QueryReceiveQueue()
 {
-    if (m_nLinkState != LinkOpen)
+    if (m_linkState != ELinkState::Open)
         return 0;
     uint32_t dwRx = 0;
     return m_pDriver->GetQueueStatus(dwRx) == DRV_OK ? dwRx : 0;
@@ -128,7 +128,7 @@ uint32_t CLoggerLink::QueryReceiveQueue()
 
 uint32_t CLoggerLink::QueryTransmitQueue()
 {
-    if (m_nLinkState != LinkOpen)
+    if (m_linkState != ELinkState::Open)
         return 0;
     uint32_t dwRx = 0, dwTx = 0, dwEvent = 0;
     // A failed query says nothing is queued; the next write reports the fault.
@@ -139,7 +139,7 @@ uint32_t CLoggerLink::QueryTransmitQueue()
 
 void CLoggerLink::ReadLinkByte(uint8_t& by)
 {
-    if (m_nLinkState != LinkOpen)
+    if (m_linkState != ELinkState::Open)
         return;
     uint32_t dw = 0;
     m_pDriver->Read(by, dw);
@@ -147,7 +147,7 @@ void CLoggerLink::ReadLinkByte(uint8_t& by)
 
 int CLoggerLink::WriteLinkByte(uint8_t by)
 {
-    if (m_nLinkState != LinkOpen)
+    if (m_linkState != ELinkState::Open)
         return 0;
     uint32_t dw = 0;
     int nStatus = m_pDriver->Write(by, dw);

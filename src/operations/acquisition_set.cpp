@@ -44,5 +44,5 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
     };
     doc.SetWindowStart(0);
     doc.MarkWindowsRead();  // the acquisition's own windows
-    return w.Begin(strPath, bMember, header, SET_WRITE_BACKUP);
+    return w.Begin(strPath, bMember, header, ESetWriteMode::Backup);
 }

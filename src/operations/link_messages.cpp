@@ -54,14 +54,14 @@ int OpenLinkPort(CLoggerLink& link, CUiServices& ui)
     if (link.OpenLoggerPort())
         return 1;
     // A link without a driver has nothing to open and nothing to list.
-    if (link.State() == LinkClosed)
+    if (link.State() == ELinkState::Closed)
         ui.MessageBox(PortOpenFailedText(link.LastOpenFailure()));
     return 0;
 }
 
 void TellLinkResult(CLoggerLink& link, CUiServices& ui, LinkResult r, const char* pszFailed)
 {
-    if (r == LinkNotOpened && link.State() == LinkClosed)
+    if (r == LinkNotOpened && link.State() == ELinkState::Closed)
         ui.MessageBox(PortOpenFailedText(link.LastOpenFailure()));
     else if (r == LinkFailed && pszFailed)
         ui.MessageBox(QString::fromUtf8(pszFailed));

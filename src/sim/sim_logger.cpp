@@ -225,7 +225,7 @@ void CSimLogger::StartRecording(int64_t nFirstMs, int nLimit)
     m_nMarks = 0;
     m_nNextPointMs = nFirstMs;
     m_nPointLimit = nLimit;
-    m_bMeasuring = 1;
+    m_bMeasuring = true;
 }
 
 void CSimLogger::MeasureUntilNow()
@@ -234,13 +234,13 @@ void CSimLogger::MeasureUntilNow()
     const int64_t nNow = LoggerMs();
     while (m_bMeasuring && m_nNextPointMs <= nNow) {
         if (dwWord == 0 || (m_nPointLimit >= 0 && m_nPoints >= m_nPointLimit)) {
-            m_bMeasuring = 0;
+            m_bMeasuring = false;
             break;
         }
         const int k = m_nPoints;
         const int bMark = IsMarkBefore(k);
         if (m_dwUsed + dwWord + (bMark ? TR_SIZE : 0) > Capacity()) {
-            m_bMeasuring = 0;
+            m_bMeasuring = false;
             m_byMemory[TR_STATUS] |= STATUS_FULL;
             break;
         }
@@ -257,10 +257,10 @@ void CSimLogger::MeasureUntilNow()
         ++m_nPoints;
         m_nNextPointMs += m_nPeriodMs + (IsMarkBefore(m_nPoints) ? int64_t(m_opt.nMarkGap) * 1000 : 0);
         if (m_dwUsed + dwWord > Capacity()) {
-            m_bMeasuring = 0;
+            m_bMeasuring = false;
             m_byMemory[TR_STATUS] |= STATUS_FULL;
         } else if (m_nPointLimit >= 0 && m_nPoints >= m_nPointLimit) {
-            m_bMeasuring = 0;
+            m_bMeasuring = false;
         }
     }
 }
@@ -339,8 +339,8 @@ void CSimLogger::PumpStream()
         if (!m_pending.empty() && m_pending.back().qwDue > m_qwNow)
             break;  // the next byte is on its way
         if (m_dwMemNext >= m_dwMemEnd) {
-            m_bPushing = 0;
-            m_nState = StateIdle;
+            m_bPushing = false;
+            m_state = EState::Idle;
             ++m_nCompleted;
             break;
         }
@@ -350,8 +350,8 @@ void CSimLogger::PumpStream()
 
 void CSimLogger::Abort()
 {
-    m_nState = StateIdle;
-    m_bPushing = 0;
+    m_state = EState::Idle;
+    m_bPushing = false;
     // What has not gone out yet never will.
     while (!m_pending.empty() && m_pending.back().qwDue > m_qwNow)
         m_pending.pop_back();
@@ -405,8 +405,8 @@ void CSimLogger::PurgeReadable()
 void CSimLogger::ResetLine()
 {
     Advance();
-    m_nState = StateIdle;
-    m_bPushing = 0;
+    m_state = EState::Idle;
+    m_bPushing = false;
     m_pending.clear();
     m_qwLastDue = m_qwNow;
     if (m_opt.nGarbage > 0)
@@ -425,25 +425,25 @@ void CSimLogger::Receive(uint8_t by)
 {
     Advance();
     PumpStream();
-    if (m_nState != StateIdle && m_qwNow > m_qwLastActivity + kFrameTimeoutMs)
+    if (m_state != EState::Idle && m_qwNow > m_qwLastActivity + kFrameTimeoutMs)
         Abort();
     m_qwLastActivity = std::max(m_qwLastActivity, m_qwNow);
-    switch (m_nState) {
-    case StateIdle:
+    switch (m_state) {
+    case EState::Idle:
         if (by == 0x99)
             StartFrame(by);
         break;
-    case StateFrame:
+    case EState::Frame:
         FrameByte(by);
         break;
-    case StateMemory:
+    case EState::Memory:
         if (by == 0x99) {
             Abort();
             StartFrame(by);
         } else if (!m_bPushing) {
             Reply(StreamByte(m_dwMemNext++));
             if (m_dwMemNext >= m_dwMemEnd) {
-                m_nState = StateIdle;
+                m_state = EState::Idle;
                 ++m_nCompleted;
             }
         }
@@ -454,7 +454,7 @@ void CSimLogger::Receive(uint8_t by)
 
 void CSimLogger::StartFrame(uint8_t by)
 {
-    m_nState = StateFrame;
+    m_state = EState::Frame;
     m_byRx[0] = by;
     m_nRxCount = 1;
     m_nReplyIndex = 0;
@@ -504,20 +504,20 @@ void CSimLogger::FrameByte(uint8_t by)
 
     if (byCommand == CMD_ERASE && k == 15) {
         Erase();
-        m_nState = StateIdle;
+        m_state = EState::Idle;
         ++m_nCompleted;
     } else if ((byCommand == CMD_WRITE || byCommand == CMD_MONITOR) && k == 31) {
         if (byCommand == CMD_WRITE)
             ApplyConditionWrite();
-        m_nState = StateIdle;
+        m_state = EState::Idle;
         ++m_nCompleted;
     } else if (byCommand == CMD_STATUS && k == 31) {
         const uint32_t dwPages = (uint32_t(m_byRx[14]) << 8) | m_byRx[15];
         m_dwMemEnd = dwPages ? dwPages * 256u : Capacity();
         m_dwMemNext = 0;
-        m_nState = StateMemory;
+        m_state = EState::Memory;
         if (m_opt.bStream) {
-            m_bPushing = 1;
+            m_bPushing = true;
             PumpStream();
         }
     }
@@ -591,7 +591,7 @@ void CSimLogger::Erase()
 {
     std::fill(m_byMemory.begin(), m_byMemory.end(), uint8_t(0));
     m_dwUsed = 0;
-    m_bMeasuring = 0;
+    m_bMeasuring = false;
     m_nPoints = 0;
     m_nMarks = 0;
 }

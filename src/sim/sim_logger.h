@@ -85,7 +85,7 @@ public:
     static int IntervalMs(int nIntervalCode);
 
 private:
-    enum { StateIdle, StateFrame, StateMemory };
+    enum class EState { Idle, Frame, Memory };
     struct CPending {
         uint8_t by;
         uint64_t qwDue;
@@ -126,7 +126,7 @@ private:
     uint32_t m_dwUsed = 0;
 
     // Recording.
-    int m_bMeasuring = 0;
+    bool m_bMeasuring = false;
     int m_nChannels[8] = {};
     int m_nChannelCount = 0;
     int m_nPeriodMs = 1000;
@@ -136,15 +136,15 @@ private:
     int64_t m_nNextPointMs = 0;
 
     // Transaction.
-    int m_nState = StateIdle;
+    EState m_state = EState::Idle;
     uint8_t m_byRx[32] = {};
     int m_nRxCount = 0;
     uint8_t m_byHeader[32] = {};
     int m_nReplyIndex = 0;
-    int m_bFaulty = 0;
+    bool m_bFaulty = false;
     uint32_t m_dwMemNext = 0;
     uint32_t m_dwMemEnd = 0;
-    int m_bPushing = 0;
+    bool m_bPushing = false;
     uint64_t m_qwLastActivity = 0;
     int m_nTransactions = 0;
     int m_nCompleted = 0;

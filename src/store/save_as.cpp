@@ -100,7 +100,7 @@ int CKVPCDoc::CopySetTo(const QString& strNewPath, CUiServices* pUi)
             return fail(FileErrorText(MemberPath(i)));
     CSetWriter target;
     if (target.Begin(strNewPath, bCopy, [&](int i, uint32_t, uint8_t* pby) { memcpy(pby, byHeader[i], SET_HEADER_SIZE); },
-                     SET_WRITE_REPLACE) != FILE_OK)
+                     ESetWriteMode::Replace) != FILE_OK)
         return fail(target.ErrorText());
     // The set's other members (its edit history) go with it.
     for (QChar c : SetExtraMemberChars()) {

@@ -163,7 +163,7 @@ int CSetWriter::Begin(const QString& strSet, const int* pbMember, CSetHeaderFn h
         }
     }
     m_bBegun = 1;
-    if (m_mode == SET_WRITE_REPLACE)
+    if (m_mode == ESetWriteMode::Replace)
         return CreateMembers();
     return FILE_OK;
 }
@@ -402,7 +402,7 @@ int CSetWriter::Sync()
 
 int CSetWriter::AddExtraMember(QChar c, const QByteArray& byContent)
 {
-    if (m_mode != SET_WRITE_REPLACE || !m_bCreated)
+    if (m_mode != ESetWriteMode::Replace || !m_bCreated)
         return FILE_CANNOT_OPEN;
     auto pTemp = std::make_unique<CPendingTemporary>();
     pTemp->Hold(TemporaryPathBeside(m_strSet));
@@ -418,7 +418,7 @@ int CSetWriter::Finish()
 {
     if (!m_bBegun || m_bFinished)
         return m_bBegun ? FILE_OK : FILE_CANNOT_OPEN;
-    if (m_mode == SET_WRITE_BACKUP) {
+    if (m_mode == ESetWriteMode::Backup) {
         if (!m_bInPlace) {
             m_bFinished = 1;
             return FILE_OK;  // no record came: nothing was changed
@@ -477,7 +477,7 @@ int CSetWriter::Finish()
 
 void CSetWriter::Discard()
 {
-    if (!m_bInPlace || m_mode == SET_WRITE_REPLACE) {
+    if (!m_bInPlace || m_mode == ESetWriteMode::Replace) {
         if (!m_bInPlace)
             RemoveTemporaries();
         m_bFinished = 1;

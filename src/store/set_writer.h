@@ -4,12 +4,12 @@
 // a failed write, and finishes the set so that an earlier set of the same
 // name is either kept whole or replaced whole:
 //
-// - SET_WRITE_BACKUP (acquisitions): nothing is touched until the first
+// - ESetWriteMode::Backup (acquisitions): nothing is touched until the first
 //   records arrive; then the earlier set moves as one to the first free
 //   backup name ("RUN~1.cvt") and the new set appears in its place with
 //   those records. Later records are written in place. Finish with records
 //   removes the backup; a process killed meanwhile leaves it for the user.
-// - SET_WRITE_REPLACE (copies): every member is written under a temporary
+// - ESetWriteMode::Replace (copies): every member is written under a temporary
 //   name; Finish replaces the earlier set as one.
 //
 // Results: FILE_OK, or FILE_CANNOT_OPEN / FILE_SHORT with ErrorText() =
@@ -32,7 +32,7 @@ class CSetJournal;
 // The header image (disk order) of member i of a set of nRecords records.
 using CSetHeaderFn = std::function<void(int i, uint32_t nRecords, uint8_t* pbyHeader)>;
 
-enum ESetWriteMode { SET_WRITE_BACKUP, SET_WRITE_REPLACE };
+enum class ESetWriteMode { Backup, Replace };
 
 // Last characters of the files that belong to a set besides its time and
 // channel files ("h": the edit history). They move with a set to its backup
@@ -99,7 +99,7 @@ private:
 
     QString m_strSet;
     CSetHeaderFn m_header;
-    ESetWriteMode m_mode = SET_WRITE_BACKUP;
+    ESetWriteMode m_mode = ESetWriteMode::Backup;
     int m_bMember[SET_FILES] = {};
     CPendingTemporary m_temp[SET_FILES];  // BACKUP before the first records, and REPLACE
     struct CExtraTemp {

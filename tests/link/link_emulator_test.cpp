@@ -95,7 +95,7 @@ TEST(LinkEmulator, ConverterFaultsEndInTheirFailure)
         EmuFixture f(c.opt);
         uint64_t t0 = f.clock.TotalElapsed();
         EXPECT_EQ(CheckLoggerTold(*f.pLink, f.ui, f.block), c.nResult) << c.opt;
-        EXPECT_EQ(f.pLink->State(), LinkClosed) << c.opt;
+        EXPECT_EQ(f.pLink->State(), ELinkState::Closed) << c.opt;
         // Every failure ends within its time-outs: never a hang.
         EXPECT_LT(f.clock.TotalElapsed() - t0, 20000u) << c.opt;
         if (c.nResult < 1) {

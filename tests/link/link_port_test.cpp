@@ -23,14 +23,14 @@ struct PortFixture : ::testing::Test {
 
 TEST_F(PortFixture, PresenceCheckLoadsOrSaysSo)
 {
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_TRUE(ui.m_messages.empty());
 
     CFakeDriver missing{&clock};
     missing.m_bLoadable = 0;
     CLoggerLink other{&missing, &clock};
     EXPECT_FALSE(LoadLinkDriver(other, ui));
-    EXPECT_EQ(other.State(), LinkNoDriver);
+    EXPECT_EQ(other.State(), ELinkState::NoDriver);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("Error: Can't Load USB.dll"));
     // Afterwards every open fails quietly.
@@ -44,7 +44,7 @@ TEST_F(PortFixture, OpensLowestSerialFirstWithoutPause)
     drv.m_serials = {"KVUSB105", "KVUSB101"};
     uint32_t t0 = clock.GetTickCount();
     ASSERT_EQ(link.OpenLoggerPort(), 1);
-    EXPECT_EQ(link.State(), LinkOpen);
+    EXPECT_EQ(link.State(), ELinkState::Open);
     EXPECT_EQ(drv.m_opens, (std::vector<std::string>{"KVUSB100", "KVUSB101"}));
     EXPECT_EQ(clock.GetTickCount(), t0);
     EXPECT_EQ(drv.m_nResets, 1);
@@ -83,7 +83,7 @@ TEST_F(PortFixture, DescriptionsAndCountFollowTheLineOnlyWhenThereAreConverters)
     EXPECT_EQ(link.OpenLoggerPort(), 0);
     EXPECT_TRUE(ui.m_messages.empty());
     EXPECT_EQ(OpenLinkPort(link, ui), 0);
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＵＳＢポートがオープンできません"));
 
@@ -106,7 +106,7 @@ TEST_F(PortFixture, ClosePausesOnlyWhenOpen)
     link.CloseLoggerPort(4);
     ASSERT_EQ(drv.m_closeTicks.size(), 1u);
     EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks[0], 4000u);
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_EQ(ui.m_nWaitDepth, 0);
     EXPECT_EQ(ui.m_nWaitCursorShown, 1);
 
@@ -153,7 +153,7 @@ TEST_F(PortFixture, ReleaseClosesAndUnloads)
     link.ReleaseDriver();
     EXPECT_EQ(drv.m_closeTicks.size(), 1u);
     EXPECT_EQ(drv.m_nUnloads, 1);
-    EXPECT_EQ(link.State(), LinkNoDriver);
+    EXPECT_EQ(link.State(), ELinkState::NoDriver);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(TxFixture, StatusReadFrameAndBlock)
     for (size_t i = 1; i < drv.m_written.size(); ++i)
         EXPECT_GE(drv.m_written[i].dwTick - drv.m_written[i - 1].dwTick, 3u) << i;
     // Success: closed after the open-settle pause, four seconds of quiet after.
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_EQ(clock.GetTickCount() - drv.m_closeTicks.back(), 4000u);
     EXPECT_TRUE(ui.m_messages.empty());
 }
@@ -177,7 +177,7 @@ TEST_F(TxFixture, MonitorFailures)
     MonitorValues values;
     uint32_t t = clock.GetTickCount();
     EXPECT_EQ(link.ReadMonitorSample(cond, 0x0A, values), MonitorNoReply);
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_LE(clock.GetTickCount() - t, 200u + 3u + 2002u);
 
     drv.m_bTxStuck = 1;
@@ -225,7 +225,7 @@ TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
     EXPECT_EQ(CheckLoggerTold(link, ui, got), -1);
     ASSERT_EQ(ui.m_messages.size(), 1u);
     EXPECT_EQ(ui.m_messages[0], QStringLiteral("ＫＶシリーズを接続して下さい。"));
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
     // The time-out runs from the start of the silent step (3 ms before its
     // byte went out): more than 4000 ms from there.
@@ -239,7 +239,7 @@ TEST_F(TxFixture, SilentLoggerMidStatusReadFailsWithMessageAndNoPause)
     EXPECT_EQ(link.WriteConditions(LinkFrame{}), LinkFailed);
     EXPECT_EQ(clock.GetTickCount(), drv.m_closeTicks.back());
     EXPECT_EQ(link.EraseLogger(0x0A), LinkFailed);
-    EXPECT_EQ(link.State(), LinkClosed);
+    EXPECT_EQ(link.State(), ELinkState::Closed);
     EXPECT_EQ(ui.m_messages.size(), nBefore);
     // Open failure: told apart from a failed transaction, and only the port's
     // own message.

@@ -66,7 +66,7 @@ TEST(ReadOutSafety, StopRequestFinishesTheSetWithWhatItHas)
     EXPECT_EQ(r.Run(), READOUT_STOPPED);
     EXPECT_TRUE(r.ui.m_messages.empty());
     EXPECT_EQ(r.bReading, 0);
-    EXPECT_EQ(r.pLink->State(), LinkClosed);
+    EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
     ASSERT_GT(r.doc.m_nRecordCount, 512u);
     EXPECT_LT(r.doc.m_nRecordCount, 1000u);
     EXPECT_EQ(r.doc.PathName(), r.Path());
@@ -158,7 +158,7 @@ TEST(ReadOutSafety, UnwritableTargetSendsNothingToTheLogger)
         const QString strPath = r.Path("missing/RUN.cvt");
         EXPECT_EQ(r.Run(strPath), -1);
         EXPECT_EQ(r.Logger().TransactionCount(), 0);
-        EXPECT_EQ(r.pLink->State(), LinkClosed);
+        EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
         ASSERT_EQ(r.ui.m_messages.size(), 1u);
         EXPECT_EQ(r.ui.m_messages[0], QStringLiteral("データを正しく取り込めません。\n") + r.Path("missing") +
                                           QStringLiteral(": ") + QString::fromLocal8Bit(strerror(ENOENT)));

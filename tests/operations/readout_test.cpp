@@ -51,7 +51,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     EXPECT_EQ(r.ui.m_statuses[0], QStringLiteral("データ読み込み中  3／") + QString::number((300 * 16 + 16) / 2 / 8));
     EXPECT_EQ(r.ui.m_statuses.back(), QStringLiteral("終了"));
     // The converter was closed after its four-second pause.
-    EXPECT_EQ(r.pLink->State(), LinkClosed);
+    EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
 }
 
 struct ModelCase {
@@ -231,7 +231,7 @@ TEST(ReadOut, FailuresSayWhatWentWrong)
         EXPECT_EQ(r.ui.m_messages[0], QString::fromUtf8(c.pszMessage));
         EXPECT_EQ(r.bReading, 0);
         EXPECT_EQ(r.ui.m_nWaitDepth, 0);
-        EXPECT_EQ(r.pLink->State(), LinkClosed);
+        EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
         EXPECT_EQ(QFile::exists(r.Path()), bool(c.bTimeFile));
         EXPECT_TRUE(r.doc.PathName().isEmpty());
     }

@@ -61,12 +61,12 @@ TEST_F(SetWriterTest, AcquisitionKeepsTheEarlierSetUntilItsFirstRecords)
     {
         // Ended with no record: nothing changed, nothing left.
         CSetWriter w;
-        ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, SET_WRITE_BACKUP), FILE_OK);
+        ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, ESetWriteMode::Backup), FILE_OK);
         EXPECT_EQ(w.Finish(), FILE_OK);
         EXPECT_EQ(SetBytes(m_strSet), byOld);
     }
     CSetWriter w;
-    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, SET_WRITE_BACKUP), FILE_OK);
+    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, ESetWriteMode::Backup), FILE_OK);
     EXPECT_EQ(SetBytes(m_strSet), byOld);
     ASSERT_EQ(Append(w, 3), FILE_OK);
     // The earlier set, channels 2 and 5 included, waits under its backup.
@@ -91,7 +91,7 @@ TEST_F(SetWriterTest, BackupTakesTheFirstFreeNumberAndDiscardBringsItBack)
     WriteSet(m_dir.filePath("RUN~1.cvt"), m_old);
     const QByteArray byOld = SetBytes(m_strSet);
     CSetWriter w;
-    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, SET_WRITE_BACKUP), FILE_OK);
+    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, ESetWriteMode::Backup), FILE_OK);
     ASSERT_EQ(Append(w, 10), FILE_OK);
     EXPECT_EQ(w.BackupPath(), m_dir.filePath("RUN~2.cvt"));
     w.Discard();
@@ -106,13 +106,13 @@ TEST_F(SetWriterTest, CopyReplacesTheEarlierSetAsOne)
     {
         // Given up before Finish: the earlier set as it was, no temporary left.
         CSetWriter w;
-        ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, SET_WRITE_REPLACE), FILE_OK);
+        ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, ESetWriteMode::Replace), FILE_OK);
         ASSERT_EQ(Append(w, 5), FILE_OK);
         EXPECT_EQ(SetBytes(m_strSet), byOld);
     }
     EXPECT_TRUE(Hidden().isEmpty());
     CSetWriter w;
-    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, SET_WRITE_REPLACE), FILE_OK);
+    ASSERT_EQ(w.Begin(m_strSet, m_bMember, Header, ESetWriteMode::Replace), FILE_OK);
     ASSERT_EQ(w.AddExtraMember(QLatin1Char('h'), QByteArray("history")), FILE_OK);
     ASSERT_EQ(Append(w, 5), FILE_OK);
     EXPECT_EQ(SetBytes(m_strSet), byOld);

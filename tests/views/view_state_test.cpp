@@ -111,7 +111,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
         view.OnInitialUpdate();
         view.OnInitialUpdate();
         EXPECT_TRUE(ui.m_messages.empty());
-        EXPECT_EQ(view.Link().State(), LinkClosed);
+        EXPECT_EQ(view.Link().State(), ELinkState::Closed);
         // Scroll extent from the default font: 10 units per pixel at 100 dpi.
         EXPECT_EQ(view.State().m_nLogPerPixelX, 10);
         EXPECT_EQ(view.State().m_nLogPerPixelY, 10);
@@ -128,7 +128,7 @@ TEST(ViewLifeTest, InitialUpdateChecksTheDriverOnce)
         view.OnInitialUpdate();
         ASSERT_FALSE(ui.m_messages.empty());
         EXPECT_EQ(ui.m_messages.back(), QStringLiteral("Error: Can't Load USB.dll"));
-        EXPECT_EQ(view.Link().State(), LinkNoDriver);
+        EXPECT_EQ(view.Link().State(), ELinkState::NoDriver);
         // Logger commands then fail with the link's own messages, no crash.
         CCommandUi cmd;
         view.QueryCommand(ID_LOGGER_READ, cmd);

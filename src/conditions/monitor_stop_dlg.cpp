@@ -1,59 +1,17 @@
 #include "conditions/monitor_stop_dlg.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
+#include "platform/gui_input_filter.h"
+
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
-
-namespace {
-
-// Drops the user's input to every window but the stop window.
-class CStopOnlyInput : public QObject {
-public:
-    explicit CStopOnlyInput(QWidget* pStop) : m_pStop(pStop) {}
-    bool eventFilter(QObject* pObj, QEvent* pEvent) override
-    {
-        switch (pEvent->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove: {
-            QWidget* pWidget = qobject_cast<QWidget*>(pObj);
-            if (!pWidget && pObj->isWindowType())
-                return !m_pStop || pObj != static_cast<QObject*>(m_pStop->windowHandle());
-            return !m_pStop || !pWidget || (pWidget != m_pStop && !m_pStop->isAncestorOf(pWidget));
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> m_pStop;
-};
-
-}  // namespace
 
 void ProcessEventsForStopWindow(CMonitorStopDlg* pStopDlg)
 {
-    CStopOnlyInput filter(pStopDlg && pStopDlg->isVisible() ? pStopDlg : nullptr);
-    QCoreApplication::instance()->installEventFilter(&filter);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::instance()->removeEventFilter(&filter);
+    // Only the stop window and its button take input; tablets elsewhere are
+    // dropped as well.
+    CTargetInputOptions options;
+    options.bAdmitChildren = true;
+    options.bBlockTablet = true;
+    ProcessEventsForTargetOnly(pStopDlg && pStopDlg->isVisible() ? pStopDlg : nullptr, std::move(options));
 }
 
 CMonitorStopDlg::CMonitorStopDlg(QWidget* pOwner, CUiServices* pUi)

@@ -5,66 +5,15 @@
 #include "views/kvpc_view.h"
 
 #include "operations/readout.h"
+#include "platform/gui_input_filter.h"
 #include "platform/translation.h"
 #include "platform/ui_services.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QWindow>
-
-namespace {
-
-// Drops the user's input to every widget but the cancel button; Escape
-// anywhere cancels.
-class CCancelOnlyInput : public QObject {
-public:
-    CCancelOnlyInput(QWidget* pCancel, std::function<void()> onCancel)
-        : m_pCancel(pCancel), m_onCancel(std::move(onCancel))
-    {
-    }
-    bool eventFilter(QObject* pObj, QEvent* pEvent) override
-    {
-        switch (pEvent->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape)
-                m_onCancel();
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
-            QWidget* pWidget = qobject_cast<QWidget*>(pObj);
-            if (!pWidget && pObj->isWindowType())
-                return !m_pCancel || pObj != static_cast<QObject*>(m_pCancel->window()->windowHandle());
-            return !m_pCancel || !pWidget || pWidget != m_pCancel;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> m_pCancel;
-    std::function<void()> m_onCancel;
-};
-
-}  // namespace
-
 void CKVPCView::ProcessEventsDuringReadOut()
 {
-    CCancelOnlyInput filter(m_pCancelWidget, [this] { CancelReadOut(); });
-    QCoreApplication::instance()->installEventFilter(&filter);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::instance()->removeEventFilter(&filter);
+    CTargetInputOptions options;
+    options.onEscape = [this] { CancelReadOut(); };
+    ProcessEventsForTargetOnly(m_pCancelWidget, std::move(options));
 }
 
 void CKVPCView::CancelReadOut()

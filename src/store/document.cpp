@@ -128,7 +128,6 @@ void CKVPCDoc::CloseSet()
         m_nChannelUsed[i] = 0;
         ResetChannelFields(i);
     }
-    m_strEdit.clear();
     m_strFileName.clear();
     SetDataState(EDataState::None);
     UpdateAllViews();

@@ -103,7 +103,6 @@ public:
     // An acquisition's channel ch: its sensor code and the unit of its kind.
     void SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2);
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
-    QString m_strEdit;          // text typed for a table cell or an axis label
     int32_t m_timeWindow[SET_WINDOW];
     int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
     // (the working header is the base class CWorkingHeader)
@@ -248,8 +247,6 @@ public:
     // The name, unit and decimals of sensor code nCode on channel ch of the
     // set's model.
     CSensorText SensorText(int nCode, int ch) const;
-    // m_strEdit as a fixed-point integer, FIXED_INVALID when not a number.
-    int ParseFixed(int d) const;
     // The table's column heading of channel ch ("1ch ﾟC"); the digit only
     // for a channel inside nLow..nHigh.
     QString ChannelLabelText(int ch, int nLow, int nHigh) const;

@@ -160,11 +160,6 @@ int CKVPCDoc::CheckRange(int nRaw, int nModel) const
 
 // ---- samples and values as text ----
 
-int CKVPCDoc::ParseFixed(int d) const
-{
-    return ParseFixedText(m_strEdit, d);
-}
-
 QString CSensorText::Name() const
 {
     return FromCp932(szName, int(strnlen(szName, sizeof szName)));

@@ -90,7 +90,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
         } else {
             st.ClearAxisEdits();
             st.m_bCellSelected = 0;
-            doc.m_strEdit.clear();
+            st.m_strEdit.clear();
             *pFlag = 1;
         }
         bHit = 1;
@@ -137,7 +137,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
         st.m_nTimeUnit = (st.m_nTimeUnit + 1) % TIME_UNITS;
         st.ClearAxisEdits();
         st.m_bCellSelected = 0;
-        doc.m_strEdit.clear();
+        st.m_strEdit.clear();
         bHit = 1;
     }
     if (bHit) {
@@ -167,7 +167,7 @@ void CGraphController::OnRButtonDown(QPoint ptPixel)
         st.m_nTimeUnit = (st.m_nTimeUnit + TIME_UNITS - 1) % TIME_UNITS;
         st.ClearAxisEdits();
         st.m_bCellSelected = 0;
-        m_doc.m_strEdit.clear();
+        st.m_strEdit.clear();
         st.m_nTraceState = TRACE_SUSPENDED;
         m_doc.UpdateAllViews();
         m_host.NotifyCommandState();
@@ -283,14 +283,14 @@ int CGraphController::OnKeyDown(int nKey)
     switch (nKey) {
     case VK_BACK:
         // Not typing: a step back through the views shown.
-        if (!st.IsTypingAxis() && doc.m_strEdit.isEmpty()) {
+        if (!st.IsTypingAxis() && st.m_strEdit.isEmpty()) {
             GoBack();
             return 1;
         }
         [[fallthrough]];
     case VK_DELETE:
-        if (!doc.m_strEdit.isEmpty())
-            doc.m_strEdit.chop(1);
+        if (!st.m_strEdit.isEmpty())
+            st.m_strEdit.chop(1);
         if (st.IsTypingAxis())
             m_host.Redraw();
         return 1;
@@ -299,7 +299,7 @@ int CGraphController::OnKeyDown(int nKey)
         m_host.Redraw();
         return 1;
     case VK_ESCAPE:
-        doc.m_strEdit.clear();
+        st.m_strEdit.clear();
         st.m_nTraceState = TRACE_DRAW;
         st.ClearAxisEdits();
         m_host.Redraw();
@@ -313,17 +313,17 @@ void CGraphController::CommitTypedAxes()
 {
     CViewState& st = m_state;
     CKVPCDoc& doc = m_doc;
-    if (st.IsTypingAxis() && !doc.m_strEdit.isEmpty())
+    if (st.IsTypingAxis() && !st.m_strEdit.isEmpty())
         RememberView();
     if (st.m_bEditMax[0] || st.m_bEditMax[1] || st.m_bEditMin[0] || st.m_bEditMin[1]) {
-        if (doc.m_strEdit.isEmpty()) {
+        if (st.m_strEdit.isEmpty()) {
             st.m_bEditMax[0] = st.m_bEditMax[1] = st.m_bEditMin[0] = st.m_bEditMin[1] = 0;
         } else {
             // Voltage first, then temperature.
             for (int nAxis = 1; nAxis >= 0; --nAxis) {
                 if (!st.m_bEditMax[nAxis] && !st.m_bEditMin[nAxis])
                     continue;
-                const int v = doc.ParseFixed(st.m_nAxisDecimals[nAxis]);
+                const int v = ParseFixedText(st.m_strEdit, st.m_nAxisDecimals[nAxis]);
                 if (v != FIXED_INVALID) {
                     if (st.m_bEditMax[nAxis] && v > st.m_nAxisMin[nAxis]) {
                         st.m_nAxisMax[nAxis] = v;
@@ -340,8 +340,8 @@ void CGraphController::CommitTypedAxes()
     if (st.IsTypingStart() || st.IsTypingEnd()) {
         const int U = st.m_nTimeUnit;
         int64_t v = 0;
-        if (!doc.m_strEdit.isEmpty() && (U == UNIT_POINTS || U >= UNIT_DAYS) &&
-            ParseTimeText(doc.m_strEdit, U, &v)) {
+        if (!st.m_strEdit.isEmpty() && (U == UNIT_POINTS || U >= UNIT_DAYS) &&
+            ParseTimeText(st.m_strEdit, U, &v)) {
             if (st.IsTypingStart()) {
                 if (RangeSetStart(doc, st, U, v) == 0)
                     st.m_nAxisAnchor[2] = 1;
@@ -351,7 +351,7 @@ void CGraphController::CommitTypedAxes()
         }
         st.m_nRangeStart[1] = st.m_nRangeEnd[1] = 0;
     }
-    doc.m_strEdit.clear();
+    st.m_strEdit.clear();
 }
 
 // ---- the overlay ----

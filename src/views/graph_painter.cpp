@@ -77,7 +77,7 @@ struct CGraphPainter {
         dc.SelectPen(opt.BlackPen());
         dc.Rectangle(x1, -nTop, x2, -nBottom);
         dc.SetBkColor(kSilver);
-        Text(xText, nTextTop, doc.m_strEdit);
+        Text(xText, nTextTop, st.m_strEdit);
         dc.RestoreDC(nSaved);
     }
 

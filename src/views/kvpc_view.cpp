@@ -618,7 +618,7 @@ int CKVPCView::OnChar(QChar c)
         bAccepted = 1;
     if (!bAccepted)
         return 0;
-    m_pDoc->m_strEdit += c;
+    m_state.m_strEdit += c;
     if (m_state.m_bCellSelected || m_state.IsTypingAxis())
         Redraw();
     return 1;

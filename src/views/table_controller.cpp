@@ -100,7 +100,7 @@ int CTableController::OnUndo()
     const uint32_t N = doc.m_nRecordCount;
     if (edit.nRecord < doc.TopRecord() || edit.nRecord >= doc.TopRecord() + 16) {
         DropSelection();
-        doc.m_strEdit.clear();
+        m_state.m_strEdit.clear();
         MoveTopRecord(N > 10 ? std::min(edit.nRecord, N - 10) : 0);
     }
     if (edit.nChannel < m_state.m_nFirstColumn || edit.nChannel > m_state.m_nLastColumn) {
@@ -195,7 +195,7 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
             m_state.m_nSelColumn = nHitColumn;
             m_state.m_nSelRow = nHitRow;
         }
-        doc.m_strEdit.clear();
+        m_state.m_strEdit.clear();
         m_state.ClearAxisEdits();
     }
     if (m_state.m_bCellSelected) {
@@ -247,15 +247,15 @@ int CTableController::OnKeyDown(int nKey)
     switch (nKey) {
     case VK_BACK:
     case VK_DELETE:
-        if (doc.m_strEdit.isEmpty())
+        if (m_state.m_strEdit.isEmpty())
             DropSelection();
         else
-            doc.m_strEdit.chop(1);
+            m_state.m_strEdit.chop(1);
         m_host.Redraw();
         return 1;
     case VK_ESCAPE:
         DropSelection();
-        doc.m_strEdit.clear();
+        m_state.m_strEdit.clear();
         m_host.Redraw();
         return 1;
     case VK_RETURN: {
@@ -265,7 +265,7 @@ int CTableController::OnKeyDown(int nKey)
         const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.TopRecord() - 1;
         int16_t nRaw = 0;
         if (ch >= 1 && ch <= 8 && nRecord < doc.m_nRecordCount &&
-            EditedSampleValue(doc.m_strEdit, doc.Decimals(ch), &nRaw)) {
+            EditedSampleValue(m_state.m_strEdit, doc.Decimals(ch), &nRaw)) {
             int16_t nBefore = 0;
             if (Change(ch, uint32_t(nRecord), nRaw, "table", &nBefore))
                 m_undo.Push(CTableEdit{doc.PathName(), ch, uint32_t(nRecord), nBefore, nRaw});
@@ -297,7 +297,7 @@ int CTableController::OnKeyDown(int nKey)
     }
     if (nKey == VK_RETURN || !m_state.m_bCellSelected || m_state.m_nSelColumn != nOldColumn || m_state.m_nSelRow != nOldRow ||
         doc.TopRecord() != nOldTop)
-        doc.m_strEdit.clear();
+        m_state.m_strEdit.clear();
     doc.UpdateAllViews();
     return 1;
 }

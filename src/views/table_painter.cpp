@@ -151,7 +151,7 @@ CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CView
         const int y = g.Line(st.m_nSelRow);
         dc.Rectangle(x, -y, x + g.CellWidth(), -(y + g.RowHeight()));
         dc.SetBkColor(kSilver);
-        dc.TextOut(g.EditTextX(st.m_nSelColumn), -g.EditTextTop(st.m_nSelRow), doc.m_strEdit);
+        dc.TextOut(g.EditTextX(st.m_nSelColumn), -g.EditTextTop(st.m_nSelRow), st.m_strEdit);
         dc.SetBkColor(kWhite);
     }
 

@@ -6,7 +6,7 @@
 // Draws the table at the context's current viewport origin: the header row,
 // rows of records from doc.TopRecord() (16 on screen, 50 when
 // st.m_bPrinting), the columns m_nFirstColumn..m_nLastColumn, the selected
-// cell with doc.m_strEdit (screen only), the samples opt.pEdited marks in
+// cell with st.m_strEdit (screen only), the samples opt.pEdited marks in
 // their own text colour. The records are read from the set
 // through a record cursor of its own; a time or sample that cannot be read
 // is a blank cell. The layout it returns carries the text sample measured

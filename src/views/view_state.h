@@ -14,6 +14,7 @@
 #include "operations/monitor.h"
 
 #include <QPoint>
+#include <QString>
 #include <cstdint>
 
 // View modes (m_nViewMode).
@@ -59,6 +60,8 @@ struct CViewState {
     int m_bCellSelected = 0;
     int m_nSelColumn = 1;
     int m_nSelRow = 1;
+    // Text typed so far for the selected cell or the axis label being edited.
+    QString m_strEdit;
     // Graph.
     int m_nTimeUnit = UNIT_POINTS;
     int m_bChannelShown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -78,17 +78,20 @@ TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesReadOut)
     EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
 }
 
-// Close gives back the commands of the start; another set opens over an
-// open one, and a file that cannot be opened leaves the open one as it was.
+// Close gives back the commands of the start and drops what was typed;
+// another set opens over an open one, and a file that cannot be opened
+// leaves the open one as it was.
 TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
 {
     AppRun run;
     const QString strA = run.MakeSet("A.cvt"), strB = run.MakeSet("B.cvt", 30);
     ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
     run.Frame().OnCommand(ID_GRAPH_ALL);
+    ASSERT_EQ(run.View().OnChar(QLatin1Char('7')), 1);
     run.Frame().OnCommand(ID_FILE_CLOSE);
     EXPECT_EQ(run.Doc().DataState(), EDataState::None);
     EXPECT_EQ(run.Doc().m_nRecordCount, 0u);
+    EXPECT_TRUE(run.View().State().m_strEdit.isEmpty());
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("KVDATA - RI-RIZ"));
     ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
 

@@ -75,11 +75,8 @@ TEST(ValueFormat, ParseFixed)
         {"21474836.47", 2, INT32_MAX},            {"21474836.48", 2, 0x8000},
         {"99999999999999999999", 0, 0x8000},
     };
-    CKVPCDoc doc;
-    for (const Case& c : cases) {
-        doc.m_strEdit = QString::fromUtf8(c.psz);
-        EXPECT_EQ(doc.ParseFixed(c.d), c.nValue) << '"' << c.psz << "\" d=" << c.d;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseFixedText(QString::fromUtf8(c.psz), c.d), c.nValue) << '"' << c.psz << "\" d=" << c.d;
 }
 
 TEST(ValueFormat, EditedSampleValue)

@@ -171,7 +171,7 @@ TEST(GraphRangeTest, TypedRangeEndsAndAxisLimits)
     t.Type("1");
     t.Key(VK_ESCAPE);
     EXPECT_FALSE(st.IsTypingAxis());
-    EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
+    EXPECT_TRUE(t.St().m_strEdit.isEmpty());
     EXPECT_EQ(st.m_nTraceState, TRACE_DRAW);
 }
 

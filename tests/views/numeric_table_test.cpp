@@ -308,9 +308,9 @@ TEST(NumericTableTest, EnteredValuesGoStraightToTheChannelFile)
         ASSERT_EQ(v.State().m_nSelRow, nRow);
         const int nBefore = t.StoredSample(2, nRow - 1);
         t.Type(c.pszTyped);
-        EXPECT_EQ(t.doc.m_strEdit, QString::fromLatin1(c.pszTyped));
+        EXPECT_EQ(v.State().m_strEdit, QString::fromLatin1(c.pszTyped));
         v.OnKeyDown(VK_RETURN);
-        EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
+        EXPECT_TRUE(v.State().m_strEdit.isEmpty());
         EXPECT_EQ(t.StoredSample(2, nRow - 1), c.nStored == INT32_MIN ? nBefore : c.nStored);
         // The selection moved down one row either way.
         EXPECT_EQ(v.State().m_nSelRow, nRow + 1);
@@ -335,7 +335,7 @@ TEST(NumericTableTest, TypingEditsTheTextAndEscapeOrBackspaceEndTheSelection)
     CKVPCView& v = t.View();
     t.ClickCell(1, 4);
     t.Type("12x3");  // 'x' is not taken
-    EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("123"));
+    EXPECT_EQ(v.State().m_strEdit, QStringLiteral("123"));
     t.Draw();
     // The typed text sits in the selected cell on silver.
     const CRecordingDC::CItem* pEdit = t.dc.FindText(QStringLiteral("123"));
@@ -344,7 +344,7 @@ TEST(NumericTableTest, TypingEditsTheTextAndEscapeOrBackspaceEndTheSelection)
     EXPECT_EQ(pEdit->rgbBk, qRgb(192, 192, 192));
     v.OnKeyDown(VK_BACK);
     v.OnKeyDown(VK_DELETE);
-    EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("1"));
+    EXPECT_EQ(v.State().m_strEdit, QStringLiteral("1"));
     v.OnKeyDown(VK_BACK);
     EXPECT_TRUE(v.State().m_bCellSelected);
     v.OnKeyDown(VK_BACK);  // nothing left to remove: the selection ends
@@ -354,14 +354,14 @@ TEST(NumericTableTest, TypingEditsTheTextAndEscapeOrBackspaceEndTheSelection)
     t.Type("5");
     v.OnKeyDown(VK_ESCAPE);
     EXPECT_FALSE(v.State().m_bCellSelected);
-    EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
+    EXPECT_TRUE(v.State().m_strEdit.isEmpty());
     EXPECT_EQ(t.StoredSample(1, 3), fixture::SampleOf(1, 3));
     // An arrow that moves the selection discards what was typed.
     t.ClickCell(1, 4);
     t.Type("77");
     v.OnKeyDown(VK_DOWN);
     EXPECT_EQ(v.State().m_nSelRow, 5);
-    EXPECT_TRUE(t.doc.m_strEdit.isEmpty());
+    EXPECT_TRUE(v.State().m_strEdit.isEmpty());
     EXPECT_EQ(t.StoredSample(1, 3), fixture::SampleOf(1, 3));
 }
 
@@ -438,7 +438,7 @@ TEST(NumericTableTest, KeysFromTheWindowReachTheTable)
     t.ClickCell(1, 1);
     press(Qt::Key_4, QStringLiteral("4"));
     press(Qt::Key_2, QStringLiteral("2"));
-    EXPECT_EQ(t.doc.m_strEdit, QStringLiteral("42"));
+    EXPECT_EQ(v.State().m_strEdit, QStringLiteral("42"));
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(t.StoredSample(1, 0), 4200);
     EXPECT_EQ(v.State().m_nSelRow, 2);

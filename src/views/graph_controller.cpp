@@ -24,7 +24,8 @@ void CGraphController::Paint(CDrawContext& dc)
     CKVPCDoc& doc = m_doc;
     ReadLineSettings(m_state);
     AlignValueAxes(m_state);
-    const int bMonitorAll = m_state.m_nTraceState == TRACE_MONITOR_ALL;
+    // A live run: every paint draws the whole acquired trace.
+    const bool bMonitorAll = m_monitor.Monitor() && m_state.m_nMonitorState == MONITOR_RUNNING;
     if (bMonitorAll && m_state.m_nMonitorPoints > 0) {
         // Everything acquired so far onto disk, so the traces can page
         // through it; the windows stay on the newest records.
@@ -35,7 +36,13 @@ void CGraphController::Paint(CDrawContext& dc)
         doc.SetWindowStart(uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1));
     }
     m_ui.BeginWaitCursor();
-    m_layout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
+    if (bMonitorAll) {
+        CViewState st = m_state;
+        st.m_nTraceState = TRACE_MONITOR_ALL;
+        m_layout = DrawGraph(doc, st, dc, CPaintOptions::Screen());
+    } else {
+        m_layout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
+    }
     m_ui.EndWaitCursor();
     m_state.m_nSampleWidth = m_layout.nSampleWidth;
     m_state.m_nSampleHeight = m_layout.nSampleHeight;
@@ -46,8 +53,6 @@ void CGraphController::Paint(CDrawContext& dc)
         m_state.m_nAxisMin[nAxis] =
             m_layout.axis[nAxis].bExists ? m_layout.axis[nAxis].nBottom : m_state.m_nAxisMin[nAxis];
     }
-    if (bMonitorAll)
-        m_state.m_nTraceState = TRACE_MONITOR;
     if (CLiveMonitor* pMonitor = m_monitor.Monitor(); pMonitor && pMonitor->IsActive()) {
         // Where the points go decides when the time axis moves on.
         CMonitorPlot plot;

@@ -43,8 +43,11 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
         // Waits of the logger link let the window repaint (not take input).
         m_pRealClock->SetIdleHook([this] {
             StateMayHaveChanged();
-            if (m_graph.MonitorHost().IsActive())
+            if (m_graph.MonitorHost().IsActive()) {
+                // What is painted meanwhile draws the run as it stands.
+                m_graph.MonitorHost().SyncState();
                 ProcessEventsForStopWindow(StopWindow());  // the stop button works
+            }
             else if (m_state.m_bReading)
                 ProcessEventsDuringReadOut();  // Escape and the cancel button work
             else
@@ -362,6 +365,9 @@ void CKVPCView::SettleDisplay()
 void CKVPCView::ApplyDataState()
 {
     CKVPCDoc& doc = *m_pDoc;
+    // The run's state as it stands (an update from inside a tick comes before
+    // the tick's own copy).
+    m_graph.MonitorHost().SyncState();
     // 1. Nothing to show (a live run draws its graph with the mode none).
     if (!doc.HasSet())
         m_state.m_nViewMode = VIEW_NONE;
@@ -641,11 +647,6 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
         m_cache.fill(Qt::white);
         QPainter painter(&m_cache);
         CPainterDC dc(painter, nDpiX, nDpiY, 0);
-        // The live graph: every repaint draws the whole acquired trace.
-        if (m_graph.MonitorHost().Monitor() && m_state.m_nMonitorState == MONITOR_RUNNING) {
-            m_graph.MonitorHost().SyncState();
-            m_state.m_nTraceState = TRACE_MONITOR_ALL;
-        }
         m_bInPaint = true;
         OnDraw(dc);
         m_bInPaint = false;
@@ -661,8 +662,6 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)
 {
     QAbstractScrollArea::resizeEvent(pEvent);
-    if (m_state.m_nMonitorState == MONITOR_RUNNING && m_state.m_nMonitorRedraw == 0 && m_state.m_nMonitorPoints > 0)
-        m_state.m_nTraceState = TRACE_MONITOR_ALL;
     if (m_bInitialUpdateDone)
         UpdateScrollExtent();
 }

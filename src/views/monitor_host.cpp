@@ -155,7 +155,6 @@ void CMonitorHost::SyncState()
         return;
     const CLiveMonitor& mon = *m_pMonitor;
     m_state.m_nMonitorState = mon.m_nMonitorState;
-    m_state.m_nMonitorRedraw = mon.m_nMonitorRedraw;
     m_state.m_nMonitorPoints = int(mon.m_nMonitorPoints);
     const int nSlot = mon.m_nMonitorPoints > 0 ? int((mon.m_nMonitorPoints - 1) & 0xFF) : -1;
     for (int ch = 1; ch <= 8; ++ch)

@@ -1,8 +1,8 @@
 // CViewState: the display state of the view, a plain aggregate the view owns
 // and the painters, the live monitor, printing and the tests read. Painters
-// take it by const reference; whatever a draw changes (axis alignment, the
-// cursor x, the trace state) the view's redraw dispatch writes back from the
-// layout the painter returns.
+// take it by const reference; what a draw reports (axis alignment, the
+// cursor x, the plot's edges) the controllers write back from the layout the
+// painter returns.
 //
 // Indexes: channel arrays run 1..8 (element 0 unused); axis arrays 0 the
 // temperature axis, 1 the voltage axis; the range and cursor arrays by time
@@ -25,7 +25,7 @@ enum {
     TRACE_DRAW = 0,       // draw the traces
     TRACE_SUSPENDED = 1,  // frame, axes and labels only (settings being changed)
     TRACE_MONITOR = 2,    // live monitor: the monitor draws new segments itself
-    TRACE_MONITOR_ALL = 3 // live monitor: redraw every acquired record once
+    TRACE_MONITOR_ALL = 3 // live monitor: every acquired record (a paint during a run)
 };
 
 // Time units (m_nTimeUnit).
@@ -97,7 +97,6 @@ struct CViewState {
     // Logger operations the display consults.
     int m_nMonitorState = MONITOR_IDLE;  // MONITOR_* of operations/monitor.h
     int m_bReading = 0;
-    int m_nMonitorRedraw = 0;
     int m_nMonitorPoints = 0;  // records acquired by the live monitor
     // Newest acquired raw sample per channel (the live monitor's current
     // values row; 0 before the first sample).

@@ -104,6 +104,12 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_TRUE(run.ui.m_messages.empty());
     EXPECT_FALSE(Enabled(run, ID_MONITOR));  // a set is open now
     EXPECT_TRUE(Enabled(run, ID_TEXT_EXPORT));
+    // The run's set is first shown as the table, with the table's bars.
+    Repaint(run);
+    EXPECT_EQ(view.State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), TABLE_SCROLL_SCALE);
+    EXPECT_EQ(view.verticalScrollBar()->pageStep(), TABLE_SCROLL_SCALE);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 50);
 }
 
 // The run draws at the graph's scroll offset: a resize or a scroll during the

@@ -66,6 +66,8 @@ struct CGraphPainter {
     double u = 0;
     double h = 0;
     int L = 0, T = 0, R = 0, B = 0, W = 0;
+    // The stretches outside the limits of the traces drawn.
+    std::vector<COutsideMarks> outsideRuns = {};
 
     void Text(int x, int nDistance, const QString& str) { dc.TextOut(x, -nDistance, str); }
 
@@ -271,9 +273,6 @@ struct CGraphPainter {
         Text(L - Rnd(14 * u), B + Rnd(2 * h), QString::fromUtf8(kCaptions[std::clamp(U, 0, TIME_UNITS - 1)]));
         Text(L + 10 * s, B + Rnd(2 * h), LocalTimeText(st.m_timeFirst, Tr("開始日時 %Y年%m月%d日 %H時%M分%S秒").toUtf8().constData()));
     }
-
-    // The stretches outside the limits of the traces drawn.
-    std::vector<COutsideMarks> outsideRuns;
 
     void Traces()
     {

@@ -26,7 +26,7 @@ void BM_OpenAndPage(benchmark::State& state)
             doc.SetWindowStart(nStart);
             for (int i = 0; i < SET_FILES; ++i)
                 doc.LoadWindow(i);
-            nSum += doc.m_timeWindow[0] + doc.SampleAt(8, 0);
+            nSum += doc.TimeSlot(0) + doc.SampleAt(8, 0);
         }
     }
     benchmark::DoNotOptimize(nSum);

@@ -30,9 +30,9 @@ QString MakeSet(const QTemporaryDir& dir)
     doc.m_nRecordCount = 64;
     doc.SetWindowEnd(64);
     for (int k = 0; k < 64; ++k) {
-        doc.m_timeWindow[k] = 1261544700 + k;
-        doc.m_sampleWindow[1][k] = int16_t(k * 7);
-        doc.m_sampleWindow[2][k] = int16_t(0x8000 + k);
+        doc.PutTimeSlot(k, 1261544700 + k);
+        doc.PutSampleSlot(1, k, int16_t(k * 7));
+        doc.PutSampleSlot(2, k, int16_t(0x8000 + k));
     }
     for (int i = 0; i <= 2; ++i)
         if (doc.WriteWindow(i) != FILE_OK || doc.WriteHeader(i) != FILE_OK)

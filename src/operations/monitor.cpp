@@ -279,8 +279,8 @@ void CLiveMonitor::Tick()
 
     const int nSlot = int(m_nMonitorPoints & 0xFF);
     for (int ch = 1; ch <= 8; ++ch)
-        m_doc.m_sampleWindow[ch][nSlot] = int16_t(uint16_t(nValue[ch - 1]));
-    m_doc.m_timeWindow[nSlot] = int32_t(m_timeFirst + int64_t(m_nMonitorPoints) * m_nMonitorPeriod);
+        m_doc.PutSampleSlot(ch, nSlot, int16_t(uint16_t(nValue[ch - 1])));
+    m_doc.PutTimeSlot(nSlot, int32_t(m_timeFirst + int64_t(m_nMonitorPoints) * m_nMonitorPeriod));
     PlacePoint();
     m_ui.EndWaitCursor();
     m_ui.RestoreArrowCursor();
@@ -325,7 +325,7 @@ void CLiveMonitor::PlacePoint()
     m_nLastX = int(x);
     const int nSlot = int(n & 0xFF);
     for (int ch = 1; ch <= 8; ++ch)
-        m_doc.UpdateExtremes(ch, uint16_t(m_doc.m_sampleWindow[ch][nSlot]));
+        m_doc.UpdateExtremes(ch, uint16_t(m_doc.SampleAt(ch, nSlot)));
 }
 
 // The new point onto the disk (channel files first, the time file last, so
@@ -337,7 +337,7 @@ int CLiveMonitor::WritePoint()
     m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
     m_doc.m_nRecordCount = m_nMonitorPoints + 1;
     m_doc.SetWindowEnd(m_doc.m_nRecordCount);
-    int nResult = m_writer.Append(1, &m_doc.m_timeWindow[nSlot], &m_doc.m_sampleWindow[0][nSlot], SET_WINDOW);
+    int nResult = m_doc.AppendSlots(m_writer, nSlot, 1);
     if (nResult == FILE_OK)
         nResult = m_writer.WriteHeaders();
     if (nResult == FILE_OK && m_ctx.bSync)

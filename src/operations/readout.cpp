@@ -112,7 +112,7 @@ int CReadOut::CreateFiles()
 // holds the records all of its files hold whole, and the read-out ends.
 int CReadOut::WriteWindows()
 {
-    const int nResult = m_writer.Append(m_doc.WindowCount(), m_doc.m_timeWindow, &m_doc.m_sampleWindow[0][0], SET_WINDOW);
+    const int nResult = m_doc.AppendSlots(m_writer, 0, m_doc.WindowCount());
     m_nWritten = m_writer.Records();
     if (nResult != FILE_OK) {
         m_strFileError = m_writer.ErrorText();
@@ -160,7 +160,7 @@ bool CReadOut::StopRequested()
 
 void CReadOut::OnSample(uint32_t, int64_t, int nChannel, int16_t nRaw)
 {
-    m_doc.m_sampleWindow[nChannel][m_nSlot] = nRaw;
+    m_doc.PutSampleSlot(nChannel, m_nSlot, nRaw);
     m_doc.UpdateExtremes(nChannel, nRaw);
 }
 
@@ -168,7 +168,7 @@ void CReadOut::OnSample(uint32_t, int64_t, int nChannel, int16_t nRaw)
 // written at once.
 bool CReadOut::OnPoint(uint32_t, int64_t nTime, bool bWhole, unsigned nWordsRead)
 {
-    m_doc.m_timeWindow[m_nSlot] = int32_t(nTime);
+    m_doc.PutTimeSlot(m_nSlot, int32_t(nTime));
     if (bWhole)
         ++m_doc.m_nRecordCount;
     ++m_nSlot;

@@ -2,6 +2,7 @@
 
 #include "link/condition_block.h"
 #include "store/set_journal.h"
+#include "store/set_writer.h"
 #include "store/value_format.h"
 
 #include <algorithm>
@@ -504,6 +505,25 @@ int CKVPCDoc::SampleAt(int ch, int k) const
     if (ch < 1 || ch > 8 || k < 0 || k >= SET_WINDOW)
         return 0;
     return m_sampleWindow[ch][k];
+}
+
+void CKVPCDoc::PutSampleSlot(int ch, int k, int16_t nRaw)
+{
+    if (ch >= 1 && ch <= 8 && k >= 0 && k < SET_WINDOW)
+        m_sampleWindow[ch][k] = nRaw;
+}
+
+void CKVPCDoc::PutTimeSlot(int k, int32_t nTime)
+{
+    if (k >= 0 && k < SET_WINDOW)
+        m_timeWindow[k] = nTime;
+}
+
+int CKVPCDoc::AppendSlots(CSetWriter& writer, int k, int n) const
+{
+    if (k < 0 || n < 0 || n > SET_WINDOW - k)
+        return 0;
+    return writer.Append(n, m_timeWindow + k, &m_sampleWindow[0][k], SET_WINDOW);
 }
 
 void CKVPCDoc::UpdateExtremes(int ch, int nRaw)

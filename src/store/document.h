@@ -6,7 +6,7 @@
 // set, and the conversions and text forms of samples, times and conditions.
 //
 // Every per-file table is indexed by file index: 0 the time file, 1..8 the
-// channels (m_sampleWindow[ch], m_nSensorCode[ch], m_szUnit[ch] ...).
+// channels (the windows, m_nSensorCode[ch], m_szUnit[ch] ...).
 //
 // The unit fields (m_szUnit) hold code page 932 bytes, as the data files
 // do; UnitOf() gives them as QString. Formatters return their texts.
@@ -21,6 +21,7 @@
 #include <vector>
 
 class CKVPCDoc;
+class CSetWriter;
 class CUiServices;
 struct CFileChooserSpec;
 
@@ -103,8 +104,6 @@ public:
     // An acquisition's channel ch: its sensor code and the unit of its kind.
     void SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2);
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
-    int32_t m_timeWindow[SET_WINDOW];
-    int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
     // (the working header is the base class CWorkingHeader)
     uint8_t m_byHeader[SET_HEADER_SIZE];  // header image in disk order
     const uint8_t* HeaderImage() const { return m_byHeader; }
@@ -202,6 +201,16 @@ public:
 
     // Raw sample in slot k of channel ch, sign-extended; 0 outside the windows.
     int SampleAt(int ch, int k) const;
+    // Time of the record in slot k (WindowStart() + k); 0 outside the window.
+    int32_t TimeSlot(int k) const { return k >= 0 && k < SET_WINDOW ? m_timeWindow[k] : 0; }
+    // An acquisition fills slot k of the windows as its records arrive:
+    // channel ch's sample, the record's time. A channel outside 1..8 or a
+    // slot outside the window changes nothing.
+    void PutSampleSlot(int ch, int k, int16_t nRaw);
+    void PutTimeSlot(int k, int32_t nTime);
+    // The n records of the windows from slot k appended to the set through
+    // writer: its Append result; 0 for slots outside the window.
+    [[nodiscard]] int AppendSlots(CSetWriter& writer, int k, int n) const;
     // 1 when slot k of file i's window holds that file's record (the table
     // shows an unread slot as a blank cell; a graph trace breaks there).
     int SlotRead(int i, int k) const
@@ -278,5 +287,7 @@ private:
     uint32_t m_nWindowStart = 0;
     uint32_t m_nWindowEnd = 2;
     uint32_t m_nTopRecord = 0;
+    int32_t m_timeWindow[SET_WINDOW];
+    int16_t m_sampleWindow[SET_FILES][SET_WINDOW];  // [1..8]; row 0 unused
     mutable CSetSummary m_summary;
 };

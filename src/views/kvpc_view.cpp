@@ -393,7 +393,7 @@ void CKVPCView::ApplyDataState()
         m_table.OnSetLoaded();
         // All windows from record 0, so that whatever is drawn next matches.
         doc.LoadWindowsAt(0);
-        m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.m_timeWindow[0] : 0;
+        m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.TimeSlot(0) : 0;
         m_state.m_nPeriodMs = doc.m_nPeriodMs;
         m_state.m_nTimeUnit = UNIT_POINTS;
         resetRange();

@@ -158,7 +158,7 @@ void CMonitorHost::SyncState()
     m_state.m_nMonitorPoints = int(mon.m_nMonitorPoints);
     const int nSlot = mon.m_nMonitorPoints > 0 ? int((mon.m_nMonitorPoints - 1) & 0xFF) : -1;
     for (int ch = 1; ch <= 8; ++ch)
-        m_state.m_nMonitorSample[ch] = nSlot >= 0 ? m_doc.m_sampleWindow[ch][nSlot] : 0;
+        m_state.m_nMonitorSample[ch] = m_doc.SampleAt(ch, nSlot);
 }
 
 // The graph the run starts with, and the new screen after the time axis

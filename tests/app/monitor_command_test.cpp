@@ -84,7 +84,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_TRUE(view.GraphLayout().bTraces);
     EXPECT_EQ(view.GraphLayout().nLastRecord, 4);
     // The newest values in the current-values row.
-    EXPECT_EQ(view.State().m_nMonitorSample[1], run.Doc().m_sampleWindow[1][4]);
+    EXPECT_EQ(view.State().m_nMonitorSample[1], run.Doc().SampleAt(1, 4));
     // The run knows the plot it draws into.
     TickUntil(run, 6);
     EXPECT_EQ(view.Monitor()->m_nLastX,

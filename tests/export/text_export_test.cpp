@@ -114,7 +114,7 @@ TEST_F(ExportFixture, RangesAndSingleColumns)
     doc.SetWindowStart(256);
     doc.LoadWindow(3);
     char sz[16];
-    FormatSampleInto(sz, sizeof sz, doc.m_sampleWindow[3][1], doc.Decimals(3));
+    FormatSampleInto(sz, sizeof sz, doc.SampleAt(3, 1), doc.Decimals(3));
     EXPECT_EQ(lines[7], QByteArray("257\t") + sz);
 }
 

@@ -88,7 +88,7 @@ int64_t StartTime(const QString& strDir)
     CKVPCDoc doc;
     if (doc.OnOpenDocument(QDir(strDir).filePath(QStringLiteral("RUN.cvt"))) != 1 || doc.LoadWindow(0) != 1)
         return INT64_MIN;
-    return doc.m_timeWindow[0];
+    return doc.TimeSlot(0);
 }
 
 // Read-outs and status reads of several models and two fault configurations:

@@ -130,7 +130,7 @@ struct MonitorRun {
     {
         doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(0);
-        return doc.m_timeWindow[k - doc.WindowStart()];
+        return doc.TimeSlot(k - doc.WindowStart());
     }
 };
 
@@ -435,7 +435,7 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
             doc.LoadWindow(i);
         EXPECT_EQ(doc.SampleAt(1, int(k & 0xFF)), Raw(logger.SampleValue(1, int(k))));
         EXPECT_EQ(doc.SampleAt(6, int(k & 0xFF)), Raw(logger.SampleValue(6, int(k))));
-        EXPECT_EQ(doc.m_timeWindow[k & 0xFF] - doc.m_timeWindow[0], int32_t(2 * (k & 0xFF)));
+        EXPECT_EQ(doc.TimeSlot(k & 0xFF) - doc.TimeSlot(0), int32_t(2 * (k & 0xFF)));
     }
 }
 

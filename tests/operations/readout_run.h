@@ -91,7 +91,7 @@ struct ReadOutRun {
     {
         doc.SetWindowStart(k & ~0xFFu);
         doc.LoadWindow(0);
-        return doc.m_timeWindow[k - doc.WindowStart()];
+        return doc.TimeSlot(k - doc.WindowStart());
     }
 };
 

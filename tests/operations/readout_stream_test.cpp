@@ -184,8 +184,8 @@ TEST(ReadOutStream, TimeMarkBetweenPointsSetsTheTime)
     EXPECT_EQ(r.doc.m_nRecordCount, 3u);
     r.doc.SetWindowStart(0);
     r.doc.LoadWindow(0);
-    EXPECT_EQ(r.doc.m_timeWindow[1] - r.doc.m_timeWindow[0], 1);
-    EXPECT_EQ(r.doc.m_timeWindow[2] - r.doc.m_timeWindow[0], 30 * 60);
+    EXPECT_EQ(r.doc.TimeSlot(1) - r.doc.TimeSlot(0), 1);
+    EXPECT_EQ(r.doc.TimeSlot(2) - r.doc.TimeSlot(0), 30 * 60);
     r.doc.LoadWindow(1);
     EXPECT_EQ(r.doc.SampleAt(1, 2), 3);
 }

@@ -3,6 +3,7 @@
 #include "set_fixture.h"
 #include "store/document.h"
 #include "store/record_cursor.h"
+#include "store/set_writer.h"
 #include "store/value_format.h"
 
 #include <csignal>
@@ -27,15 +28,15 @@ protected:
     void PoisonWindows()
     {
         for (int k = 0; k < 256; ++k) {
-            m_doc.m_timeWindow[k] = -7;
+            m_doc.PutTimeSlot(k, -7);
             for (int ch = 1; ch <= 8; ++ch)
-                m_doc.m_sampleWindow[ch][k] = -7;
+                m_doc.PutSampleSlot(ch, k, -7);
         }
     }
     void ExpectWindowHolds(const SetSpec& spec, uint32_t nStart, int nRecords)
     {
         for (int k = 0; k < nRecords; ++k) {
-            ASSERT_EQ(m_doc.m_timeWindow[k], TimeOf(spec, int(nStart) + k)) << "slot " << k;
+            ASSERT_EQ(m_doc.TimeSlot(k), TimeOf(spec, int(nStart) + k)) << "slot " << k;
             for (int ch = 1; ch <= 8; ++ch) {
                 if (spec.nChannelFlag[ch - 1] == 1) {
                     ASSERT_EQ(m_doc.SampleAt(ch, k), SampleOf(ch, int(nStart) + k))
@@ -76,7 +77,7 @@ TEST_F(DocTest, PagesSetsAroundTheWindowSize)
             EXPECT_EQ(m_doc.LoadWindow(i), 1) << i;
         ExpectWindowHolds(spec, m_doc.WindowStart(), c.nLastWindow);
         if (c.nLastWindow < 256) {
-            EXPECT_EQ(m_doc.m_timeWindow[c.nLastWindow], -7);
+            EXPECT_EQ(m_doc.TimeSlot(c.nLastWindow), -7);
             EXPECT_EQ(m_doc.SampleAt(1, c.nLastWindow), -7);
         }
     }
@@ -95,7 +96,7 @@ TEST_F(DocTest, WindowStartingInsideTheSetReadsUpToItsEnd)
     for (int i : {0, 1, 2})
         EXPECT_EQ(m_doc.LoadWindow(i), 1);
     ExpectWindowHolds(spec, 384, 216);
-    EXPECT_EQ(m_doc.m_timeWindow[216], -7);
+    EXPECT_EQ(m_doc.TimeSlot(216), -7);
     // A window end below its start counts as a full window.
     m_doc.SetWindowEnd(100);
     EXPECT_EQ(m_doc.WindowCount(), 256);
@@ -124,9 +125,9 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
     m_doc.m_nRecordCount = 0;
     for (int r = 0; r < nTotal; ++r) {
         int nSlot = r - int(m_doc.WindowStart());
-        m_doc.m_timeWindow[nSlot] = int32_t(1000000 + r);
+        m_doc.PutTimeSlot(nSlot, int32_t(1000000 + r));
         for (int ch : {1, 4}) {
-            m_doc.m_sampleWindow[ch][nSlot] = int16_t(SampleOf(ch, r));
+            m_doc.PutSampleSlot(ch, nSlot, int16_t(SampleOf(ch, r)));
             m_doc.UpdateExtremes(ch, uint16_t(SampleOf(ch, r)));
         }
         ++m_doc.m_nRecordCount;
@@ -153,12 +154,12 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
     EXPECT_EQ(doc.m_nDecimals[4], 2);
     EXPECT_EQ(doc.m_nHeaderMax[1], m_doc.m_nMaxRaw[1]);
     EXPECT_EQ(doc.m_nHeaderMin[1], m_doc.m_nMinRaw[1]);
-    EXPECT_EQ(doc.m_timeWindow[255], 1000255);
+    EXPECT_EQ(doc.TimeSlot(255), 1000255);
     EXPECT_EQ(doc.SampleAt(4, 100), SampleOf(4, 100));
     doc.SetWindowStart(256);
     ASSERT_EQ(doc.LoadWindow(0), 1);
     ASSERT_EQ(doc.LoadWindow(4), 1);
-    EXPECT_EQ(doc.m_timeWindow[0], 1000256);
+    EXPECT_EQ(doc.TimeSlot(0), 1000256);
     EXPECT_EQ(doc.SampleAt(4, 0), SampleOf(4, 256));
 }
 
@@ -170,7 +171,7 @@ TEST_F(DocTest, EditedWindowGoesBackToItsPlace)
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
     m_doc.SetWindowStart(512);
     ASSERT_EQ(m_doc.LoadWindow(2), 1);
-    m_doc.m_sampleWindow[2][87] = 1234;
+    m_doc.PutSampleSlot(2, 87, 1234);
     ASSERT_EQ(m_doc.WriteWindow(2), 1);
     QByteArray by = ReadBytes(Member(m_strSet, 2));
     ASSERT_EQ(by.size(), 256 + 2 * 600);  // not extended past the set
@@ -548,12 +549,63 @@ TEST(DocExtremes, RunningMaximumAndMinimum)
 TEST(DocSamples, SampleAtStaysInsideTheWindows)
 {
     CKVPCDoc doc;
-    doc.m_sampleWindow[1][0] = -2;
-    doc.m_sampleWindow[8][255] = 77;
+    doc.PutSampleSlot(1, 0, -2);
+    doc.PutSampleSlot(8, 255, 77);
     EXPECT_EQ(doc.SampleAt(1, 0), -2);
     EXPECT_EQ(doc.SampleAt(8, 255), 77);
     for (auto [ch, k] : {std::pair{0, 0}, {9, 0}, {1, -1}, {1, 256}, {-1, 3}})
         EXPECT_EQ(doc.SampleAt(ch, k), 0);
+}
+
+TEST(DocSamples, SlotsOutsideTheWindowsAreNeitherWrittenNorRead)
+{
+    CKVPCDoc doc;
+    doc.PutTimeSlot(255, 99);
+    doc.PutSampleSlot(8, 255, 77);
+    for (auto [ch, k] : {std::pair{0, 0}, {9, 0}, {-1, 3}, {1, -1}, {8, 256}})
+        doc.PutSampleSlot(ch, k, 5);
+    doc.PutTimeSlot(-1, 5);
+    doc.PutTimeSlot(256, 5);
+    EXPECT_EQ(doc.TimeSlot(-1), 0);
+    EXPECT_EQ(doc.TimeSlot(256), 0);
+    for (int k = 0; k < 256; ++k) {
+        ASSERT_EQ(doc.TimeSlot(k), k == 255 ? 99 : 0) << "slot " << k;
+        for (int ch = 1; ch <= 8; ++ch)
+            ASSERT_EQ(doc.SampleAt(ch, k), ch == 8 && k == 255 ? 77 : 0) << ch << " slot " << k;
+    }
+}
+
+// A run of slots goes to the set's writer as records; a run reaching past
+// the window is refused and writes nothing.
+TEST_F(DocTest, AppendSlotsWritesTheRecordsOfThoseSlots)
+{
+    const int bMember[SET_FILES] = {1, 1, 0, 0, 0, 0, 0, 0, 1};
+    CSetWriter w;
+    ASSERT_EQ(w.Begin(m_strSet, bMember, [](int, uint32_t, uint8_t* pby) { memset(pby, 'h', SET_HEADER_SIZE); },
+                      ESetWriteMode::Backup),
+              FILE_OK);
+    for (int k = 0; k < 256; ++k) {
+        m_doc.PutTimeSlot(k, 1000 + k);
+        m_doc.PutSampleSlot(1, k, int16_t(-100 - k));
+        m_doc.PutSampleSlot(8, k, int16_t(800 + k));
+    }
+    for (auto [k, n] : {std::pair{250, 7}, {-1, 1}, {0, 257}, {3, -1}})
+        EXPECT_EQ(m_doc.AppendSlots(w, k, n), 0) << k << " " << n;
+    EXPECT_EQ(w.Records(), 0u);
+    ASSERT_EQ(m_doc.AppendSlots(w, 250, 6), FILE_OK);
+    ASSERT_EQ(m_doc.AppendSlots(w, 0, 1), FILE_OK);
+    ASSERT_EQ(w.Finish(), FILE_OK);
+
+    CRecordCursor c;
+    ASSERT_EQ(c.Open(m_strSet, 7, CURSOR_TIME | CursorChannel(1) | CursorChannel(8)), FILE_OK);
+    for (uint32_t r = 0; r < 7; ++r) {
+        const int k = r < 6 ? 250 + int(r) : 0;
+        ASSERT_TRUE(c.Has(0, r) && c.Has(1, r) && c.Has(8, r)) << r;
+        EXPECT_EQ(c.Time(r), 1000 + k) << r;
+        EXPECT_EQ(c.Sample(1, r), -100 - k) << r;
+        EXPECT_EQ(c.Sample(8, r), 800 + k) << r;
+    }
+    EXPECT_EQ(QFileInfo(MemberPath(m_strSet, 2)).exists(), false);
 }
 
 // ---- data state, update of the views, path hook ----

@@ -119,7 +119,7 @@ TEST_F(CursorTest, ReadsTheDocumentsSetWithoutTouchingItsWindows)
 {
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(m_strSet), 1);
-    doc.m_sampleWindow[1][0] = -7;  // an edit in progress, not on disk
+    doc.PutSampleSlot(1, 0, -7);  // an edit in progress, not on disk
     CRecordCursor cursor;
     ASSERT_EQ(cursor.Open(doc), FILE_OK) << "only the stored channels are opened";
     EXPECT_EQ(cursor.RecordCount(), 600u);
@@ -128,8 +128,8 @@ TEST_F(CursorTest, ReadsTheDocumentsSetWithoutTouchingItsWindows)
     EXPECT_EQ(cursor.Sample(1, 0), SampleOf(1, 0));
     EXPECT_EQ(cursor.Sample(2, 550), SampleOf(2, 550));
     EXPECT_EQ(doc.WindowStart(), 0u);
-    EXPECT_EQ(doc.m_sampleWindow[1][0], -7);
-    EXPECT_EQ(doc.m_sampleWindow[2][1], SampleOf(2, 1));
+    EXPECT_EQ(doc.SampleAt(1, 0), -7);
+    EXPECT_EQ(doc.SampleAt(2, 1), SampleOf(2, 1));
 
     // A sample written to the set is what a new cursor reads.
     ASSERT_EQ(doc.WriteSampleAt(2, 550, 1234), FILE_OK);

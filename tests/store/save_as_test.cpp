@@ -47,9 +47,10 @@ TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
     m_doc.SetTopRecord(300);
     for (int i = 0; i <= 8; ++i)
         ASSERT_EQ(m_doc.LoadWindow(i), 1);
-    m_doc.m_sampleWindow[1][5] = 4242;
-    int32_t nTimes[256];
-    memcpy(nTimes, m_doc.m_timeWindow, sizeof nTimes);
+    m_doc.PutSampleSlot(1, 5, 4242);
+    std::vector<int32_t> times;
+    for (int k = 0; k < 256; ++k)
+        times.push_back(m_doc.TimeSlot(k));
 
     const QString strCopy = m_dir.filePath("COPY.cvt");
     m_ui.m_savePaths.push_back(strCopy);
@@ -78,7 +79,8 @@ TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
     EXPECT_EQ(m_doc.PathName(), m_strSet);
     EXPECT_EQ(m_doc.WindowStart(), 256u);
     EXPECT_EQ(m_doc.TopRecord(), 300u);
-    EXPECT_EQ(memcmp(nTimes, m_doc.m_timeWindow, sizeof nTimes), 0);
+    for (int k = 0; k < 256; ++k)
+        ASSERT_EQ(m_doc.TimeSlot(k), times[size_t(k)]) << "slot " << k;
     EXPECT_EQ(m_doc.SampleAt(1, 5), 4242);
     EXPECT_EQ(m_doc.SampleAt(2, 5), SampleOf(2, 261));
 

@@ -292,12 +292,12 @@ TEST_F(CellTest, ConditionTexts)
     // and the window stays as it was.
     m_doc.SetWindowStart(256);
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
-    const int32_t nSlot0 = m_doc.m_timeWindow[0];
+    const int32_t nSlot0 = m_doc.TimeSlot(0);
     for (const Case& c : cases) {
         EXPECT_EQ(m_doc.ConditionText(c.nItem), c.str) << c.nItem;
     }
     EXPECT_EQ(m_doc.WindowStart(), 256u);
-    EXPECT_EQ(m_doc.m_timeWindow[0], nSlot0);
+    EXPECT_EQ(m_doc.TimeSlot(0), nSlot0);
 }
 
 TEST(ConditionTextOf, ModelsAndPeriods)

@@ -153,7 +153,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
     EXPECT_EQ(t.doc.TopRecord(), 75u);
     EXPECT_EQ(t.doc.WindowStart(), 0u);
     EXPECT_EQ(t.doc.SampleAt(1, 0), fixture::SampleOf(1, 0));
-    EXPECT_EQ(t.doc.m_timeWindow[0], fixture::TimeOf(t.spec, 0));
+    EXPECT_EQ(t.doc.TimeSlot(0), fixture::TimeOf(t.spec, 0));
 }
 
 TEST(PrintPagesTest, LastTablePageIsBlankAfterTheLastRecord)
@@ -256,7 +256,7 @@ TEST(PrintJobTest, TableToPdfGivesItsPagesAndPutsTheWindowBack)
     EXPECT_EQ(t.doc.TopRecord(), 260u);
     EXPECT_EQ(t.doc.WindowStart(), 256u);
     EXPECT_EQ(t.doc.SampleAt(2, 4), fixture::SampleOf(2, 260));
-    EXPECT_EQ(t.doc.m_timeWindow[4], fixture::TimeOf(t.spec, 260));
+    EXPECT_EQ(t.doc.TimeSlot(4), fixture::TimeOf(t.spec, 260));
     EXPECT_EQ(t.View().State().m_bPrinting, 0);
 
     // A page range prints only those pages.

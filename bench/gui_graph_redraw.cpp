@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     const CRun every = Redraw(doc, st, TRACES_EVERY_SEGMENT, nRedraws);
     // Frame, axes and labels alone, and with the windows paged but no trace.
     CViewState stFrame = st;
-    stFrame.m_nTraceState = TRACE_SUSPENDED;
+    stFrame.m_traceState = ETraceState::Suspended;
     const CRun frame = Redraw(doc, stFrame, TRACES_AUTO, nRedraws);
     const long nRssGrowth = PeakRssKb() - nRssBefore;
     const double dSpeedUp = every.dMsPerRedraw / columns.dMsPerRedraw;

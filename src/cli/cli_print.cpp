@@ -110,9 +110,9 @@ int RunPrint(const QStringList& argList)
     const QStringList rest = args.Rest();
     if (int n = CheckSetAndOutput(rest, strOut, "print", {".pdf"}, "PDF file to write with -o OUT.pdf"))
         return n;
-    int nMode = VIEW_TABLE;
+    EViewMode mode = EViewMode::Table;
     if (strMode == QLatin1String("graph"))
-        nMode = VIEW_GRAPH;
+        mode = EViewMode::Graph;
     else if (!strMode.isNull() && strMode != QLatin1String("table"))
         return Usage(QStringLiteral("print: --mode takes table or graph, not \"%1\"").arg(strMode));
     int64_t nCursor = -1;
@@ -129,11 +129,11 @@ int RunPrint(const QStringList& argList)
                      .arg(v.doc.m_nRecordCount - 1));
         return EXIT_FAILED;
     }
-    if (nMode == VIEW_GRAPH) {
+    if (mode == EViewMode::Graph) {
         // The new graph shown with its traces held back: the printed page
         // draws them anyway, and the window's own would go unseen.
         view.OnCommand(ID_GRAPH_ALL);
-        view.State().m_nTraceState = TRACE_SUSPENDED;
+        view.State().m_traceState = ETraceState::Suspended;
         v.Settle();
     }
     if (nCursor >= 0) {
@@ -239,7 +239,7 @@ int RunPlot(const QStringList& argList)
         // typed), then the range as typed into the time labels: the end may
         // pass the last record; a start must lie before the end and inside
         // the set. The redraw then draws the traces.
-        view.State().m_nTraceState = TRACE_SUSPENDED;
+        view.State().m_traceState = ETraceState::Suspended;
         v.Settle();
         const int64_t nEnd = nLast >= 0 ? nLast : view.State().m_nRangeEnd[0];
         const int64_t nStart = nFirst >= 0 ? nFirst : view.State().m_nRangeStart[0];

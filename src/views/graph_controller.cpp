@@ -25,7 +25,7 @@ void CGraphController::Paint(CDrawContext& dc)
     ReadLineSettings(m_state);
     AlignValueAxes(m_state);
     // A live run: every paint draws the whole acquired trace.
-    const bool bMonitorAll = m_monitor.Monitor() && m_state.m_nMonitorState == MONITOR_RUNNING;
+    const bool bMonitorAll = m_monitor.Monitor() && m_state.m_monitorState == EMonitorState::Running;
     if (bMonitorAll && m_state.m_nMonitorPoints > 0) {
         // Everything acquired so far onto disk, so the traces can page
         // through it; the windows stay on the newest records.
@@ -38,7 +38,7 @@ void CGraphController::Paint(CDrawContext& dc)
     m_ui.BeginWaitCursor();
     if (bMonitorAll) {
         CViewState st = m_state;
-        st.m_nTraceState = TRACE_MONITOR_ALL;
+        st.m_traceState = ETraceState::MonitorAll;
         m_layout = DrawGraph(doc, st, dc, CPaintOptions::Screen());
     } else {
         m_layout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
@@ -75,14 +75,14 @@ void CGraphController::ShowAll()
         return;
     CKVPCDoc& doc = m_doc;
     RememberView();
-    if (m_state.m_nViewMode != VIEW_GRAPH)
+    if (m_state.m_viewMode != EViewMode::Graph)
         m_state.m_nTimeUnit = UNIT_POINTS;
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.TopRecord());
-    m_state.m_nViewMode = VIEW_GRAPH;
+    m_state.m_viewMode = EViewMode::Graph;
     doc.SetDataState(EDataState::Loaded);
     m_state.ClearAnchors();
-    m_state.m_nTraceState = TRACE_DRAW;
+    m_state.m_traceState = ETraceState::Draw;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
@@ -94,16 +94,16 @@ void CGraphController::ShowAgain()
     CKVPCDoc& doc = m_doc;
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.TopRecord());
-    m_state.m_nViewMode = VIEW_GRAPH;
+    m_state.m_viewMode = EViewMode::Graph;
     doc.SetDataState(EDataState::Redisplay);
-    m_state.m_nTraceState = TRACE_DRAW;
+    m_state.m_traceState = ETraceState::Draw;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CGraphController::ToggleRangeSelect()
 {
-    if (m_state.m_nViewMode == VIEW_GRAPH && (m_state.m_nTimeUnit == UNIT_POINTS || m_state.m_nTimeUnit >= UNIT_DAYS))
+    if (m_state.m_viewMode == EViewMode::Graph && (m_state.m_nTimeUnit == UNIT_POINTS || m_state.m_nTimeUnit >= UNIT_DAYS))
         m_state.m_nRangeSelect = m_state.m_nRangeSelect == 0 ? 1 : 0;
     else
         m_state.m_nRangeSelect = 0;

@@ -124,7 +124,7 @@ void CKVPCView::FinishSet()
     m_state.ClearAxisEdits();
     m_state.m_bCellSelected = 0;
     m_state.m_nRangeSelect = 0;
-    m_state.m_nTraceState = TRACE_DRAW;
+    m_state.m_traceState = ETraceState::Draw;
     m_graph.EndHover();
     m_graph.OnPanEnd();
     m_graph.ForgetViews();
@@ -198,7 +198,7 @@ void CKVPCView::ConfigureScrollBars()
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
     // A live run draws the graph while no set is open (the mode reads none).
-    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING) {
+    if (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running) {
         // The platform's scrolling over the scroll extent.
         const int nDpiX = std::max(1, viewport()->logicalDpiX());
         const int nDpiY = std::max(1, viewport()->logicalDpiY());
@@ -233,7 +233,7 @@ void CKVPCView::ConfigureScrollBars()
 
 void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
 {
-    if (m_bSettingScrollBars || m_state.m_nViewMode != VIEW_TABLE)
+    if (m_bSettingScrollBars || m_state.m_viewMode != EViewMode::Table)
         return;
     QScrollBar* pBar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
     int nCode = SB_ENDSCROLL;
@@ -266,7 +266,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING)
+    if (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running)
         viewport()->update();
 }
 
@@ -352,13 +352,13 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 
 void CKVPCView::SettleDisplay()
 {
-    const int nModeBefore = m_state.m_nViewMode;
+    const EViewMode modeBefore = m_state.m_viewMode;
     const int nUnitBefore = m_state.m_nTimeUnit;
     ApplyDataState();
     WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
     // What is offered depends on the mode and the time unit (range selection
     // needs the graph on a unit other than date or clock time).
-    if ((m_state.m_nViewMode != nModeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged)
+    if ((m_state.m_viewMode != modeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged)
         m_onCommandStateChanged();
 }
 
@@ -370,12 +370,12 @@ void CKVPCView::ApplyDataState()
     m_graph.MonitorHost().SyncState();
     // 1. Nothing to show (a live run draws its graph with the mode none).
     if (!doc.HasSet())
-        m_state.m_nViewMode = VIEW_NONE;
+        m_state.m_viewMode = EViewMode::None;
     if (!doc.DisplayAsked())
         return;
     // 2. A single record is shown as the table.
-    if (m_state.m_nViewMode == VIEW_GRAPH && doc.m_nRecordCount <= 1)
-        m_state.m_nViewMode = VIEW_TABLE;
+    if (m_state.m_viewMode == EViewMode::Graph && doc.m_nRecordCount <= 1)
+        m_state.m_viewMode = EViewMode::Table;
     // 3. New data: range, axes, channels and first time from the set.
     const bool bLoaded = doc.DataState() == EDataState::Loaded;
     const auto resetRange = [&] {
@@ -397,7 +397,7 @@ void CKVPCView::ApplyDataState()
         m_state.m_nPeriodMs = doc.m_nPeriodMs;
         m_state.m_nTimeUnit = UNIT_POINTS;
         resetRange();
-        if (m_state.m_nMonitorState == MONITOR_IDLE && m_state.m_nTraceState == TRACE_DRAW)
+        if (m_state.m_monitorState == EMonitorState::Idle && m_state.m_traceState == ETraceState::Draw)
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
             m_state.m_bChannelShown[ch] = 1;
@@ -405,13 +405,13 @@ void CKVPCView::ApplyDataState()
     }
     doc.SetDataState(EDataState::Shown);
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
-    if (m_state.m_nViewMode == VIEW_NONE || m_state.m_nViewMode == VIEW_TABLE) {
+    if (m_state.m_viewMode == EViewMode::None || m_state.m_viewMode == EViewMode::Table) {
         UpdateScrollExtent();
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
         m_state.m_bCellSelected = 0;
-        m_state.m_nViewMode = VIEW_TABLE;
-        m_state.m_nTraceState = TRACE_DRAW;
+        m_state.m_viewMode = EViewMode::Table;
+        m_state.m_traceState = ETraceState::Draw;
         m_state.m_nRangeSelect = 0;
         if (bLoaded)
             resetRange();
@@ -428,9 +428,9 @@ void CKVPCView::ApplyDataState()
         QTimer::singleShot(0, this, [this] { m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。")); });
         return;
     }
-    if (m_state.m_nMonitorState == MONITOR_IDLE &&
-        (m_state.m_nTraceState == TRACE_MONITOR || m_state.m_nTraceState == TRACE_MONITOR_ALL))
-        m_state.m_nTraceState = TRACE_DRAW;
+    if (m_state.m_monitorState == EMonitorState::Idle &&
+        (m_state.m_traceState == ETraceState::Monitor || m_state.m_traceState == ETraceState::MonitorAll))
+        m_state.m_traceState = ETraceState::Draw;
     m_state.m_nFirstColumn = 1;
     m_state.m_nLastColumn = 8;
     m_state.m_bCellSelected = 0;
@@ -445,9 +445,9 @@ void CKVPCView::ApplyDataState()
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
     FitDisplaySize();
-    if (m_state.m_nViewMode == VIEW_TABLE)
+    if (m_state.m_viewMode == EViewMode::Table)
         m_table.Paint(dc);
-    else if (!m_bGraphRefused && (m_state.m_nViewMode == VIEW_GRAPH || m_state.m_nMonitorState == MONITOR_RUNNING)) {
+    else if (!m_bGraphRefused && (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running)) {
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
     }
@@ -491,10 +491,10 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bData;
         return 1;
     case ID_GRAPH_BACK:
-        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_graph.CanGoBack();
+        ui.bEnabled = bData && bIdle && m_state.m_viewMode == EViewMode::Graph && m_graph.CanGoBack();
         return 1;
     case ID_GRAPH_RANGE:
-        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_nTimeUnit != UNIT_DATE &&
+        ui.bEnabled = bData && bIdle && m_state.m_viewMode == EViewMode::Graph && m_state.m_nTimeUnit != UNIT_DATE &&
                       m_state.m_nTimeUnit != UNIT_CLOCK;
         return 1;
     case ID_VALUE_CURSOR:
@@ -582,14 +582,14 @@ void CKVPCView::OnValueCursor()
 {
     if (m_state.m_bValueCursor) {
         m_state.m_bValueCursor = 0;
-        if (m_state.m_nViewMode == VIEW_GRAPH)
+        if (m_state.m_viewMode == EViewMode::Graph)
             Redraw();
         return;
     }
     m_state.m_bValueCursor = 1;
-    if (m_state.m_nViewMode == VIEW_TABLE) {
+    if (m_state.m_viewMode == EViewMode::Table) {
         SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
-    } else if (m_state.m_nViewMode == VIEW_GRAPH) {
+    } else if (m_state.m_viewMode == EViewMode::Graph) {
         m_graph.PlaceCursorAtRangeStart();
         Redraw();
     }
@@ -599,9 +599,9 @@ void CKVPCView::OnValueCursor()
 
 void CKVPCView::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_nMonitorState != MONITOR_IDLE)
+    if (m_state.m_monitorState != EMonitorState::Idle)
         return;
-    if (m_state.m_nViewMode == VIEW_GRAPH)
+    if (m_state.m_viewMode == EViewMode::Graph)
         m_graph.OnLButtonDown(ptPixel);
     else
         m_table.OnLButtonDown(ptPixel);
@@ -609,7 +609,7 @@ void CKVPCView::OnLButtonDown(QPoint ptPixel)
 
 int CKVPCView::OnKeyDown(int nKey)
 {
-    if (m_state.m_nViewMode == VIEW_GRAPH)
+    if (m_state.m_viewMode == EViewMode::Graph)
         return m_graph.OnKeyDown(nKey);
     return m_table.OnKeyDown(nKey);
 }
@@ -620,7 +620,7 @@ int CKVPCView::OnChar(QChar c)
         return 0;
     const ushort n = c.unicode();
     int bAccepted = (n >= '0' && n <= '?') || n == '+' || n == '-' || n == '.';
-    if (m_state.m_nViewMode == VIEW_TABLE && (n == 'O' || n == 'o' || n == 'S' || n == 's'))
+    if (m_state.m_viewMode == EViewMode::Table && (n == 'O' || n == 'o' || n == 'S' || n == 's'))
         bAccepted = 1;
     if (!bAccepted)
         return 0;
@@ -682,7 +682,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // Paging through the table from the keyboard, as with the bar.
-        if (m_state.m_nViewMode == VIEW_TABLE && IsIdle()) {
+        if (m_state.m_viewMode == EViewMode::Table && IsIdle()) {
             OnVScroll(pEvent->key() == Qt::Key_PageUp ? SB_PAGEUP : SB_PAGEDOWN, 0);
             pEvent->accept();
             return;
@@ -690,14 +690,14 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
         break;
     default: break;
     }
-    if (pEvent->matches(QKeySequence::Undo) && m_state.m_nViewMode == VIEW_TABLE) {
+    if (pEvent->matches(QKeySequence::Undo) && m_state.m_viewMode == EViewMode::Table) {
         m_table.OnUndo();
         pEvent->accept();
         return;
     }
     int bHandled = 0;
     // The value cursor on the graph: one record per arrow, ten with Shift.
-    if ((nKey == VK_LEFT || nKey == VK_RIGHT) && m_state.m_nViewMode == VIEW_GRAPH && m_state.m_bValueCursor) {
+    if ((nKey == VK_LEFT || nKey == VK_RIGHT) && m_state.m_viewMode == EViewMode::Graph && m_state.m_bValueCursor) {
         const int nStep = (pEvent->modifiers() & Qt::ShiftModifier) ? 10 : 1;
         m_graph.MoveCursor(nKey == VK_LEFT ? -nStep : nStep);
         pEvent->accept();
@@ -709,7 +709,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     if (!nKey && strText.size() == 1 && strText[0].isPrint())
         bHandled = OnChar(strText[0]) || bHandled;
     // The table's bars are its own controls: keys never move them there.
-    if (bHandled || (m_state.m_nViewMode == VIEW_TABLE && nKey >= VK_LEFT && nKey <= VK_DOWN))
+    if (bHandled || (m_state.m_viewMode == EViewMode::Table && nKey >= VK_LEFT && nKey <= VK_DOWN))
         pEvent->accept();
     else
         QAbstractScrollArea::keyPressEvent(pEvent);

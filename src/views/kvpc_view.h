@@ -1,5 +1,5 @@
 // CKVPCView: the one view of the open data set. It shows the set as the
-// numeric table (mode 1) or as the graph (mode 2), owns the display state
+// numeric table or as the graph, owns the display state
 // (CViewState) the table, graph, cursor and printing share, takes the
 // window's events and dispatches them and the view's commands (with their
 // enabling rules) to its controllers: CTableController for the table,
@@ -210,7 +210,7 @@ private:
     // With the fit on, the display size that fills the window in the mode
     // about to be drawn (view_fit.cpp).
     void FitDisplaySize();
-    int FittedSize(int nMode);
+    int FittedSize(EViewMode mode);
     void OnGraphLine();
     void OnConditionsShow();
     void OnLoggerRead();
@@ -256,6 +256,6 @@ private:
     volatile std::sig_atomic_t m_stopReadOut = 0;
     QWidget* m_pCancelWidget = nullptr;  // wheel turns short of a notch
     QSize m_sizeFitted;
-    int m_nFittedMode = VIEW_NONE;
+    EViewMode m_fittedMode = EViewMode::None;
     int m_nFittedSize = 0;
 };

@@ -23,6 +23,7 @@
 class CDrawContext;
 class CKVPCDoc;
 struct CViewState;
+enum class EViewMode;
 class QImage;
 class QPageLayout;
 class QPrinter;
@@ -42,10 +43,10 @@ struct CPrintPages {
     int nMaxPage = 1;
 };
 
-// Pages of a print of view mode nViewMode: the graph and an empty view one
+// Pages of a print of view mode viewMode: the graph and an empty view one
 // page; the table 1 + ceil(n / 50), n the record count, or only the page of
 // record nCursorRecord when the value cursor is on.
-CPrintPages PrintPageRange(int nViewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord);
+CPrintPages PrintPageRange(EViewMode viewMode, uint32_t nRecordCount, int bValueCursor, uint32_t nCursorRecord);
 
 // A page's scale (what the drawing context's resolution is multiplied by)
 // and the window origin x of the graph (logical units).
@@ -91,7 +92,7 @@ private:
     CKVPCDoc& m_doc;
     CViewState& m_state;
     CPrintPages m_pages;
-    int m_nViewMode;
+    EViewMode m_viewMode;
     uint32_t m_nSavedTop;  // the table's top record when the job was made
     int m_bBegun = 0;
     int m_nScreenSize = 100;  // the display size on screen while printing

@@ -60,7 +60,7 @@ struct CPagePainter {
 CViewState ReportGraphState(const CKVPCDoc& doc, const CSetStats& stats, const CChannelLimits* pLimits)
 {
     CViewState st;
-    st.m_nViewMode = VIEW_GRAPH;
+    st.m_viewMode = EViewMode::Graph;
     st.m_bPrinting = 1;
     st.m_nTimeUnit = UNIT_POINTS;
     st.m_nRangeStart[0] = stats.nFirst;

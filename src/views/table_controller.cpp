@@ -40,7 +40,7 @@ void CTableController::ShowTable()
         doc.SetTopRecord(0);
     doc.LoadWindowsAt(doc.TopRecord() & ~uint32_t(127));
     doc.SetDataState(EDataState::Redisplay);
-    m_state.m_nViewMode = VIEW_TABLE;
+    m_state.m_viewMode = EViewMode::Table;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
@@ -79,7 +79,7 @@ int CTableController::Change(int ch, uint32_t nRecord, int16_t nRaw, const char*
 
 int CTableController::OnUndo()
 {
-    if (m_state.m_nViewMode != VIEW_TABLE || !m_state.IsIdle())
+    if (m_state.m_viewMode != EViewMode::Table || !m_state.IsIdle())
         return 0;
     CKVPCDoc& doc = m_doc;
     CTableEdit edit;
@@ -126,7 +126,7 @@ void CTableController::DropSelection()
 
 void CTableController::OnVScroll(int nCode, int nPos)
 {
-    if (m_state.m_nViewMode != VIEW_TABLE)
+    if (m_state.m_viewMode != EViewMode::Table)
         return;
     CKVPCDoc& doc = m_doc;
     const uint32_t T = doc.TopRecord();
@@ -147,7 +147,7 @@ void CTableController::OnVScroll(int nCode, int nPos)
 
 void CTableController::OnHScroll(int nCode)
 {
-    if (m_state.m_nViewMode != VIEW_TABLE)
+    if (m_state.m_viewMode != EViewMode::Table)
         return;
     switch (nCode) {
     case SB_LINEUP:  // line left: the first column is hidden
@@ -178,7 +178,7 @@ void CTableController::OnHScroll(int nCode)
 
 void CTableController::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_nMonitorState != MONITOR_IDLE || m_state.m_nViewMode != VIEW_TABLE)
+    if (m_state.m_monitorState != EMonitorState::Idle || m_state.m_viewMode != EViewMode::Table)
         return;
     CKVPCDoc& doc = m_doc;
     if (!m_layout.bValid)
@@ -231,7 +231,7 @@ void CTableController::SelectionUp()
 
 int CTableController::OnKeyDown(int nKey)
 {
-    if (m_state.m_nViewMode != VIEW_TABLE || !m_state.IsIdle())
+    if (m_state.m_viewMode != EViewMode::Table || !m_state.IsIdle())
         return 0;
     if (!m_state.m_bCellSelected)
         return 0;

@@ -19,7 +19,7 @@ void CKVPCView::OnFitWindow()
         m_state.m_nDisplaySize = m_state.m_nChosenSize;
         m_state.m_bSizeFitted = 0;
     }
-    m_nFittedMode = VIEW_NONE;
+    m_fittedMode = EViewMode::None;
     Redraw();
 }
 
@@ -29,23 +29,23 @@ void CKVPCView::FitDisplaySize()
     // measured views keep the chosen size.
     if (!m_state.m_bFitWindow || m_state.m_bPrinting || m_pMeasureDc || !isVisible())
         return;
-    const int nMode = m_state.m_nMonitorState == MONITOR_RUNNING ? VIEW_GRAPH : m_state.m_nViewMode;
-    if (nMode != VIEW_TABLE && nMode != VIEW_GRAPH)
+    const EViewMode mode = m_state.m_monitorState == EMonitorState::Running ? EViewMode::Graph : m_state.m_viewMode;
+    if (mode != EViewMode::Table && mode != EViewMode::Graph)
         return;
-    if (nMode != m_nFittedMode || viewport()->size() != m_sizeFitted) {
-        m_nFittedSize = FittedSize(nMode);
-        m_nFittedMode = nMode;
+    if (mode != m_fittedMode || viewport()->size() != m_sizeFitted) {
+        m_nFittedSize = FittedSize(mode);
+        m_fittedMode = mode;
         m_sizeFitted = viewport()->size();
     }
     m_state.m_nDisplaySize = m_nFittedSize;
     m_state.m_bSizeFitted = 1;
 }
 
-int CKVPCView::FittedSize(int nMode)
+int CKVPCView::FittedSize(EViewMode mode)
 {
     const QSize area = viewport()->size();
     const int nDpi = std::max(1, viewport()->logicalDpiX());
-    if (nMode == VIEW_GRAPH)
+    if (mode == EViewMode::Graph)
         return DisplaySizeToFit(area, nDpi);
     // The table's rows and columns, the largest that fit.
     QImage image(1, 1, QImage::Format_RGB32);

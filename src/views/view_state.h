@@ -17,15 +17,15 @@
 #include <QString>
 #include <cstdint>
 
-// View modes (m_nViewMode).
-enum { VIEW_NONE = 0, VIEW_TABLE = 1, VIEW_GRAPH = 2 };
+// What the view shows (m_viewMode).
+enum class EViewMode { None, Table, Graph };
 
-// Trace states (m_nTraceState).
-enum {
-    TRACE_DRAW = 0,       // draw the traces
-    TRACE_SUSPENDED = 1,  // frame, axes and labels only (settings being changed)
-    TRACE_MONITOR = 2,    // live monitor: the monitor draws new segments itself
-    TRACE_MONITOR_ALL = 3 // live monitor: every acquired record (a paint during a run)
+// How the graph draws its traces (m_traceState).
+enum class ETraceState {
+    Draw,       // draw the traces
+    Suspended,  // frame, axes and labels only (settings being changed)
+    Monitor,    // live monitor: the monitor draws new segments itself
+    MonitorAll  // live monitor: every acquired record (a paint during a run)
 };
 
 // Time units (m_nTimeUnit).
@@ -44,7 +44,7 @@ enum {
 enum { TARGET_SCREEN = 0, TARGET_PRINT = 1 };
 
 struct CViewState {
-    int m_nViewMode = VIEW_NONE;
+    EViewMode m_viewMode = EViewMode::None;
     int m_bValueCursor = 0;
     // Display size drawn on screen: the chosen one, or with m_bFitWindow on
     // the one that makes the graph or the table fill the window. Printing
@@ -77,7 +77,7 @@ struct CViewState {
     int64_t m_timeFirst = 0;
     uint32_t m_nPeriodMs = 1000;
     int m_nRangeSelect = 0;
-    int m_nTraceState = TRACE_DRAW;
+    ETraceState m_traceState = ETraceState::Draw;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;
     int m_bCursorDrag = 0;
@@ -95,7 +95,7 @@ struct CViewState {
     CChannelLimits m_limits[9] = {};
 
     // Logger operations the display consults.
-    int m_nMonitorState = MONITOR_IDLE;  // MONITOR_* of operations/monitor.h
+    EMonitorState m_monitorState = EMonitorState::Idle;  // a copy of the run's (operations/monitor.h)
     int m_bReading = 0;
     int m_nMonitorPoints = 0;  // records acquired by the live monitor
     // Newest acquired raw sample per channel (the live monitor's current
@@ -111,7 +111,7 @@ struct CViewState {
     int m_nLogPerPixelY = 10;
 
     // No logger operation (read-out, live monitor) runs.
-    bool IsIdle() const { return m_nMonitorState == MONITOR_IDLE && m_bReading == 0; }
+    bool IsIdle() const { return m_monitorState == EMonitorState::Idle && m_bReading == 0; }
     // Both edit flags of the time axis (element 1 of the range arrays).
     int IsTypingStart() const { return m_nRangeStart[1] != 0; }
     int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }

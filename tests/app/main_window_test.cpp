@@ -386,5 +386,5 @@ TEST(MainWindowTest, RendersWithASetOpen)
     }
     EXPECT_GT(nSilver, 500);
     EXPECT_GT(nBlack, 200);
-    EXPECT_EQ(run.View().State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(run.View().State().m_viewMode, EViewMode::Table);
 }

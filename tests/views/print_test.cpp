@@ -96,24 +96,25 @@ TEST(ConditionsPageTest, TextsAndPlacesAtEveryDisplaySize)
 TEST(PrintPagesTest, PageRangeByModeRecordsAndCursor)
 {
     const struct {
-        int nMode;
+        EViewMode mode;
         uint32_t nRecords;
         int bCursor;
         uint32_t nCursor;
         int nMin, nMax;
     } cases[] = {
-        {VIEW_TABLE, 1, 0, 0, 1, 2},      {VIEW_TABLE, 50, 0, 0, 1, 2},
-        {VIEW_TABLE, 51, 0, 0, 1, 3},     {VIEW_TABLE, 120, 0, 0, 1, 4},
-        {VIEW_TABLE, 301, 0, 0, 1, 8},    {VIEW_TABLE, 65535, 0, 0, 1, 1312},
-        {VIEW_TABLE, 120, 1, 75, 3, 3},   {VIEW_TABLE, 120, 1, 0, 2, 2},
-        {VIEW_TABLE, 120, 1, 49, 2, 2},   {VIEW_TABLE, 120, 1, 50, 3, 3},
-        {VIEW_GRAPH, 65535, 0, 0, 1, 1},  {VIEW_GRAPH, 120, 1, 75, 1, 1},
-        {VIEW_NONE, 120, 0, 0, 1, 1},
+        {EViewMode::Table, 1, 0, 0, 1, 2},      {EViewMode::Table, 50, 0, 0, 1, 2},
+        {EViewMode::Table, 51, 0, 0, 1, 3},     {EViewMode::Table, 120, 0, 0, 1, 4},
+        {EViewMode::Table, 301, 0, 0, 1, 8},    {EViewMode::Table, 65535, 0, 0, 1, 1312},
+        {EViewMode::Table, 120, 1, 75, 3, 3},   {EViewMode::Table, 120, 1, 0, 2, 2},
+        {EViewMode::Table, 120, 1, 49, 2, 2},   {EViewMode::Table, 120, 1, 50, 3, 3},
+        {EViewMode::Graph, 65535, 0, 0, 1, 1},  {EViewMode::Graph, 120, 1, 75, 1, 1},
+        {EViewMode::None, 120, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
-        const CPrintPages pages = PrintPageRange(c.nMode, c.nRecords, c.bCursor, c.nCursor);
-        EXPECT_EQ(pages.nMinPage, c.nMin) << c.nMode << " " << c.nRecords << " " << c.bCursor << " " << c.nCursor;
-        EXPECT_EQ(pages.nMaxPage, c.nMax) << c.nMode << " " << c.nRecords << " " << c.bCursor << " " << c.nCursor;
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.nRecords << " " << c.bCursor << " " << c.nCursor);
+        const CPrintPages pages = PrintPageRange(c.mode, c.nRecords, c.bCursor, c.nCursor);
+        EXPECT_EQ(pages.nMinPage, c.nMin);
+        EXPECT_EQ(pages.nMaxPage, c.nMax);
     }
 }
 
@@ -334,7 +335,7 @@ TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
     }
     t.View().OnCommand(ID_GRAPH_ALL);
     t.Draw();
-    ASSERT_EQ(t.View().State().m_nViewMode, VIEW_GRAPH);
+    ASSERT_EQ(t.View().State().m_viewMode, EViewMode::Graph);
     CPrintJob job(t.doc, t.View().State());
     EXPECT_EQ(job.Pages().nMaxPage, 1);
     job.Begin();

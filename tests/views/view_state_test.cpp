@@ -86,7 +86,7 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
         CKVPCView view(&doc, &ui, conn);
         EXPECT_EQ(view.State().m_bValueCursor, 1);
         EXPECT_EQ(view.State().m_nDisplaySize, 150);
-        EXPECT_EQ(view.State().m_nViewMode, VIEW_NONE);
+        EXPECT_EQ(view.State().m_viewMode, EViewMode::None);
         EXPECT_EQ(view.State().m_nFirstColumn, 1);
         EXPECT_EQ(view.State().m_nLastColumn, 8);
         view.OnCommand(ID_VALUE_CURSOR);
@@ -141,18 +141,18 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
     {
         ViewOnSet t(Records(0));
         EXPECT_EQ(t.doc.DataState(), EDataState::None);
-        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_NONE);
+        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::None);
         EXPECT_TRUE(t.dc.m_items.empty());
     }
     {
         ViewOnSet t(Records(1));
-        ASSERT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
+        ASSERT_EQ(t.View().State().m_viewMode, EViewMode::Table);
         // The command's update settles the display before any paint.
         t.View().OnCommand(ID_GRAPH_ALL);
-        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
+        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::Table);
         EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
         t.Draw();
-        EXPECT_EQ(t.View().State().m_nViewMode, VIEW_TABLE);
+        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::Table);
         EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
         EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     }
@@ -168,7 +168,7 @@ TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
     spec.nDecimals[0] = spec.nDecimals[1] = 1;
     ViewOnSet t(spec);
     CKVPCView& v = t.View();
-    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
     EXPECT_EQ(v.State().m_nRangeStart[0], 0);
     EXPECT_EQ(v.State().m_nRangeEnd[0], 49);
     EXPECT_EQ(v.State().m_nRangeEnd[2], spec.nFirstTime + 49);
@@ -198,7 +198,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     ViewOnSet t(Records(50));
     CKVPCView& v = t.View();
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(v.State().m_nViewMode, VIEW_GRAPH);
+    EXPECT_EQ(v.State().m_viewMode, EViewMode::Graph);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     t.Draw();
     // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
@@ -235,7 +235,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     // Back to the table, from record 0.
     v.OnCommand(ID_NUMERIC_TABLE);
     t.Draw();
-    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
     EXPECT_EQ(t.doc.TopRecord(), 0u);
     v.QueryCommand(ID_GRAPH_RANGE, cmd);
     EXPECT_FALSE(cmd.bEnabled);
@@ -273,14 +273,14 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
     CKVPCView& v = t.View();
     v.State().m_bReading = 1;
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(v.State().m_nViewMode, VIEW_TABLE);
+    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     v.OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(v.State().m_bValueCursor, 0);
     t.ClickCell(1, 1);
     EXPECT_EQ(v.OnChar(QChar(QLatin1Char('5'))), 0);
     v.State().m_bReading = 0;
-    v.State().m_nMonitorState = 1;
+    v.State().m_monitorState = EMonitorState::Running;
     const int ids[] = {ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR,
                        ID_DISPLAY_SIZE, ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_LOGGER_READ, ID_FILE_OPEN};
     for (int nId : ids) {
@@ -288,5 +288,5 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
         ASSERT_TRUE(v.QueryCommand(nId, cmd));
         EXPECT_FALSE(cmd.bEnabled) << nId;
     }
-    v.State().m_nMonitorState = 0;
+    v.State().m_monitorState = EMonitorState::Idle;
 }

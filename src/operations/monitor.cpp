@@ -120,7 +120,7 @@ int CLiveMonitor::Start()
         Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
         m_monitorState = EMonitorState::Idle;
         m_ui.MessageBox(QStringLiteral("タイマーが動作しません。"));
-        return -1;
+        return Cancel(-1);
     }
 
     // Conditions.
@@ -171,6 +171,10 @@ int CLiveMonitor::Start()
         Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
         m_monitorState = EMonitorState::Idle;
         m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_strFileError);
+        // The logger's conditions are in the document by now: the set open
+        // before is read again, so that it is shown as it is on disk.
+        m_doc.DropAcquiredSet(true);
+        m_doc.UpdateAllViews();
         return -1;
     }
 

@@ -68,7 +68,9 @@ void CReadOut::FailBeforeFiles(const char* pszMessage)
     m_ui.EndWaitCursor();
     m_ui.MessageBox(QString::fromUtf8(pszMessage));
     m_link.CloseLoggerPort(0);
-    m_doc.DropAcquiredSet(false);
+    // The logger's conditions are in the document by now: the set open
+    // before is read again, so that it is shown as it is on disk.
+    m_doc.DropAcquiredSet(true);
     SetReading(0);
 }
 
@@ -277,7 +279,7 @@ int CReadOut::Run()
         if (m_nWritten > 0)
             m_doc.OpenAcquiredSet();
         else
-            m_doc.DropAcquiredSet(false);
+            m_doc.DropAcquiredSet(true);
         m_ui.RestoreArrowCursor();
         return READOUT_STOPPED;
     }
@@ -292,10 +294,14 @@ int CReadOut::Run()
     SetReading(0);
     m_ui.ShowStatus(QStringLiteral("終了"));
     FinishSet();
-    m_doc.OpenAcquiredSet();
+    // A recording without a record wrote no set: the one open before stays.
+    if (m_nWritten > 0)
+        m_doc.OpenAcquiredSet();
+    else
+        m_doc.DropAcquiredSet(true);
     if (!m_strFileError.isEmpty())
         m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + m_strFileError);
-    if (CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {
+    if (m_nWritten > 0 && CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {
         if (m_ctx.runAutoExport)
             m_ctx.runAutoExport();
         else

@@ -580,3 +580,23 @@ TEST(Monitor, AutomaticExportFollowsTheRunWhenAskedFor)
 }
 
 }  // namespace
+
+// A run that cannot start gives back the set that was open, as it is on disk.
+TEST(Monitor, RefusedTimerKeepsTheOpenSetShown)
+{
+    MonitorRun before("KV7A");
+    ASSERT_EQ(before.Start(), 1);
+    before.RunPoints(5);
+    before.StopAndEnd();
+    ASSERT_EQ(before.doc.m_nRecordCount, 5u);
+    MonitorRun run("KV2");
+    ASSERT_EQ(run.doc.OpenDocumentFile(before.Path()), 1);
+    run.doc.SetDataState(EDataState::Shown);
+    run.ctx.setTimer = [] { return 0; };
+    EXPECT_EQ(run.Start(), -1);
+    EXPECT_EQ(run.ui.m_messages.size(), 1u);
+    EXPECT_EQ(run.doc.PathName(), before.Path());
+    EXPECT_EQ(run.doc.m_nRecordCount, 5u);
+    EXPECT_EQ(run.doc.ModelCode(), before.doc.ModelCode());
+    EXPECT_TRUE(run.doc.HasSet());
+}

@@ -212,3 +212,37 @@ TEST(ReadOutSafety, FullFileSystemIsFoundBeforeTheLoggerIsAsked)
 }
 
 }  // namespace
+
+// A read-out that ends without a record leaves the set that was open shown
+// as it is on disk: its path, records, model and channels, not the logger's.
+TEST(ReadOutSafety, ReadOutWithoutRecordsKeepsTheOpenSetShown)
+{
+    NoAutoExport();
+    ReadOutRun before(QStringLiteral("KV5A,points=40"));
+    ASSERT_EQ(before.Run(), 1);
+    const int nModel = before.doc.ModelCode();
+    const struct {
+        const char* pszOptions;
+        bool bStop;
+    } cases[] = {
+        {"KV7A,empty=1", false},
+        {"KV7A,badclock=1", false},
+        {"KV7A,points=0", false},
+        {"KV7A,points=300", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszOptions);
+        ReadOutRun r(QString::fromLatin1(c.pszOptions));
+        ASSERT_EQ(r.doc.OpenDocumentFile(before.Path()), 1);
+        r.doc.SetDataState(EDataState::Shown);
+        r.bStop = c.bStop;  // stopped before the first window is written
+        r.Run();
+        EXPECT_EQ(r.doc.PathName(), before.Path());
+        EXPECT_EQ(r.doc.m_nRecordCount, 40u);
+        EXPECT_EQ(r.doc.ModelCode(), nModel);
+        EXPECT_TRUE(r.doc.HasSet());
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_EQ(r.doc.ChannelUsed(ch), before.doc.ChannelUsed(ch)) << ch;
+        EXPECT_FALSE(QFile::exists(r.Path()));
+    }
+}

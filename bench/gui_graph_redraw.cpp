@@ -27,11 +27,11 @@ struct CRun {
     int64_t nLineCalls = 0;
 };
 
-CRun Redraw(CKVPCDoc& doc, const CViewState& st, int nTraceDrawing, int nRedraws)
+CRun Redraw(CKVPCDoc& doc, const CViewState& st, ETraceDrawing traceDrawing, int nRedraws)
 {
     QImage image(1600, 1000, QImage::Format_RGB32);
     CPaintOptions opt = CPaintOptions::Screen();
-    opt.nTraceDrawing = nTraceDrawing;
+    opt.traceDrawing = traceDrawing;
     CRun run;
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < nRedraws; ++i) {
@@ -65,14 +65,14 @@ int main(int argc, char** argv)
     const CViewState st = WholeRangeGraph(doc);
 
     // One redraw first: the image, fonts and the painter's caches are then in place.
-    Redraw(doc, st, TRACES_AUTO, 1);
+    Redraw(doc, st, ETraceDrawing::Auto, 1);
     const long nRssBefore = PeakRssKb();
-    const CRun columns = Redraw(doc, st, TRACES_AUTO, nRedraws);
-    const CRun every = Redraw(doc, st, TRACES_EVERY_SEGMENT, nRedraws);
+    const CRun columns = Redraw(doc, st, ETraceDrawing::Auto, nRedraws);
+    const CRun every = Redraw(doc, st, ETraceDrawing::EverySegment, nRedraws);
     // Frame, axes and labels alone, and with the windows paged but no trace.
     CViewState stFrame = st;
     stFrame.m_traceState = ETraceState::Suspended;
-    const CRun frame = Redraw(doc, stFrame, TRACES_AUTO, nRedraws);
+    const CRun frame = Redraw(doc, stFrame, ETraceDrawing::Auto, nRedraws);
     const long nRssGrowth = PeakRssKb() - nRssBefore;
     const double dSpeedUp = every.dMsPerRedraw / columns.dMsPerRedraw;
 

@@ -40,11 +40,11 @@ struct CRedraw {
     int64_t nRead = 0;
 };
 
-CRedraw Redraw(const CKVPCDoc& doc, const CViewState& st, int nTraceDrawing, int nRedraws)
+CRedraw Redraw(const CKVPCDoc& doc, const CViewState& st, ETraceDrawing traceDrawing, int nRedraws)
 {
     QImage image(1600, 1000, QImage::Format_RGB32);
     CPaintOptions opt = CPaintOptions::Screen();
-    opt.nTraceDrawing = nTraceDrawing;
+    opt.traceDrawing = traceDrawing;
     CRedraw r;
     std::vector<double> times;
     for (int i = 0; i < nRedraws; ++i) {
@@ -84,9 +84,9 @@ int RunSet(int64_t N, const QString& strSet, CSetRun* pRun)
     pRun->dBuildMs = Median(builds);
     pRun->nSummaryBytes = doc.Summary().Bytes();
     pRun->nSetBytes = N * (4 + 8 * 2);
-    Redraw(doc, st, TRACES_AUTO, 1);
-    pRun->summary = Redraw(doc, st, TRACES_AUTO, 9);
-    pRun->every = Redraw(doc, st, TRACES_COLUMNS_EVERY_RECORD, 9);
+    Redraw(doc, st, ETraceDrawing::Auto, 1);
+    pRun->summary = Redraw(doc, st, ETraceDrawing::Auto, 9);
+    pRun->every = Redraw(doc, st, ETraceDrawing::ColumnsEveryRecord, 9);
     return 1;
 }
 

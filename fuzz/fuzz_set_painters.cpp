@@ -117,7 +117,7 @@ void CheckSummaryDrawsAsRecords(const CKVPCDoc& doc, const CViewState& st, bool 
     CPaintOptions opt = bPrint ? CPaintOptions::Print() : CPaintOptions::Screen();
     CHashingDC dcSummary(nDpi, nDpi, bPrint), dcRecords(nDpi, nDpi, bPrint);
     (void)DrawGraph(doc, st, dcSummary, opt);
-    opt.nTraceDrawing = TRACES_COLUMNS_EVERY_RECORD;
+    opt.traceDrawing = ETraceDrawing::ColumnsEveryRecord;
     (void)DrawGraph(doc, st, dcRecords, opt);
     Check(dcSummary.m_nHash == dcRecords.m_nHash);
 }
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CheckSummaryDrawsAsRecords(doc, st, bPrint, nDpi);
 
     CPaintOptions opt = bPrint ? CPaintOptions::Print() : CPaintOptions::Screen();
-    opt.nTraceDrawing = (byOptions & 0x10) ? TRACES_EVERY_SEGMENT : TRACES_AUTO;
+    opt.traceDrawing = (byOptions & 0x10) ? ETraceDrawing::EverySegment : ETraceDrawing::Auto;
     {
         CHashingDC dc(nDpi, nDpi, bPrint);
         (void)DrawGraph(doc, st, dc, opt);

@@ -296,7 +296,7 @@ struct CGraphPainter {
         // The set's block summary spares the records inside the columns,
         // where a record's x depends on nothing but the record.
         const CSetSummary* pSummary = nullptr;
-        if (opt.nTraceDrawing == TRACES_AUTO && CRecordScale(st, g).IsStateless()) {
+        if (opt.traceDrawing == ETraceDrawing::Auto && CRecordScale(st, g).IsStateless()) {
             pSummary = &doc.UpdateSummary();
         }
         for (int ch = 1; ch <= 8; ++ch) {
@@ -315,7 +315,7 @@ struct CGraphPainter {
             CRecordScale scale(st, g);
             const CSampleScale yScale(g, nTop, nBottom);
             COutsideRuns outside(st.m_limits[ch], FixedDecimals(doc.Decimals(ch)), g.nPixelX);
-            if (opt.nTraceDrawing == TRACES_EVERY_SEGMENT) {
+            if (opt.traceDrawing == ETraceDrawing::EverySegment) {
                 int bPen = 0;  // a point to draw from
                 RunRecords(
                     cursor, ch, bTime, nStart, nEnd,

@@ -13,11 +13,11 @@ QRgb PaletteColor(int nIndex);
 // Pen width in logical units of line kind 0..3.
 int LineKindWidth(int nKind);
 
-// How traces are drawn (the benchmark compares both).
-enum {
-    TRACES_AUTO = 0,           // per device pixel column when a column holds > 2 records
-    TRACES_EVERY_SEGMENT = 1,  // every segment, whatever the density
-    TRACES_COLUMNS_EVERY_RECORD = 2,  // per column as TRACES_AUTO, every record read (no summary)
+// How traces are drawn (the benchmarks compare them).
+enum class ETraceDrawing {
+    Auto,                // per device pixel column when a column holds > 2 records
+    EverySegment,        // every segment, whatever the density
+    ColumnsEveryRecord,  // per column as Auto, every record read (no summary)
 };
 
 // Width in logical units that stands for the one-pixel pen off screen.
@@ -27,17 +27,17 @@ class CEditedCells;
 
 struct CPaintOptions {
     int nTarget = TARGET_SCREEN;
-    int bNoZeroWidthPens = 0;
-    int nTraceDrawing = TRACES_AUTO;
+    bool bNoZeroWidthPens = false;
+    ETraceDrawing traceDrawing = ETraceDrawing::Auto;
     // Samples the set's history marks as edited (the table shows them in
     // their own colour); none when null.
     const CEditedCells* pEdited = nullptr;
 
-    static CPaintOptions Screen() { return CPaintOptions{TARGET_SCREEN, 0, TRACES_AUTO, nullptr}; }
+    static CPaintOptions Screen() { return CPaintOptions{TARGET_SCREEN, false, ETraceDrawing::Auto, nullptr}; }
     // Paper and PDF: print colours and line kinds.
-    static CPaintOptions Print() { return CPaintOptions{TARGET_PRINT, 1, TRACES_AUTO, nullptr}; }
+    static CPaintOptions Print() { return CPaintOptions{TARGET_PRINT, true, ETraceDrawing::Auto, nullptr}; }
     // An image file of what the window shows: screen colours.
-    static CPaintOptions Image() { return CPaintOptions{TARGET_SCREEN, 1, TRACES_AUTO, nullptr}; }
+    static CPaintOptions Image() { return CPaintOptions{TARGET_SCREEN, true, ETraceDrawing::Auto, nullptr}; }
 
     // A pen as asked for, thin pens widened to the hairline where zero-width
     // pens are not wanted.

@@ -165,7 +165,7 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         }
 
         CPaintOptions every = CPaintOptions::Screen();
-        every.nTraceDrawing = TRACES_COLUMNS_EVERY_RECORD;
+        every.traceDrawing = ETraceDrawing::ColumnsEveryRecord;
         t.dc.Clear();
         const CGraphLayout gEvery = DrawGraph(t.doc, st, t.dc, every);
         const std::vector<CDrawn> expected = Drawn(t.dc);
@@ -185,7 +185,7 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         // Pixels on the screen and on paper (wide pens at 300 dpi).
         EXPECT_EQ(Image(t.doc, st, CPaintOptions::Screen(), 96), Image(t.doc, st, every, 96));
         CPaintOptions printEvery = CPaintOptions::Print();
-        printEvery.nTraceDrawing = TRACES_COLUMNS_EVERY_RECORD;
+        printEvery.traceDrawing = ETraceDrawing::ColumnsEveryRecord;
         CViewState stPrint = st;
         stPrint.m_bPrinting = 1;
         EXPECT_EQ(Image(t.doc, stPrint, CPaintOptions::Print(), 300), Image(t.doc, stPrint, printEvery, 300));

@@ -274,11 +274,11 @@ TEST(GraphTraceTest, RecordsThatCannotBeReadBreakTheTrace)
     t.Draw();
     const CGraphLayout& g = t.View().GraphLayout();
     const int x299 = g.nLeft + Rnd(299.0 * 5000 / 599);
-    for (int nDrawing : {TRACES_AUTO, TRACES_EVERY_SEGMENT}) {
-        SCOPED_TRACE(nDrawing);
+    for (ETraceDrawing drawing : {ETraceDrawing::Auto, ETraceDrawing::EverySegment}) {
+        SCOPED_TRACE(int(drawing));
         CRecordingDC dc;
         CPaintOptions opt;
-        opt.nTraceDrawing = nDrawing;
+        opt.traceDrawing = drawing;
         DrawGraph(t.doc, t.View().State(), dc, opt);
         const std::vector<QPoint> pts = TracePoints(dc, qRgb(255, 255, 255));
         ASSERT_FALSE(pts.empty());
@@ -377,7 +377,7 @@ TEST(GraphDecimationTest, DenseTracesKeepEveryExtremeWithFourPointsPerColumn)
         // Every segment drawn instead: the same picture from 65534 lines a trace.
         CRecordingDC dcAll(nDpi, nDpi, 0);
         CPaintOptions opt = CPaintOptions::Screen();
-        opt.nTraceDrawing = TRACES_EVERY_SEGMENT;
+        opt.traceDrawing = ETraceDrawing::EverySegment;
         const CGraphLayout all = DrawGraph(t.doc, st, dcAll, opt);
         EXPECT_EQ(all.nLineCalls, 5 * int64_t(N - 1));
         EXPECT_LT(g.nLineCalls, 5 * 4 * int64_t(nColumns));

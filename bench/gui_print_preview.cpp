@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     }
     CKVPCView view(&doc, &ui, *pConn);
     view.resize(860, 640);
-    view.State().m_bValueCursor = 0;
+    view.State().m_bValueCursor = false;
     view.SettleDisplay();
     const long nRssOpen = CurrentRssKb();
 

@@ -246,7 +246,7 @@ int RunReadOut(const QStringList& argList)
     if (n == 0)
         return EXIT_FAILED;
     CKVPCDoc doc;
-    int bReading = 0;
+    bool bReading = false;
     CReadOutContext ctx;
     ctx.pLink = &link->Link();
     ctx.pDoc = &doc;

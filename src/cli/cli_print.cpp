@@ -46,7 +46,7 @@ struct CCliView {
         pView = std::make_unique<CKVPCView>(&doc, &ui, *pConn);
         pView->resize(860, 640);
         m_bProfileCursor = pView->State().m_bValueCursor;
-        pView->State().m_bValueCursor = 0;
+        pView->State().m_bValueCursor = false;
         if (nSize > 0)
             pView->State().m_nDisplaySize = nSize;
         Settle();
@@ -138,7 +138,7 @@ int RunPrint(const QStringList& argList)
     }
     if (nCursor >= 0) {
         // The cursor switched on and put on the record, as by hand.
-        view.State().m_bValueCursor = 1;
+        view.State().m_bValueCursor = true;
         view.SetCursorPos(0, nCursor);
     }
 

@@ -35,7 +35,7 @@ public:
     int Run();
 
 private:
-    void SetReading(int b) { if (m_ctx.pbReading) *m_ctx.pbReading = b; }
+    void SetReading(bool b) { if (m_ctx.pbReading) *m_ctx.pbReading = b; }
     void Fail(EOutcome outcome);
     void FailBeforeFiles(const char* pszMessage);
     int CreateFiles();
@@ -71,7 +71,7 @@ void CReadOut::FailBeforeFiles(const char* pszMessage)
     // The logger's conditions are in the document by now: the set open
     // before is read again, so that it is shown as it is on disk.
     m_doc.DropAcquiredSet(true);
-    SetReading(0);
+    SetReading(false);
 }
 
 void CReadOut::Fail(EOutcome outcome)
@@ -94,7 +94,7 @@ void CReadOut::Fail(EOutcome outcome)
     }
     m_ui.RestoreArrowCursor();
     m_doc.DropAcquiredSet(true);
-    SetReading(0);
+    SetReading(false);
 }
 
 // The set's writer on the chosen name: nothing is written until the first
@@ -233,7 +233,7 @@ int CReadOut::Run()
     std::memcpy(m_byHeader, header.data(), 32);
 
     m_ui.BeginWaitCursor();
-    SetReading(1);
+    SetReading(true);
     m_doc.BeginAcquiredSet(strPath);
 
     uint8_t byFirst[16] = {};
@@ -274,7 +274,7 @@ int CReadOut::Run()
         FinishSet();
         m_ui.ShowProgress(0, 0);
         m_ui.EndWaitCursor();
-        SetReading(0);
+        SetReading(false);
         m_ui.ShowStatus(QStringLiteral("終了"));
         if (m_nWritten > 0)
             m_doc.OpenAcquiredSet();
@@ -291,7 +291,7 @@ int CReadOut::Run()
     m_link.CloseLoggerPort(4);
     m_ui.ShowProgress(0, 0);
     m_ui.EndWaitCursor();
-    SetReading(0);
+    SetReading(false);
     m_ui.ShowStatus(QStringLiteral("終了"));
     FinishSet();
     // A recording without a record wrote no set: the one open before stays.

@@ -14,7 +14,7 @@ struct CReadOutContext {
     CLoggerLink* pLink = nullptr;
     CKVPCDoc* pDoc = nullptr;
     CUiServices* pUi = nullptr;
-    int* pbReading = nullptr;  // the view's m_bReading: 1 while the read-out runs
+    bool* pbReading = nullptr;  // the view's m_bReading: true while the read-out runs
     // The automatic text export, run when "TextEx"/"Auto" is 1 after the new
     // set opened; null runs the export engine's automatic form.
     std::function<void()> runAutoExport;

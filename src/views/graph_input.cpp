@@ -73,7 +73,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
         const int nApex = T - Rnd(0.2 * s);
         if (x > st.m_nCursorX - 40 && x < st.m_nCursorX + 80 && nDist > nBase - 30 && nDist < nApex + 30) {
             if (!st.m_bCursorDrag) {
-                st.m_bCursorDrag = 1;
+                st.m_bCursorDrag = true;
                 m_host.SetDragCursor(true);
             }
             st.m_nCursorX = std::clamp(x, L, R + 40);
@@ -89,7 +89,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
             *pFlag = 0;
         } else {
             st.ClearAxisEdits();
-            st.m_bCellSelected = 0;
+            st.m_bCellSelected = false;
             st.m_strEdit.clear();
             *pFlag = 1;
         }
@@ -136,7 +136,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
     if (!bHit && x > Rnd(3 * u) && x < Rnd(3 * u) + 10 * u && nDist > B + 2 * h && nDist < B + 3 * h) {
         st.m_nTimeUnit = (st.m_nTimeUnit + 1) % TIME_UNITS;
         st.ClearAxisEdits();
-        st.m_bCellSelected = 0;
+        st.m_bCellSelected = false;
         st.m_strEdit.clear();
         bHit = 1;
     }
@@ -166,7 +166,7 @@ void CGraphController::OnRButtonDown(QPoint ptPixel)
         nDist < g.nBottom + 3 * g.H()) {
         st.m_nTimeUnit = (st.m_nTimeUnit + TIME_UNITS - 1) % TIME_UNITS;
         st.ClearAxisEdits();
-        st.m_bCellSelected = 0;
+        st.m_bCellSelected = false;
         st.m_strEdit.clear();
         st.m_traceState = ETraceState::Suspended;
         m_doc.UpdateAllViews();
@@ -232,7 +232,7 @@ void CGraphController::OnLButtonUp(QPoint ptPixel)
 
 void CGraphController::EndCursorDrag()
 {
-    m_state.m_bCursorDrag = 0;
+    m_state.m_bCursorDrag = false;
     m_host.SetDragCursor(false);
     m_ui.RestoreArrowCursor();
 }
@@ -317,7 +317,7 @@ void CGraphController::CommitTypedAxes()
         RememberView();
     if (st.m_bEditMax[0] || st.m_bEditMax[1] || st.m_bEditMin[0] || st.m_bEditMin[1]) {
         if (st.m_strEdit.isEmpty()) {
-            st.m_bEditMax[0] = st.m_bEditMax[1] = st.m_bEditMin[0] = st.m_bEditMin[1] = 0;
+            st.m_bEditMax[0] = st.m_bEditMax[1] = st.m_bEditMin[0] = st.m_bEditMin[1] = false;
         } else {
             // Voltage first, then temperature.
             for (int nAxis = 1; nAxis >= 0; --nAxis) {
@@ -333,7 +333,7 @@ void CGraphController::CommitTypedAxes()
                         st.m_nAxisAnchor[nAxis] = 2;
                     }
                 }
-                st.m_bEditMax[nAxis] = st.m_bEditMin[nAxis] = 0;
+                st.m_bEditMax[nAxis] = st.m_bEditMin[nAxis] = false;
             }
         }
     }

@@ -111,7 +111,7 @@ void CKVPCView::OnDestroyView()
         m_pUi->RestoreArrowCursor();
         releaseMouse();
     }
-    m_state.m_bCursorDrag = 0;
+    m_state.m_bCursorDrag = false;
 }
 
 void CKVPCView::FinishSet()
@@ -119,10 +119,10 @@ void CKVPCView::FinishSet()
     if (m_state.m_bCursorDrag) {
         m_pUi->RestoreArrowCursor();
         releaseMouse();
-        m_state.m_bCursorDrag = 0;
+        m_state.m_bCursorDrag = false;
     }
     m_state.ClearAxisEdits();
-    m_state.m_bCellSelected = 0;
+    m_state.m_bCellSelected = false;
     m_state.m_nRangeSelect = 0;
     m_state.m_traceState = ETraceState::Draw;
     m_graph.EndHover();
@@ -400,7 +400,7 @@ void CKVPCView::ApplyDataState()
         if (m_state.m_monitorState == EMonitorState::Idle && m_state.m_traceState == ETraceState::Draw)
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
-            m_state.m_bChannelShown[ch] = 1;
+            m_state.m_bChannelShown[ch] = true;
         LoadSetLimits(doc.PathName(), m_state.m_limits);
     }
     doc.SetDataState(EDataState::Shown);
@@ -409,7 +409,7 @@ void CKVPCView::ApplyDataState()
         UpdateScrollExtent();
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
-        m_state.m_bCellSelected = 0;
+        m_state.m_bCellSelected = false;
         m_state.m_viewMode = EViewMode::Table;
         m_state.m_traceState = ETraceState::Draw;
         m_state.m_nRangeSelect = 0;
@@ -433,7 +433,7 @@ void CKVPCView::ApplyDataState()
         m_state.m_traceState = ETraceState::Draw;
     m_state.m_nFirstColumn = 1;
     m_state.m_nLastColumn = 8;
-    m_state.m_bCellSelected = 0;
+    m_state.m_bCellSelected = false;
     m_state.m_nRangeSelect = 0;
     m_state.ClearAxisEdits();
     m_state.ClearAnchors();
@@ -499,11 +499,11 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         return 1;
     case ID_VALUE_CURSOR:
         ui.bEnabled = bIdle;
-        ui.bChecked = m_state.m_bValueCursor != 0;
+        ui.bChecked = m_state.m_bValueCursor;
         return 1;
     case ID_FIT_WINDOW:
         ui.bEnabled = bIdle;
-        ui.bChecked = m_state.m_bFitWindow != 0;
+        ui.bChecked = m_state.m_bFitWindow;
         return 1;
     case ID_FILE_PRINT_SETUP:
     case ID_DISPLAY_SIZE:
@@ -581,12 +581,12 @@ int CKVPCView::OnCommand(int nId)
 void CKVPCView::OnValueCursor()
 {
     if (m_state.m_bValueCursor) {
-        m_state.m_bValueCursor = 0;
+        m_state.m_bValueCursor = false;
         if (m_state.m_viewMode == EViewMode::Graph)
             Redraw();
         return;
     }
-    m_state.m_bValueCursor = 1;
+    m_state.m_bValueCursor = true;
     if (m_state.m_viewMode == EViewMode::Table) {
         SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
     } else if (m_state.m_viewMode == EViewMode::Graph) {

@@ -247,7 +247,7 @@ private:
     // The last display asked for had a range that cannot be set: the graph
     // is not drawn until the view is asked to draw again.
     bool m_bGraphRefused = false;
-    int m_bReadingNotified = 0;
+    bool m_bReadingNotified = false;
     // The last full drawing of the window, under the overlay.
     QPixmap m_cache;
     bool m_bOverlayOnly = false;

@@ -182,9 +182,9 @@ void CMonitorHost::SyncDisplay()
     m_state.m_timeFirst = mon.m_timeFirst;
     m_state.m_nPeriodMs = uint32_t(mon.m_nMonitorPeriodMs);
     for (int ch = 1; ch <= 8; ++ch)
-        m_state.m_bChannelShown[ch] = 1;
+        m_state.m_bChannelShown[ch] = true;
     m_state.m_nRangeSelect = 0;
-    m_state.m_bCellSelected = 0;
+    m_state.m_bCellSelected = false;
     m_state.ClearAxisEdits();
     m_state.ClearAnchors();
     m_host.UpdateScrollExtent();

@@ -51,7 +51,7 @@ CPrintJob::~CPrintJob()
 void CPrintJob::Begin()
 {
     m_bBegun = 1;
-    m_state.m_bPrinting = 1;
+    m_state.m_bPrinting = true;
     // Paper takes the chosen display size, not the one fitted to the window.
     m_nScreenSize = m_state.m_nDisplaySize;
     if (m_state.m_bSizeFitted)
@@ -70,7 +70,7 @@ void CPrintJob::End()
     if (!m_bBegun)
         return;
     m_bBegun = 0;
-    m_state.m_bPrinting = 0;
+    m_state.m_bPrinting = false;
     m_state.m_nDisplaySize = m_nScreenSize;
     m_doc.UpdateAllViews();
 }
@@ -81,7 +81,7 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
         return;  // nothing shown: an empty page
     // The page is drawn from the window's state as it stands, for paper.
     CViewState st = m_state;
-    st.m_bPrinting = 1;
+    st.m_bPrinting = true;
     st.m_nDisplaySize = PaperDisplaySize();
     // The cursor record of a table printout is the top record of when the
     // job began (the table's top and the cursor are one record).

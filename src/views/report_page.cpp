@@ -61,7 +61,7 @@ CViewState ReportGraphState(const CKVPCDoc& doc, const CSetStats& stats, const C
 {
     CViewState st;
     st.m_viewMode = EViewMode::Graph;
-    st.m_bPrinting = 1;
+    st.m_bPrinting = true;
     st.m_nTimeUnit = UNIT_POINTS;
     st.m_nRangeStart[0] = stats.nFirst;
     st.m_nRangeEnd[0] = std::max<int64_t>(stats.nLast, int64_t(stats.nFirst) + 1);

@@ -119,7 +119,7 @@ void CTableController::ReportWriteFailure(const QString& strWhy)
 
 void CTableController::DropSelection()
 {
-    m_state.m_bCellSelected = 0;
+    m_state.m_bCellSelected = false;
 }
 
 // ---- scroll bars ----
@@ -191,7 +191,7 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
         if (m_state.m_bCellSelected && m_state.m_nSelColumn == nHitColumn && m_state.m_nSelRow == nHitRow) {
             DropSelection();
         } else {
-            m_state.m_bCellSelected = 1;
+            m_state.m_bCellSelected = true;
             m_state.m_nSelColumn = nHitColumn;
             m_state.m_nSelRow = nHitRow;
         }

@@ -83,9 +83,9 @@ void CKVPCView::OnDisplaySize()
     // A size chosen here ends the fit to the window.
     m_state.m_nChosenSize = dlg.m_nSize;
     m_state.m_nDisplaySize = dlg.m_nSize;
-    m_state.m_bSizeFitted = 0;
+    m_state.m_bSizeFitted = false;
     if (m_state.m_bFitWindow) {
-        m_state.m_bFitWindow = 0;
+        m_state.m_bFitWindow = false;
         CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("FitWindow"), 0);
     }
     m_pDoc->UpdateAllViews();

@@ -17,7 +17,7 @@ void CKVPCView::OnFitWindow()
     CSettings::WriteProfileInt(QStringLiteral("GraphSize"), QStringLiteral("FitWindow"), m_state.m_bFitWindow);
     if (!m_state.m_bFitWindow) {
         m_state.m_nDisplaySize = m_state.m_nChosenSize;
-        m_state.m_bSizeFitted = 0;
+        m_state.m_bSizeFitted = false;
     }
     m_fittedMode = EViewMode::None;
     Redraw();
@@ -38,7 +38,7 @@ void CKVPCView::FitDisplaySize()
         m_sizeFitted = viewport()->size();
     }
     m_state.m_nDisplaySize = m_nFittedSize;
-    m_state.m_bSizeFitted = 1;
+    m_state.m_bSizeFitted = true;
 }
 
 int CKVPCView::FittedSize(EViewMode mode)

@@ -33,7 +33,7 @@ void CKVPCView::OnLoggerRead()
     m_stopReadOut = 0;
     ctx.pbStop = &m_stopReadOut;
     const int nResult = ReadOutLogger(ctx);
-    m_state.m_bReading = 0;
+    m_state.m_bReading = false;
     m_stopReadOut = 0;
     if (nResult == READOUT_STOPPED)
         m_pUi->ShowStatus(m_pDoc->HasSet()

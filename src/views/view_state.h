@@ -45,31 +45,31 @@ enum { TARGET_SCREEN = 0, TARGET_PRINT = 1 };
 
 struct CViewState {
     EViewMode m_viewMode = EViewMode::None;
-    int m_bValueCursor = 0;
+    bool m_bValueCursor = false;
     // Display size drawn on screen: the chosen one, or with m_bFitWindow on
     // the one that makes the graph or the table fill the window. Printing
     // uses the chosen one.
     int m_nDisplaySize = 100;
     int m_nChosenSize = 100;
-    int m_bFitWindow = 0;
-    int m_bSizeFitted = 0;  // m_nDisplaySize is the fitted one
-    int m_bPrinting = 0;
+    bool m_bFitWindow = false;
+    bool m_bSizeFitted = false;  // m_nDisplaySize is the fitted one
+    bool m_bPrinting = false;
     // Table.
     int m_nFirstColumn = 1;
     int m_nLastColumn = 8;
-    int m_bCellSelected = 0;
+    bool m_bCellSelected = false;
     int m_nSelColumn = 1;
     int m_nSelRow = 1;
     // Text typed so far for the selected cell or the axis label being edited.
     QString m_strEdit;
     // Graph.
     int m_nTimeUnit = UNIT_POINTS;
-    int m_bChannelShown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool m_bChannelShown[9] = {false, true, true, true, true, true, true, true, true};
     int m_nAxisMax[2] = {6000, 10000};
     int m_nAxisMin[2] = {0, 0};
     int m_nAxisDecimals[2] = {1, 0};
-    int m_bEditMax[2] = {0, 0};
-    int m_bEditMin[2] = {0, 0};
+    bool m_bEditMax[2] = {false, false};
+    bool m_bEditMin[2] = {false, false};
     int m_nAxisAnchor[3] = {0, 0, 0};
     int64_t m_nRangeStart[TIME_UNITS] = {};
     int64_t m_nRangeEnd[TIME_UNITS] = {};
@@ -80,7 +80,7 @@ struct CViewState {
     ETraceState m_traceState = ETraceState::Draw;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;
-    int m_bCursorDrag = 0;
+    bool m_bCursorDrag = false;
     // Logical x of the cursor mark as last drawn, and the plot's left and
     // right edge that bound it (set by the redraw from the graph's layout).
     int m_nCursorX = 0;
@@ -96,7 +96,7 @@ struct CViewState {
 
     // Logger operations the display consults.
     EMonitorState m_monitorState = EMonitorState::Idle;  // a copy of the run's (operations/monitor.h)
-    int m_bReading = 0;
+    bool m_bReading = false;
     int m_nMonitorPoints = 0;  // records acquired by the live monitor
     // Newest acquired raw sample per channel (the live monitor's current
     // values row; 0 before the first sample).
@@ -111,7 +111,7 @@ struct CViewState {
     int m_nLogPerPixelY = 10;
 
     // No logger operation (read-out, live monitor) runs.
-    bool IsIdle() const { return m_monitorState == EMonitorState::Idle && m_bReading == 0; }
+    bool IsIdle() const { return m_monitorState == EMonitorState::Idle && !m_bReading; }
     // Both edit flags of the time axis (element 1 of the range arrays).
     int IsTypingStart() const { return m_nRangeStart[1] != 0; }
     int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }
@@ -124,7 +124,7 @@ struct CViewState {
     // Clears the six edit flags of the axes.
     void ClearAxisEdits()
     {
-        m_bEditMax[0] = m_bEditMax[1] = m_bEditMin[0] = m_bEditMin[1] = 0;
+        m_bEditMax[0] = m_bEditMax[1] = m_bEditMin[0] = m_bEditMin[1] = false;
         m_nRangeStart[1] = m_nRangeEnd[1] = 0;
     }
     void ClearAnchors() { m_nAxisAnchor[0] = m_nAxisAnchor[1] = m_nAxisAnchor[2] = 0; }

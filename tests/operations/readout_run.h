@@ -37,7 +37,7 @@ struct ReadOutRun {
     std::unique_ptr<CLoggerLink> pLink;
     CKVPCDoc doc;
     QTemporaryDir dir;
-    int bReading = 0;
+    bool bReading = false;
     volatile std::sig_atomic_t bStop = 0;
     int nResult = 0;
 

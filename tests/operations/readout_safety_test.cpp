@@ -65,7 +65,7 @@ TEST(ReadOutSafety, StopRequestFinishesTheSetWithWhatItHas)
     };
     EXPECT_EQ(r.Run(), READOUT_STOPPED);
     EXPECT_TRUE(r.ui.m_messages.empty());
-    EXPECT_EQ(r.bReading, 0);
+    EXPECT_FALSE(r.bReading);
     EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
     ASSERT_GT(r.doc.m_nRecordCount, 512u);
     EXPECT_LT(r.doc.m_nRecordCount, 1000u);
@@ -93,7 +93,7 @@ TEST(ReadOutSafety, FullDiskKeepsTheFilesEqual)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("データを正しく取り込めません。"));
     EXPECT_EQ(lines[1], r.Path() + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(EFBIG)));
-    EXPECT_EQ(r.bReading, 0);
+    EXPECT_FALSE(r.bReading);
     ExpectSetOfRecords(r, 256);
 }
 

@@ -31,7 +31,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     ReadOutRun r(QStringLiteral("KV7A,points=300"));
     ASSERT_EQ(r.Run(), 1);
     EXPECT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-    EXPECT_EQ(r.bReading, 0);
+    EXPECT_FALSE(r.bReading);
     EXPECT_EQ(r.ui.m_nWaitDepth, 0);
     EXPECT_EQ(r.doc.m_nRecordCount, 300u);
     EXPECT_EQ(r.doc.DataState(), EDataState::Loaded);
@@ -199,7 +199,7 @@ TEST(ReadOut, NoChannelRecordingEndsInsteadOfHanging)
     opt.nPoints = 0;
     ReadOutRun r(QString(), &opt);
     r.Run();
-    EXPECT_EQ(r.bReading, 0);
+    EXPECT_FALSE(r.bReading);
     EXPECT_EQ(r.doc.m_nRecordCount, 0u);
 }
 
@@ -229,7 +229,7 @@ TEST(ReadOut, FailuresSayWhatWentWrong)
         EXPECT_EQ(r.Run(), -1);
         ASSERT_EQ(r.ui.m_messages.size(), 1u);
         EXPECT_EQ(r.ui.m_messages[0], QString::fromUtf8(c.pszMessage));
-        EXPECT_EQ(r.bReading, 0);
+        EXPECT_FALSE(r.bReading);
         EXPECT_EQ(r.ui.m_nWaitDepth, 0);
         EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
         EXPECT_EQ(QFile::exists(r.Path()), bool(c.bTimeFile));

@@ -189,7 +189,7 @@ TEST(GraphExplore, HoverShowsTheNearestRecordsValues)
     g.OnHover(t.At(Explore::L - 300, 2000));
     EXPECT_EQ(g.HoverRecord(), -1);
     // A hidden channel is left out.
-    t.St().m_bChannelShown[2] = 0;
+    t.St().m_bChannelShown[2] = false;
     EXPECT_EQ(g.HoverText(5).split(QLatin1Char('\n')).size(), 3);
 }
 

@@ -187,7 +187,7 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         CPaintOptions printEvery = CPaintOptions::Print();
         printEvery.traceDrawing = ETraceDrawing::ColumnsEveryRecord;
         CViewState stPrint = st;
-        stPrint.m_bPrinting = 1;
+        stPrint.m_bPrinting = true;
         EXPECT_EQ(Image(t.doc, stPrint, CPaintOptions::Print(), 300), Image(t.doc, stPrint, printEvery, 300));
     }
 }

@@ -396,7 +396,7 @@ TEST(GraphSmokeTest, RendersIntoAnImage)
         QPainter painter(&image);
         CPainterDC dc(painter, 96, 96, 0);
         CViewState st = t.View().State();
-        st.m_bValueCursor = 1;
+        st.m_bValueCursor = true;
         st.m_nCursorPos[0] = 150;
         st.m_nCursorPos[2] = st.m_timeFirst + 150;
         DrawGraph(t.doc, st, dc);

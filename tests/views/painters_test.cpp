@@ -37,8 +37,8 @@ TEST(PaintersTest, APrintedTableLeavesTheWindowsStateAndHitTestsAlone)
 
     // A page of 50 rows on a 1200 dpi printer, drawn from a copy of the state.
     CViewState paper = v.State();
-    paper.m_bPrinting = 1;
-    paper.m_bValueCursor = 1;
+    paper.m_bPrinting = true;
+    paper.m_bValueCursor = true;
     paper.m_nCursorPos[0] = 3;
     CRecordingDC printer(1200, 1200, 1);
     const CTableLayout page = DrawTable(t.doc, paper, printer, CPaintOptions::Print());
@@ -86,7 +86,7 @@ TEST(PaintersTest, GraphForPaperIsWhiteInPrintColoursWithTracesAndNoZeroWidthPen
     // Traces suspended on screen; the page draws them anyway.
     CViewState paper = v.State();
     paper.m_traceState = ETraceState::Suspended;
-    paper.m_bPrinting = 1;
+    paper.m_bPrinting = true;
     ReadLineSettings(paper);
     CRecordingDC printer(1200, 1200, 1);
     const CGraphLayout g = DrawGraph(t.doc, paper, printer, CPaintOptions::Print());

@@ -183,7 +183,7 @@ TEST(PrintPreviewTest, PagesTakeTheChosenDisplaySizeNotTheOneFittedToTheWindow)
     ViewOnSet t(spec);
     CViewState& st = t.View().State();
     const QPageLayout layout = DefaultPageLayout();
-    st.m_bSizeFitted = 0;
+    st.m_bSizeFitted = false;
     st.m_nDisplaySize = st.m_nChosenSize = 100;
     QImage chosen[3];
     {
@@ -192,7 +192,7 @@ TEST(PrintPreviewTest, PagesTakeTheChosenDisplaySizeNotTheOneFittedToTheWindow)
             chosen[nPage] = PreviewPageImage(job, nPage, layout, 100);
     }
     // The window's size fitted to a large window: the pages stay as chosen.
-    st.m_bSizeFitted = 1;
+    st.m_bSizeFitted = true;
     st.m_nDisplaySize = 180;
     CPrintJob job(t.doc, st);
     for (int nPage = 1; nPage <= 2; ++nPage) {

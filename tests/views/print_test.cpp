@@ -122,7 +122,7 @@ TEST(PrintPagesTest, TablePagesHoldFiftyRecordsAndTheCursorRowIsMarked)
 {
     ViewOnSet t(Records(120));
     CKVPCView& v = t.View();
-    v.State().m_bValueCursor = 1;
+    v.State().m_bValueCursor = true;
     v.SetCursorPos(0, 70);
     // Scrolled on to record 75: the table's top is the cursor record printed.
     t.doc.SetTopRecord(75);
@@ -447,7 +447,7 @@ TEST(PrintCommandsTest, PrintOffersThePagesPrintsTheChosenOnesAndPutsTheTableBac
     EXPECT_EQ(t.doc.TopRecord(), 30u);
 
     // With the value cursor on, only the page of the top record is offered.
-    t.View().State().m_bValueCursor = 1;
+    t.View().State().m_bValueCursor = true;
     t.doc.SetTopRecord(75);
     t.pScript->nFrom = 0;
     t.View().OnCommand(ID_FILE_PRINT);

@@ -44,7 +44,7 @@ struct ShownView : ViewOnSet {
     {
         pView->SetMeasureDC(nullptr);
         pView->State().m_nChosenSize = 100;
-        pView->State().m_bFitWindow = 1;
+        pView->State().m_bFitWindow = true;
         pView->show();
     }
     int SizeDrawnAt(QSize size)

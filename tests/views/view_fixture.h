@@ -38,7 +38,7 @@ struct ViewOnSet {
         pView->SetMeasureDC(&dc);
         pView->resize(800, 600);
         pView->State().m_nDisplaySize = nDisplaySize;
-        pView->State().m_bValueCursor = 0;
+        pView->State().m_bValueCursor = false;
         EXPECT_EQ(doc.OpenDocumentFile(strPath), 1);
         Draw();
     }

@@ -271,7 +271,7 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
 {
     ViewOnSet t(Records(30));
     CKVPCView& v = t.View();
-    v.State().m_bReading = 1;
+    v.State().m_bReading = true;
     v.OnCommand(ID_GRAPH_ALL);
     EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
@@ -279,7 +279,7 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
     EXPECT_EQ(v.State().m_bValueCursor, 0);
     t.ClickCell(1, 1);
     EXPECT_EQ(v.OnChar(QChar(QLatin1Char('5'))), 0);
-    v.State().m_bReading = 0;
+    v.State().m_bReading = false;
     v.State().m_monitorState = EMonitorState::Running;
     const int ids[] = {ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR,
                        ID_DISPLAY_SIZE, ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_LOGGER_READ, ID_FILE_OPEN};

@@ -21,20 +21,12 @@ CGraphController::CGraphController(CKVPCDoc& doc, CViewState& st, CUiServices& u
 
 void CGraphController::Paint(CDrawContext& dc)
 {
-    CKVPCDoc& doc = m_doc;
+    const CKVPCDoc& doc = m_doc;
     ReadLineSettings(m_state);
     AlignValueAxes(m_state);
-    // A live run: every paint draws the whole acquired trace.
+    // A live run: every paint draws the whole acquired trace, paged from the
+    // set on disk (the monitor writes every point as it arrives).
     const bool bMonitorAll = m_monitor.Monitor() && m_state.m_monitorState == EMonitorState::Running;
-    if (bMonitorAll && m_state.m_nMonitorPoints > 0) {
-        // Everything acquired so far onto disk, so the traces can page
-        // through it; the windows stay on the newest records.
-        doc.WriteWindow(0);
-        for (int ch = 1; ch <= 8; ++ch)
-            if (doc.ChannelUsed(ch) == 1)
-                doc.WriteWindow(ch);
-        doc.SetWindowStart(uint32_t(m_state.m_nMonitorPoints - 1) & ~uint32_t(SET_WINDOW - 1));
-    }
     m_ui.BeginWaitCursor();
     if (bMonitorAll) {
         CViewState st = m_state;

@@ -275,6 +275,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 void CKVPCView::Redraw()
 {
     m_bGraphRefused = false;
+    FitDisplaySize();
     viewport()->update();
 }
 
@@ -346,6 +347,7 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 {
     Redraw();
     ApplyDataState();
+    FitDisplaySize();
     if (m_onCommandStateChanged)
         m_onCommandStateChanged();
 }
@@ -444,7 +446,6 @@ void CKVPCView::ApplyDataState()
 
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
-    FitDisplaySize();
     if (m_state.m_viewMode == EViewMode::Table)
         m_table.Paint(dc);
     else if (!m_bGraphRefused && (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running)) {
@@ -662,8 +663,15 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
 void CKVPCView::resizeEvent(QResizeEvent* pEvent)
 {
     QAbstractScrollArea::resizeEvent(pEvent);
+    FitDisplaySize();
     if (m_bInitialUpdateDone)
         UpdateScrollExtent();
+}
+
+void CKVPCView::showEvent(QShowEvent* pEvent)
+{
+    QAbstractScrollArea::showEvent(pEvent);
+    FitDisplaySize();
 }
 
 void CKVPCView::keyPressEvent(QKeyEvent* pEvent)

@@ -172,6 +172,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
@@ -208,7 +209,8 @@ private:
     // "ウィンドウに合わせる": the display size follows the window, or not.
     void OnFitWindow();
     // With the fit on, the display size that fills the window in the mode
-    // about to be drawn (view_fit.cpp).
+    // shown, brought up whenever the window, the mode or the fit changes
+    // (view_fit.cpp).
     void FitDisplaySize();
     int FittedSize(EViewMode mode);
     void OnGraphLine();

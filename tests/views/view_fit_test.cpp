@@ -92,4 +92,23 @@ TEST(ViewFit, TheWindowsSizeDecidesAndTheChosenSizeComesBack)
     EXPECT_GT(v.SizeDrawnAt(QSize(1500, 900)), 150);
 }
 
+// The fit follows the window and the mode before any paint; a paint leaves
+// the size as it stands.
+TEST(ViewFit, TheSizeIsFittedBeforeThePaint)
+{
+    ShownView v;
+    v.View().resize(QSize(1600, 1000));
+    for (int nId : {ID_GRAPH_ALL, ID_NUMERIC_TABLE, ID_GRAPH_ALL}) {
+        SCOPED_TRACE(nId);
+        v.View().OnCommand(nId);
+        const int nFitted = v.View().State().m_nDisplaySize;
+        EXPECT_TRUE(v.View().State().m_bSizeFitted);
+        v.View().grab();
+        EXPECT_EQ(v.View().State().m_nDisplaySize, nFitted);
+        EXPECT_EQ(v.SizeDrawnAt(QSize(1600, 1000)), nFitted);
+    }
+    v.View().resize(QSize(700, 450));
+    EXPECT_LT(v.View().State().m_nDisplaySize, 150);
+}
+
 }  // namespace

@@ -589,7 +589,9 @@ void CKVPCView::OnValueCursor()
     }
     m_state.m_bValueCursor = true;
     if (m_state.m_viewMode == EViewMode::Table) {
+        // The table starts at the cursor's record from now on.
         SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
+        Redraw();
     } else if (m_state.m_viewMode == EViewMode::Graph) {
         m_graph.PlaceCursorAtRangeStart();
         Redraw();

@@ -4,7 +4,10 @@
 #include "platform/settings.h"
 #include "view_fixture.h"
 
+#include "views/numeric_table.h"
+
 #include <QCoreApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -265,6 +268,29 @@ TEST(ViewDispatchTest, ValueCursorInTheTableMovesTheTopAtTheNextDraw)
     v.OnCommand(ID_NUMERIC_TABLE);
     t.Draw();
     EXPECT_EQ(t.TextAt(110, -350), QStringLiteral("     0"));
+}
+
+// On a shown window the table moves to the cursor's record at once, the bar
+// with it (the command repaints; it did not wait for some other paint).
+TEST(ViewDispatchTest, ValueCursorRepaintsTheShownTable)
+{
+    ViewOnSet t(Records(300));
+    CKVPCView& v = t.View();
+    v.SetMeasureDC(nullptr);
+    v.show();
+    const auto settle = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    };
+    for (int k = 0; k < 3; ++k)
+        v.OnVScroll(SB_PAGEDOWN, 0);
+    settle();
+    ASSERT_EQ(t.doc.TopRecord(), 45u);
+    ASSERT_EQ(v.verticalScrollBar()->value(), 45 * TABLE_SCROLL_SCALE / 300);
+    v.OnCommand(ID_VALUE_CURSOR);
+    EXPECT_EQ(t.doc.TopRecord(), 50u);
+    settle();
+    EXPECT_EQ(v.verticalScrollBar()->value(), 50 * TABLE_SCROLL_SCALE / 300);
 }
 
 TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)

@@ -183,17 +183,6 @@ void CKVPCView::UpdateScrollExtent()
 
 void CKVPCView::ConfigureScrollBars()
 {
-    // Inside a paint the bars would not repaint: they follow right after it.
-    if (m_bInPaint) {
-        if (!m_bScrollQueued) {
-            m_bScrollQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_bScrollQueued = false;
-                ConfigureScrollBars();
-            });
-        }
-        return;
-    }
     m_bSettingScrollBars = true;
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
@@ -275,7 +264,14 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 void CKVPCView::Redraw()
 {
     m_bGraphRefused = false;
+    ShowDisplay();
+}
+
+void CKVPCView::ShowDisplay()
+{
     FitDisplaySize();
+    if (m_state.m_viewMode == EViewMode::Table)
+        ShowTableScrollPositions();
     viewport()->update();
 }
 
@@ -292,10 +288,6 @@ void CKVPCView::RedrawPixels(const QRect& rcPixels)
 
 void CKVPCView::ShowTableScrollPositions()
 {
-    if (m_bInPaint) {
-        ConfigureScrollBars();  // right after the paint
-        return;
-    }
     const uint32_t N = m_pDoc->m_nRecordCount;
     const int nPos = N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0;
     m_bSettingScrollBars = true;
@@ -345,9 +337,9 @@ void CKVPCView::NotifyCommandState()
 
 void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 {
-    Redraw();
+    m_bGraphRefused = false;
     ApplyDataState();
-    FitDisplaySize();
+    ShowDisplay();
     if (m_onCommandStateChanged)
         m_onCommandStateChanged();
 }
@@ -650,9 +642,7 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
         m_cache.fill(Qt::white);
         QPainter painter(&m_cache);
         CPainterDC dc(painter, nDpiX, nDpiY, 0);
-        m_bInPaint = true;
         OnDraw(dc);
-        m_bInPaint = false;
     }
     m_bOverlayOnly = false;
     QPainter painter(viewport());

@@ -198,6 +198,9 @@ private:
     // Runs f with a drawing context for measuring (the test context when set).
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void StateMayHaveChanged();
+    // The window brought up to the state as it stands (fitted size, the
+    // table's bars) and repainted.
+    void ShowDisplay();
     // What the document's data state asks of the display, done when the
     // document tells its views: mode, range, axes and scroll reset for a new
     // set or a new display, the data state then back to shown.
@@ -241,11 +244,8 @@ private:
     CDrawContext* m_pMeasureDc = nullptr;
     bool m_bInitialUpdateDone = false;
     bool m_bDestroyed = false;
-    // Re-entry guards: the bars being set by the view itself, a paint in
-    // progress, a scroll-bar update queued for after it.
+    // Re-entry guard: the bars being set by the view itself.
     bool m_bSettingScrollBars = false;
-    bool m_bInPaint = false;
-    bool m_bScrollQueued = false;
     // The last display asked for had a range that cannot be set: the graph
     // is not drawn until the view is asked to draw again.
     bool m_bGraphRefused = false;

@@ -30,7 +30,6 @@ void CTableController::Paint(CDrawContext& dc)
     m_layout = DrawTable(m_doc, m_state, dc, opt);
     m_state.m_nSampleWidth = m_layout.nSampleWidth;
     m_state.m_nSampleHeight = m_layout.nSampleHeight;
-    m_host.ShowTableScrollPositions();
 }
 
 void CTableController::ShowTable()

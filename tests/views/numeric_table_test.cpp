@@ -162,6 +162,8 @@ TEST(NumericTableTest, ThumbAtTheEndOf257RecordsPagesTheWindowAndShowsTheLastRec
     t.View().OnVScroll(SB_THUMBTRACK, 0);
     EXPECT_EQ(t.doc.TopRecord(), 0u);
     EXPECT_EQ(t.doc.WindowStart(), 0u);
+    // The bar follows before any paint.
+    EXPECT_EQ(t.View().verticalScrollBar()->sliderPosition(), 0);
     t.Draw();
     EXPECT_EQ(t.TextAt(1930, -350), QStringLiteral("  7.00"));
 }

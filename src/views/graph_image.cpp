@@ -64,8 +64,8 @@ QImage Render(CKVPCView& view, const CGraphImageOptions& opt, QPoint* pptOrigin)
     QImage scratch(bound.width() + 2 * nPad, bound.height() + 2 * nPad, QImage::Format_RGB32);
     scratch.fill(kWhite);
     {
-        // The window's own paint, moved nPad pixels in: whatever the display
-        // was asked for is done, and the graph is drawn once.
+        // The window's own paint, moved nPad pixels in: the graph drawn once
+        // from the display as it stands.
         QPainter painter(&scratch);
         CPainterDC dc(painter, nDpi, nDpi, 0);
         dc.SetPaperPens(1);

@@ -90,8 +90,9 @@ public:
     int StopMonitorForClose() { return m_graph.MonitorHost().StopForClose(); }
     // The tick of the monitor's timer (also for the tests).
     void OnMonitorTimer() { m_graph.MonitorHost().OnTimer(); }
-    // Whatever the data state asks of the display done now, as by a paint
-    // (into the measuring context): printing starts from a settled display.
+    // Whatever the data state asks of the display done now (as on an update:
+    // a view made on an open set), then one draw into the measuring context
+    // for what the drawing reports: printing starts from a settled display.
     void SettleDisplay();
 
     // ---- printing ----

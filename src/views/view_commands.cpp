@@ -94,7 +94,9 @@ void CKVPCView::OnDisplaySize()
 void CKVPCView::OnGraphLine()
 {
     CGraphLineDlg dlg(window(), m_pUi);
-    dlg.DoModal();
+    // The graph shown takes the lines chosen at once.
+    if (dlg.DoModal() == IDOK && m_state.m_viewMode == EViewMode::Graph)
+        Redraw();
 }
 
 void CKVPCView::OnConditionsShow()

@@ -4,10 +4,12 @@
 #include "platform/settings.h"
 #include "view_fixture.h"
 
+#include "views/graph_line_dlg.h"
 #include "views/numeric_table.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -291,6 +293,37 @@ TEST(ViewDispatchTest, ValueCursorRepaintsTheShownTable)
     EXPECT_EQ(t.doc.TopRecord(), 50u);
     settle();
     EXPECT_EQ(v.verticalScrollBar()->value(), 50 * TABLE_SCROLL_SCALE / 300);
+}
+
+// The lines chosen show on the graph at once: the dialog's OK repaints it
+// (the window under the dialog did not get a mix of old and new lines).
+TEST(ViewCommandTest, GraphLineChoiceRepaintsTheGraph)
+{
+    ViewOnSet t(Records(50));
+    CKVPCView& v = t.View();
+    v.SetMeasureDC(nullptr);
+    v.show();
+    v.OnCommand(ID_GRAPH_ALL);
+    const auto settle = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    ASSERT_EQ(v.State().m_viewMode, EViewMode::Graph);
+    const int nBefore = v.State().m_nLineColor[TARGET_SCREEN][1];
+    const int nNew = nBefore == 5 ? 6 : 5;
+    QTimer::singleShot(0, [nNew] {
+        auto* pDlg = dynamic_cast<CGraphLineDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->ClickDlgItem(IDC_LINE_SCREEN);
+        pDlg->ClickDlgItem(IDC_LINE_CH1);
+        pDlg->ClickDlgItem(LineColorControl(nNew));
+        pDlg->ClickDlgItem(IDOK);
+    });
+    v.OnCommand(ID_GRAPH_LINE);
+    settle();
+    EXPECT_EQ(v.State().m_nLineColor[TARGET_SCREEN][1], nNew);
+    CSettings::WriteProfileInt(QStringLiteral("GraphD1"), QStringLiteral("Color"), nBefore);
 }
 
 TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)

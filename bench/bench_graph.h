@@ -9,10 +9,10 @@
 
 inline CViewState WholeRangeGraph(const CKVPCDoc& doc)
 {
-    const int64_t N = doc.m_nRecordCount;
+    const int64_t N = doc.RecordCount();
     CViewState st;
     st.m_viewMode = EViewMode::Graph;
-    st.m_nPeriodMs = doc.m_nPeriodMs;
+    st.m_nPeriodMs = doc.PeriodMs();
     ReadRecordTime(doc, 0, &st.m_timeFirst);
     st.m_nRangeEnd[0] = N - 1;
     RangeSetStart(doc, st, UNIT_POINTS, 0);

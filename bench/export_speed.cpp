@@ -28,7 +28,7 @@ void BM_ExportWholeSet(benchmark::State& state)
     long nRssPeak = nRssBefore;
     for (auto _ : state) {
         CTextExport job(doc);
-        if (job.Run(cols, 0, doc.m_nRecordCount - 1, dir.filePath(QStringLiteral("OUT.txt")), ui) != 1)
+        if (job.Run(cols, 0, doc.RecordCount() - 1, dir.filePath(QStringLiteral("OUT.txt")), ui) != 1)
             state.SkipWithError("export failed");
         nRssPeak = std::max(nRssPeak, CurrentRssKb());
     }

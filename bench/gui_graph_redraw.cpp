@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     const int64_t N = 65535;
     const QString strSet = MakeSet(dir, N);
     CKVPCDoc doc;
-    if (strSet.isEmpty() || doc.OnOpenDocument(strSet) != 1 || doc.m_nRecordCount != N) {
+    if (strSet.isEmpty() || doc.OnOpenDocument(strSet) != 1 || doc.RecordCount() != N) {
         fprintf(stderr, "cannot write or open the benchmark set\n");
         return 1;
     }

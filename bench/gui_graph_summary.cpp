@@ -70,7 +70,7 @@ struct CSetRun {
 int RunSet(int64_t N, const QString& strSet, CSetRun* pRun)
 {
     CKVPCDoc doc;
-    if (strSet.isEmpty() || doc.OnOpenDocument(strSet) != 1 || doc.m_nRecordCount != N)
+    if (strSet.isEmpty() || doc.OnOpenDocument(strSet) != 1 || doc.RecordCount() != N)
         return 0;
     const CViewState st = WholeRangeGraph(doc);
     pRun->nRecords = N;

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     CCliUi ui(QString(), 0, 1);
     CKVPCDoc doc;
     std::unique_ptr<CLoggerConnection> pConn = CLoggerConnection::Create(QStringLiteral("sim"));
-    if (strSet.isEmpty() || !pConn || doc.OnOpenDocument(strSet) != 1 || doc.m_nRecordCount != N) {
+    if (strSet.isEmpty() || !pConn || doc.OnOpenDocument(strSet) != 1 || doc.RecordCount() != N) {
         fprintf(stderr, "print_preview: cannot write or open the benchmark set\n");
         return 1;
     }

@@ -115,7 +115,7 @@ CReadOutRun ReadOutThrough(std::unique_ptr<CDriver> pDriver, CTickClock& clock, 
     run.bOk = ReadOutLogger(ctx) == 1;
     run.dCpu = ThreadCpuSeconds() - dCpu0;
     run.dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.nRecords = doc.m_nRecordCount;
+    run.nRecords = doc.RecordCount();
     run.nWritten = drv.m_nWritten;
     run.dFloor = double(drv.m_nWritten) * 0.003 + drv.m_dReply + 0.2 + 4.0;
     run.dNominal = double(drv.m_nWritten) * (3 + nLatency) / 1000.0 + 0.2 + 4.0;

@@ -72,7 +72,7 @@ void BM_StatsAgainstExport(benchmark::State& state)
             auto t1 = clock::now();
             CTextExport job(doc);
             CExportColumns cols;
-            if (job.Run(cols, 0, doc.m_nRecordCount - 1, dir.filePath(QStringLiteral("OUT.txt")), ui) != 1)
+            if (job.Run(cols, 0, doc.RecordCount() - 1, dir.filePath(QStringLiteral("OUT.txt")), ui) != 1)
                 state.SkipWithError("export failed");
             auto t2 = clock::now();
             dStats = std::min(dStats, std::chrono::duration<double>(t1 - t0).count());

@@ -22,7 +22,7 @@ void BM_OpenAndPage(benchmark::State& state)
     int64_t nSum = 0;
     for (auto _ : state) {
         doc.OnOpenDocument(strSet);
-        for (uint32_t nStart = 0; nStart < doc.m_nRecordCount; nStart += SET_WINDOW) {
+        for (uint32_t nStart = 0; nStart < doc.RecordCount(); nStart += SET_WINDOW) {
             doc.SetWindowStart(nStart);
             for (int i = 0; i < SET_FILES; ++i)
                 doc.LoadWindow(i);

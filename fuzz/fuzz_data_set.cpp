@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CKVPCDoc doc;
     if (!doc.OnOpenDocument(strSet) || !doc.HasSet())
         return 0;
-    const uint32_t nCount = doc.m_nRecordCount;
+    const uint32_t nCount = doc.RecordCount();
     Page(doc, 0);
     Page(doc, nCount / 2);
     Page(doc, nCount - 1);

@@ -22,12 +22,12 @@ QString MakeSet(const QTemporaryDir& dir)
     doc.SetAcquisition(0, 0x0A, 0, 0, 0);
     doc.SetChannelUsed(1, 1);
     doc.SetChannelUsed(2, 1);
-    doc.m_nRecordCount = 0;
+    doc.SetRecordCount(0);
     for (int i = 0; i <= 2; ++i)
         if (doc.CreateSetFileWithHeader(i) != FILE_OK)
             abort();
     doc.SetWindowStart(0);
-    doc.m_nRecordCount = 64;
+    doc.SetRecordCount(64);
     doc.SetWindowEnd(64);
     for (int k = 0; k < 64; ++k) {
         doc.PutTimeSlot(k, 1261544700 + k);

@@ -197,7 +197,7 @@ void CheckExport(const CKVPCDoc& doc, const CModel& m, const QTemporaryDir& dir,
     cols.bTime = (nColumns >> 1) & 1;
     for (int ch = 1; ch <= 8; ++ch)
         cols.bChannel[ch] = (nColumns >> (ch + 1)) & 1;
-    const uint32_t nCount = doc.m_nRecordCount;
+    const uint32_t nCount = doc.RecordCount();
     uint32_t nLast = nFirst + (byArg >> 2) * 97u;
     if (nCount > 0 && (byArg & 2)) {
         // Mostly a stretch inside the set, reaching its end now and then.
@@ -255,9 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CKVPCDoc doc;
     const bool bDoc = doc.OnOpenDocument(strSet) == 1 && doc.HasSet();
     if (bDoc) {
-        Check(doc.m_nRecordCount <= m.Records(0));
+        Check(doc.RecordCount() <= m.Records(0));
         for (int ch = 1; ch <= 8; ++ch)
-            Check(doc.ChannelUsed(ch) != 1 || doc.m_nRecordCount <= m.Records(ch));
+            Check(doc.ChannelUsed(ch) != 1 || doc.RecordCount() <= m.Records(ch));
     }
 
     // The cursor over the document's set, or by path over any record count.
@@ -270,10 +270,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             for (int ch = 1; ch <= 8; ++ch)
                 if (doc.ChannelUsed(ch) == 1)
                     nStored |= CursorChannel(ch);
-            cc.Open(m, strSet, nPage, doc.m_nRecordCount, nMembers & nStored);
+            cc.Open(m, strSet, nPage, doc.RecordCount(), nMembers & nStored);
             // Opened from the document, the cursor reads the same.
             CRecordCursor c2(nPage);
-            Check(c2.Open(doc, nMembers) == cc.pCursor->Open(strSet, doc.m_nRecordCount, nMembers & nStored));
+            Check(c2.Open(doc, nMembers) == cc.pCursor->Open(strSet, doc.RecordCount(), nMembers & nStored));
         } else {
             cc.Open(m, strSet, nPage, uint32_t(pData[3] | pData[4] << 8) * 4u, nMembers);
         }

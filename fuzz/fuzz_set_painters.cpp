@@ -43,7 +43,7 @@ struct CDocShape {
     int nUsed[SET_FILES];
 
     explicit CDocShape(const CKVPCDoc& doc)
-        : nRecords(doc.m_nRecordCount), nWindowStart(doc.WindowStart()), nTopRecord(doc.TopRecord()),
+        : nRecords(doc.RecordCount()), nWindowStart(doc.WindowStart()), nTopRecord(doc.TopRecord()),
           dataState(doc.DataState())
     {
         for (int i = 0; i < SET_FILES; ++i)
@@ -140,15 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     size_t nPoolPos = 0;
     MakeMembers(m, strSet, pData + 5, pool, nPoolPos);
     CKVPCDoc doc;
-    if (doc.OnOpenDocument(strSet) != 1 || !doc.HasSet() || doc.m_nRecordCount == 0)
+    if (doc.OnOpenDocument(strSet) != 1 || !doc.HasSet() || doc.RecordCount() == 0)
         return 0;
 
     // The view's state as the window sets it up for a newly opened set.
     const uint8_t byOptions = pData[0];
-    const uint32_t nLast = doc.m_nRecordCount - 1;
+    const uint32_t nLast = doc.RecordCount() - 1;
     CViewState st;
     st.m_viewMode = EViewMode::Graph;
-    st.m_nPeriodMs = doc.m_nPeriodMs;
+    st.m_nPeriodMs = doc.PeriodMs();
     st.m_bValueCursor = (byOptions >> 5) & 1;
     (void)ReadRecordTime(doc, 0, &st.m_timeFirst);
     st.m_nRangeEnd[UNIT_POINTS] = nLast;

@@ -25,7 +25,7 @@ QString LoginName()
 int ChangeSample(CKVPCDoc& doc, const CSampleEdit& edit, int16_t* pnBefore, QString* pstrError)
 {
     const int ch = edit.nChannel;
-    if (ch < 1 || ch > 8 || doc.ChannelUsed(ch) != 1 || edit.nRecord >= doc.m_nRecordCount)
+    if (ch < 1 || ch > 8 || doc.ChannelUsed(ch) != 1 || edit.nRecord >= doc.RecordCount())
         return EDIT_REFUSED;
     const QString strMember = doc.MemberPath(ch);
     const int64_t nOffset = SET_HEADER_SIZE + int64_t(edit.nRecord) * SAMPLE_SIZE;

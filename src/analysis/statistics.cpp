@@ -136,7 +136,7 @@ double CChannelStats::Value(int nRaw) const
 
 int DeviceNumberOf(const CKVPCDoc& doc)
 {
-    return ConditionDeviceNumber(doc.m_szCondition);
+    return ConditionDeviceNumber(doc.ConditionLine());
 }
 
 QString StatsUnitOf(const CKVPCDoc& doc, int ch)
@@ -157,7 +157,7 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
                          QString* pstrError)
 {
     out = CSetStats();
-    const uint32_t N = !doc.HasSet() ? 0 : doc.m_nRecordCount;
+    const uint32_t N = !doc.HasSet() ? 0 : doc.RecordCount();
     if (N == 0) {
         if (pstrError)
             *pstrError = QStringLiteral("the set holds no records");
@@ -172,8 +172,8 @@ int ComputeSetStatistics(const CKVPCDoc& doc, CStatsSource& src, const CStatsReq
     out.nRecords = N;
     out.nFirst = req.nFirst;
     out.nLast = nLast;
-    out.nPeriodMs = doc.m_nPeriodMs;
-    out.dPeriodSeconds = doc.m_nPeriodMs / 1000.0;
+    out.nPeriodMs = doc.PeriodMs();
+    out.dPeriodSeconds = doc.PeriodMs() / 1000.0;
     out.dMktDeltaHkJ = req.dMktDeltaHkJ;
     out.strModel = QString::fromLatin1(ModelName(ModelOf(doc.ModelCode())));
     out.nDevice = DeviceNumberOf(doc);

@@ -11,12 +11,12 @@
 int CStatsForm::Compute(const CKVPCDoc& doc, uint32_t nFirst, uint32_t nLast, const CChannelLimits* pLimits,
                         QString* pstrMessage)
 {
-    if (doc.m_nRecordCount == 0) {
+    if (doc.RecordCount() == 0) {
         *pstrMessage = QStringLiteral("データがありません。");
         return 0;
     }
     CStatsRequest req;
-    req.nLast = std::min(nLast, doc.m_nRecordCount - 1);
+    req.nLast = std::min(nLast, doc.RecordCount() - 1);
     req.nFirst = std::min(nFirst, req.nLast);
     if (pLimits)
         for (int ch = 1; ch <= 8; ++ch)

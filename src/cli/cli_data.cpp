@@ -76,7 +76,7 @@ int CopyFileToStdout(const QString& strPath)
 int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QString& strFirst,
                   const QString& strLast, const QString& strColumns, int bCsv = 0)
 {
-    if (!doc.HasSet() || doc.m_nRecordCount == 0) {
+    if (!doc.HasSet() || doc.RecordCount() == 0) {
         PrintErr(QStringLiteral("kvpc-cli: %1 holds no records").arg(doc.PathName()));
         return EXIT_FAILED;
     }
@@ -106,7 +106,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
     if (!strLast.isNull() && !IsRecordNumberText(strLast))
         return Usage(QStringLiteral("export: --last takes a record number, not \"%1\"").arg(strLast));
     const uint32_t nFirst = strFirst.isNull() ? 0 : ParseRecordText(strFirst);
-    const uint32_t nLast = strLast.isNull() ? doc.m_nRecordCount - 1 : ParseRecordText(strLast);
+    const uint32_t nLast = strLast.isNull() ? doc.RecordCount() - 1 : ParseRecordText(strLast);
     // "-o -": the export is made as a file of its own beside nothing the user
     // has, then copied to standard output, so both are the same bytes.
     const bool bToStdout = strOut == QLatin1String("-");
@@ -125,7 +125,7 @@ int ExportOpenSet(CKVPCDoc& doc, CCliUi& ui, const QString& strOut, const QStrin
     }
     if (!bCsv && !HasTextExtension(strOutPath))
         return Usage(QStringLiteral("export: the output must end in txt or TXT: %1").arg(strOutPath));
-    if (!CheckExportChoice(cols, nFirst, nLast, doc.m_nRecordCount, ui))
+    if (!CheckExportChoice(cols, nFirst, nLast, doc.RecordCount(), ui))
         return EXIT_FAILED;
     int n = 0;
     if (bCsv) {
@@ -259,14 +259,14 @@ int RunReadOut(const QStringList& argList)
     }
     if (n == READOUT_STOPPED) {
         // Stopped by a signal: the set holds what was read.
-        PrintErr(QStringLiteral("%1: stopped, %2").arg(doc.m_nRecordCount > 0 ? doc.PathName() : strSet,
-                                                        RecordsText(doc.m_nRecordCount)));
+        PrintErr(QStringLiteral("%1: stopped, %2").arg(doc.RecordCount() > 0 ? doc.PathName() : strSet,
+                                                        RecordsText(doc.RecordCount())));
         return EXIT_FAILED;
     }
     if (n < 1)
         return EXIT_FAILED;
     // The set made is the command's result: standard output.
-    PrintOut(QStringLiteral("%1: %2").arg(doc.PathName(), RecordsText(doc.m_nRecordCount)));
+    PrintOut(QStringLiteral("%1: %2").arg(doc.PathName(), RecordsText(doc.RecordCount())));
     if (bExport)
         return ExportOpenSet(doc, ui, QString(), QString(), QString(), QString());
     return EXIT_OK;
@@ -316,15 +316,15 @@ QByteArray InfoJson(const CKVPCDoc& doc, const CMeasurementInfo& info)
     root[QStringLiteral("model")] = QString::fromLatin1(ModelName(ModelOf(doc.ModelCode())));
     const int nDevice = DeviceNumberOf(doc);
     root[QStringLiteral("device")] = nDevice < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(nDevice);
-    root[QStringLiteral("period_seconds")] = doc.m_nPeriodMs / 1000.0;
+    root[QStringLiteral("period_seconds")] = doc.PeriodMs() / 1000.0;
     // The times of the first and the last record, as the statistics give them.
     CRecordCursor cursor;
-    const uint32_t nLast = doc.m_nRecordCount > 0 ? doc.m_nRecordCount - 1 : 0;
-    const bool bTimes = cursor.Open(doc, CURSOR_TIME) == FILE_OK && doc.m_nRecordCount > 0 &&
+    const uint32_t nLast = doc.RecordCount() > 0 ? doc.RecordCount() - 1 : 0;
+    const bool bTimes = cursor.Open(doc, CURSOR_TIME) == FILE_OK && doc.RecordCount() > 0 &&
                         cursor.Has(0, 0) && cursor.Has(0, nLast);
     root[QStringLiteral("start")] = bTimes ? QJsonValue(CsvTimeText(cursor.Time(0))) : QJsonValue(QJsonValue::Null);
     root[QStringLiteral("end")] = bTimes ? QJsonValue(CsvTimeText(cursor.Time(nLast))) : QJsonValue(QJsonValue::Null);
-    root[QStringLiteral("records")] = double(doc.m_nRecordCount);
+    root[QStringLiteral("records")] = double(doc.RecordCount());
     QJsonObject sync;
     sync[QStringLiteral("sync")] = (doc.SyncFlags() & SYNC_FLAG_SYNC) != 0;
     sync[QStringLiteral("pl")] = (doc.SyncFlags() & SYNC_FLAG_PL) != 0;

@@ -46,10 +46,10 @@ int RunEdit(const QStringList& argList)
     int64_t nRecord = 0, nChannel = 0;
     if (!ParseCount(strRecord, INT64_C(0xFFFFFFFF), &nRecord))
         return Usage(QStringLiteral("edit: --record takes a record number, not \"%1\"").arg(strRecord));
-    if (nRecord >= int64_t(doc.m_nRecordCount))
+    if (nRecord >= int64_t(doc.RecordCount()))
         return Usage(QStringLiteral("edit: --record %1 is beyond the set's last record %2")
                          .arg(nRecord)
-                         .arg(int64_t(doc.m_nRecordCount) - 1));
+                         .arg(int64_t(doc.RecordCount()) - 1));
     if (!ParseCount(strChannel, 8, &nChannel) || nChannel < 1)
         return Usage(QStringLiteral("edit: --channel takes a channel 1..8, not \"%1\"").arg(strChannel));
     if (doc.ChannelUsed(nChannel) != 1)

@@ -163,6 +163,6 @@ int RunMonitor(const QStringList& argList)
     }
     if (n < 0)
         return EXIT_FAILED;
-    PrintOut(doc.PathName() + QStringLiteral(": ") + RecordsText(doc.m_nRecordCount));
+    PrintOut(doc.PathName() + QStringLiteral(": ") + RecordsText(doc.RecordCount()));
     return mon.m_nEndResult < 0 || bExportFailed ? EXIT_FAILED : EXIT_OK;
 }

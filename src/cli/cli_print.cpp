@@ -123,10 +123,10 @@ int RunPrint(const QStringList& argList)
     if (!v.Open(rest[0], nSize) || !RefuseUnevenSet(v.doc, QStringLiteral("print"), bForce))
         return EXIT_FAILED;
     CKVPCView& view = *v.pView;
-    if (nCursor >= int64_t(v.doc.m_nRecordCount)) {
+    if (nCursor >= int64_t(v.doc.RecordCount())) {
         PrintErr(QStringLiteral("kvpc-cli: print: record %1 is beyond the last record of the set (%2)")
                      .arg(nCursor)
-                     .arg(v.doc.m_nRecordCount - 1));
+                     .arg(v.doc.RecordCount() - 1));
         return EXIT_FAILED;
     }
     if (mode == EViewMode::Graph) {
@@ -229,7 +229,7 @@ int RunPlot(const QStringList& argList)
     QString strError;
     if (!strLimits.isNull() && !ParseLimitsSpec(strLimits, v.doc, limits, &strError))
         return Usage(QStringLiteral("plot: ") + strError);
-    if (v.doc.m_nRecordCount <= 1) {
+    if (v.doc.RecordCount() <= 1) {
         PrintErr(QStringLiteral("kvpc-cli: plot: %1 holds a single record; there is no graph to draw").arg(rest[0]));
         return EXIT_FAILED;
     }
@@ -243,12 +243,12 @@ int RunPlot(const QStringList& argList)
         v.Settle();
         const int64_t nEnd = nLast >= 0 ? nLast : view.State().m_nRangeEnd[0];
         const int64_t nStart = nFirst >= 0 ? nFirst : view.State().m_nRangeStart[0];
-        const int bOk = nStart < nEnd && nStart < int64_t(v.doc.m_nRecordCount) && view.SetRangeStart(0, 0) == 0 &&
+        const int bOk = nStart < nEnd && nStart < int64_t(v.doc.RecordCount()) && view.SetRangeStart(0, 0) == 0 &&
                         view.SetRangeEnd(0, nEnd) == 0 && view.SetRangeStart(0, nStart) == 0;
         if (!bOk) {
             PrintErr(QStringLiteral("横軸の設定に矛盾があります。"));
             // Say which of the two bounds is wrong, as the user typed them.
-            const int64_t nLastRecord = int64_t(v.doc.m_nRecordCount) - 1;
+            const int64_t nLastRecord = int64_t(v.doc.RecordCount()) - 1;
             if (nStart > nLastRecord)
                 PrintErr(QStringLiteral("kvpc-cli: plot: the first record %1 is beyond the last record of the set (%2)")
                              .arg(nStart)

@@ -48,7 +48,7 @@ int TakeStatsOptions(CArgs& args, CStatsOptionTexts& opt)
 int ApplyStatsOptions(const CStatsOptionTexts& opt, const CKVPCDoc& doc, const QString& strCommand, CStatsRequest& req)
 {
     const QString strWho = strCommand + QStringLiteral(": ");
-    const int64_t nLastRecord = int64_t(doc.m_nRecordCount) - 1;
+    const int64_t nLastRecord = int64_t(doc.RecordCount()) - 1;
     int64_t n = 0;
     if (!opt.strFirst.isNull()) {
         if (!ParseCount(opt.strFirst, INT64_C(0xFFFFFFFF), &n))

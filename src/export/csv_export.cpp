@@ -104,7 +104,7 @@ int RunCsvExport(const CKVPCDoc& doc, const CExportColumns& cols, uint32_t nFirs
             return -2;
         }
     }
-    if (doc.m_nRecordCount == 0 || nLast >= doc.m_nRecordCount || nLast < nFirst)
+    if (doc.RecordCount() == 0 || nLast >= doc.RecordCount() || nLast < nFirst)
         return -2;
     int bChannel[9] = {};
     for (int ch = 1; ch <= 8; ++ch)

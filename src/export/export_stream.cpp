@@ -25,7 +25,7 @@ int CExportStream::Open(int bTime, const int* pbChannel, CReplaceFile& out)
     for (int i = 0; i < SET_FILES; ++i)
         if (m_bFile[i])
             nMembers |= 1u << i;
-    if (m_cursor.Open(m_doc.PathName(), m_doc.m_nRecordCount, nMembers) != FILE_OK)
+    if (m_cursor.Open(m_doc.PathName(), m_doc.RecordCount(), nMembers) != FILE_OK)
         return Fail(QString::fromUtf8(g_pszCannotRead), m_cursor.ErrorText());
     return 1;
 }

@@ -74,7 +74,7 @@ int CExportStream::Run(CUiServices& ui, int nOpened, uint32_t nFirst, uint32_t n
     char* pBase = m_byBuffer;
     char* p = pBase + nPending;
     const uint64_t nTotal = uint64_t(nLast) - nFirst + 1;
-    const QString strOfCount = Tr(QStringLiteral("／")) + QString::number(int64_t(m_doc.m_nRecordCount) - 1);
+    const QString strOfCount = Tr(QStringLiteral("／")) + QString::number(int64_t(m_doc.RecordCount()) - 1);
     const uint64_t nPageSize = uint64_t(m_cursor.PageSize());
     for (uint64_t w = nFirst; nResult == 1 && w <= nLast; w = (w & ~(nPageSize - 1)) + nPageSize) {
         const uint32_t nPage = uint32_t(w & ~(nPageSize - 1));

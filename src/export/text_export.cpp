@@ -131,7 +131,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
             return -2;
         }
     }
-    if (nLast >= m_doc.m_nRecordCount || nLast < nFirst)
+    if (nLast >= m_doc.RecordCount() || nLast < nFirst)
         return -2;
     // The output is written beside the target and put in its place only when
     // complete, so a failed export leaves an earlier file as it was.
@@ -166,7 +166,7 @@ int CTextExport::Run(const CExportColumns& cols, uint32_t nFirst, uint32_t nLast
 
 int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)
 {
-    if (doc.m_nRecordCount == 0 || !doc.HasSet()) {
+    if (doc.RecordCount() == 0 || !doc.HasSet()) {
         ui.ShowStatus(QStringLiteral("変換終了"));
         return 0;
     }
@@ -174,12 +174,12 @@ int RunAutomaticTextExport(CKVPCDoc& doc, CUiServices& ui)
     for (int ch = 1; ch <= 8; ++ch)
         bPresent[ch] = doc.ChannelUsed(ch) == 1;
     CExportColumns cols = ReadStoredColumns(bPresent);
-    if (!CheckExportChoice(cols, 0, doc.m_nRecordCount - 1, doc.m_nRecordCount, ui)) {
+    if (!CheckExportChoice(cols, 0, doc.RecordCount() - 1, doc.RecordCount(), ui)) {
         ui.ShowStatus(QStringLiteral("変換終了"));
         return 0;
     }
     CTextExport job(doc);
-    int n = job.Run(cols, 0, doc.m_nRecordCount - 1, AutomaticExportPath(doc.MemberPath(0)), ui);
+    int n = job.Run(cols, 0, doc.RecordCount() - 1, AutomaticExportPath(doc.MemberPath(0)), ui);
     if (n == 0)
         return 0;  // output not created: the export ends silently
     return n;

@@ -30,7 +30,7 @@ void CTextExportDlg::FillFromDocument(const CKVPCDoc& doc, int bAutomatic)
     m_strSetPath = doc.PathName();
     m_strOutPath = doc.PathName();
     m_strFileName = m_strOutPath.mid(LastSeparator(m_strOutPath) + 1);
-    m_nRecordCount = doc.m_nRecordCount;
+    m_nRecordCount = doc.RecordCount();
     for (int ch = 1; ch <= 8; ++ch)
         m_bPresent[ch] = doc.ChannelUsed(ch) == 1;
     m_bAutomatic = bAutomatic ? 1 : 0;
@@ -256,7 +256,7 @@ int FinishTextExport(CKVPCDoc& doc, const CTextExportDlg& dlg, CUiServices& ui)
 
 int RunTextExportCommand(CKVPCDoc& doc, CUiServices& ui, QWidget* pParent, int bAutomatic)
 {
-    if (!doc.HasSet() || doc.m_nRecordCount == 0)
+    if (!doc.HasSet() || doc.RecordCount() == 0)
         return 0;
     CTextExportDlg dlg(pParent, &ui);
     dlg.FillFromDocument(doc, bAutomatic);

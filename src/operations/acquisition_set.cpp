@@ -6,7 +6,6 @@
 #include "store/set_journal.h"
 #include "store/set_writer.h"
 
-#include <cstring>
 
 int ChooseAcquisitionSet(CUiServices& ui, QString* pstrPath)
 {
@@ -35,12 +34,7 @@ int BeginAcquisitionSet(CSetWriter& w, CKVPCDoc& doc, const QString& strPath)
         bMember[ch] = doc.ChannelUsed(ch) == 1;
     CKVPCDoc* pDoc = &doc;
     auto header = [pDoc](int i, uint32_t nRecords, uint8_t* pbyHeader) {
-        const uint32_t nSaved = pDoc->m_nRecordCount;
-        pDoc->m_nRecordCount = nRecords;
-        pDoc->m_nFileKind = i == 0 ? 3 : 1;
-        pDoc->BuildHeader(i == 0 ? 0 : pDoc->SensorCode(i), i);
-        std::memcpy(pbyHeader, pDoc->HeaderImage(), SET_HEADER_SIZE);
-        pDoc->m_nRecordCount = nSaved;
+        pDoc->BuildMemberHeader(i, nRecords, pbyHeader);
     };
     doc.SetWindowStart(0);
     doc.MarkWindowsRead();  // the acquisition's own windows

@@ -162,7 +162,7 @@ int CLiveMonitor::Start()
 
     m_nMonitorRedraw = 1;
     m_bMonitorBusy = 0;
-    m_doc.m_nRecordCount = 0;
+    m_doc.SetRecordCount(0);
 
     if (!CreateFiles()) {
         if (m_ctx.killTimer)
@@ -339,8 +339,8 @@ int CLiveMonitor::WritePoint()
 {
     const int nSlot = int(m_nMonitorPoints & 0xFF);
     m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
-    m_doc.m_nRecordCount = m_nMonitorPoints + 1;
-    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+    m_doc.SetRecordCount(m_nMonitorPoints + 1);
+    m_doc.SetWindowEnd(m_doc.RecordCount());
     int nResult = m_doc.AppendSlots(m_writer, nSlot, 1);
     if (nResult == FILE_OK)
         nResult = m_writer.WriteHeaders();
@@ -350,7 +350,7 @@ int CLiveMonitor::WritePoint()
         // The point is not kept: the writer took every file back to the
         // points before it, so the set's files stay equal.
         m_strFileError = m_writer.ErrorText();
-        m_doc.m_nRecordCount = m_nMonitorPoints;
+        m_doc.SetRecordCount(m_nMonitorPoints);
         m_doc.SetWindowEnd(m_nMonitorPoints);
         return 0;
     }
@@ -395,8 +395,8 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
 {
     m_monitorState = EMonitorState::Idle;
     m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
-    m_doc.m_nRecordCount = m_nMonitorPoints;
-    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+    m_doc.SetRecordCount(m_nMonitorPoints);
+    m_doc.SetWindowEnd(m_doc.RecordCount());
     // The headers; with points, the earlier set's backup goes.
     if (m_bWriting && m_writer.Finish() != FILE_OK && m_nEndResult == 0) {
         m_nEndResult = -1;

@@ -101,7 +101,7 @@ void CReadOut::Fail(EOutcome outcome)
 // window of records, so a read-out that ends before it changes nothing.
 int CReadOut::CreateFiles()
 {
-    m_doc.m_nRecordCount = 0;
+    m_doc.SetRecordCount(0);
     if (BeginAcquisitionSet(m_writer, m_doc, m_doc.PathName()) != FILE_OK) {
         m_strFileError = m_writer.ErrorText();
         return 0;
@@ -131,12 +131,12 @@ void CReadOut::FinishSet()
 {
     if (!m_bBegun)
         return;
-    if (m_strFileError.isEmpty() && m_doc.m_nRecordCount > m_nWritten &&
+    if (m_strFileError.isEmpty() && m_doc.RecordCount() > m_nWritten &&
         m_doc.WindowStart() == m_nWritten) {
-        m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+        m_doc.SetWindowEnd(m_doc.RecordCount());
         WriteWindows();
     }
-    m_doc.m_nRecordCount = m_nWritten;
+    m_doc.SetRecordCount(m_nWritten);
     if (m_writer.Finish() != FILE_OK && m_strFileError.isEmpty())
         m_strFileError = m_writer.ErrorText();
     // The set as it now stands begins its edit history.
@@ -172,12 +172,12 @@ bool CReadOut::OnPoint(uint32_t, int64_t nTime, bool bWhole, unsigned nWordsRead
 {
     m_doc.PutTimeSlot(m_nSlot, int32_t(nTime));
     if (bWhole)
-        ++m_doc.m_nRecordCount;
+        m_doc.SetRecordCount(m_doc.RecordCount() + 1);
     ++m_nSlot;
     if (m_nSlot == 2 || m_link.Clock()->Elapsed(m_dwLastStatus) >= 500)
         ShowProgress(nWordsRead);
     if (m_nSlot == SET_WINDOW && bWhole) {
-        m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+        m_doc.SetWindowEnd(m_doc.RecordCount());
         m_nSlot = 0;
         if (!WriteWindows())
             return false;
@@ -188,13 +188,13 @@ bool CReadOut::OnPoint(uint32_t, int64_t nTime, bool bWhole, unsigned nWordsRead
 
 bool CReadOut::OnDataEnd(uint32_t)
 {
-    m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+    m_doc.SetWindowEnd(m_doc.RecordCount());
     return WriteWindows() != 0;
 }
 
 EOutcome CReadOut::ReadStream()
 {
-    m_doc.m_nRecordCount = 0;
+    m_doc.SetRecordCount(0);
     m_nSlot = 0;
     m_dwLastStatus = m_link.Clock()->GetTickCount();
     CLinkStreamSource source(m_link);

@@ -498,6 +498,16 @@ void CKVPCDoc::BuildHeader(int nCode, int i)
     PackHeader(*this, m_byHeader);
 }
 
+void CKVPCDoc::BuildMemberHeader(int i, uint32_t nRecords, uint8_t* pbyHeader)
+{
+    const uint32_t nSaved = m_nRecordCount;
+    m_nRecordCount = nRecords;
+    m_nFileKind = i == 0 ? 3 : 1;
+    BuildHeader(i == 0 ? 0 : SensorCode(i), i);
+    memcpy(pbyHeader, m_byHeader, SET_HEADER_SIZE);
+    m_nRecordCount = nSaved;
+}
+
 // ---- samples and extremes ----
 
 int CKVPCDoc::SampleAt(int ch, int k) const

@@ -74,6 +74,15 @@ public:
     // First record of the table; with the value cursor, the cursor's record.
     uint32_t TopRecord() const { return m_nTopRecord; }
     void SetTopRecord(uint32_t nRecord) { m_nTopRecord = nRecord; }
+    // Records of the open set; an acquisition sets it as its records arrive.
+    uint32_t RecordCount() const { return m_nRecordCount; }
+    void SetRecordCount(uint32_t nRecords) { m_nRecordCount = nRecords; }
+    // Recording period of the set in milliseconds (from its header).
+    uint32_t PeriodMs() const { return m_nPeriodMs; }
+    // The header's title field (32 bytes, not NUL-terminated).
+    const char* TitleField() const { return m_szTitle; }
+    // The header's condition line (CONDITION_LINE_SIZE bytes).
+    const char* ConditionLine() const { return m_szCondition; }
     int m_nDecimals[SET_FILES];
     int m_nChannelUsed[SET_FILES];  // 1 stored; 0, 2 no file
     int m_bExtremeSeen[SET_FILES];
@@ -195,6 +204,10 @@ public:
     // What was written to file i reaches the disk before this returns.
     int SyncSetFile(int i);
     void BuildHeader(int nCode, int i);
+    // Into pbyHeader (SET_HEADER_SIZE bytes): the header of member i of an
+    // acquisition's set holding nRecords records, built from the document's
+    // fields as they stand (as BuildHeader does; the record count stays).
+    void BuildMemberHeader(int i, uint32_t nRecords, uint8_t* pbyHeader);
     // Records the window operations transfer now: min(256, end - start); 256
     // when the end lies below the start.
     int WindowCount() const;

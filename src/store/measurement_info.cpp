@@ -31,7 +31,7 @@ void BuildMeasurementInfo(const CKVPCDoc& doc, CMeasurementInfo& info)
     info.strPeriod = doc.ConditionText(2);
     info.strStart = doc.ConditionText(31);
     info.strStartOneLine = doc.ConditionText(3);
-    info.strCount = QString::number(doc.m_nRecordCount);
+    info.strCount = QString::number(doc.RecordCount());
     info.strDevice = doc.ConditionText(5);
     info.strSync = doc.ConditionText(6);
     for (int ch = 1; ch <= 8; ++ch)

@@ -25,8 +25,8 @@ CMeasurementInfoDlg::CMeasurementInfoDlg(QWidget* pParent, CUiServices* pUi)
 void CMeasurementInfoDlg::FillFromDocument(const CKVPCDoc& doc)
 {
     m_strName = doc.ConditionText(1);
-    m_nRecordCount = doc.m_nRecordCount;
-    m_nPeriodMs = doc.m_nPeriodMs;
+    m_nRecordCount = doc.RecordCount();
+    m_nPeriodMs = doc.PeriodMs();
     m_nModelCode = doc.m_nModelCode;
     m_strStart = doc.ConditionText(31);
     m_strDevice = doc.ConditionText(5);

@@ -44,7 +44,7 @@ int CRecordCursor::Open(const CKVPCDoc& doc, unsigned nMembers)
     for (int ch = 1; ch <= 8; ++ch)
         if (doc.m_nChannelUsed[ch] == 1)
             nStored |= CursorChannel(ch);
-    return Open(doc.PathName(), doc.m_nRecordCount, nMembers & nStored);
+    return Open(doc.PathName(), doc.RecordCount(), nMembers & nStored);
 }
 
 void CRecordCursor::Close()

@@ -188,7 +188,7 @@ std::vector<int> HistoryMembersOf(const CKVPCDoc& doc)
 // The device number of the set's header; an opened set has it only there.
 static int DeviceOf(const CKVPCDoc& doc)
 {
-    const int nDevice = ConditionDeviceNumber(doc.m_szCondition);
+    const int nDevice = ConditionDeviceNumber(doc.ConditionLine());
     return nDevice >= 0 ? nDevice : doc.m_nDeviceNumber;
 }
 

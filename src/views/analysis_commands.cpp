@@ -10,7 +10,7 @@
 
 void AnalysisRange(const CKVPCDoc& doc, const CViewState& st, uint32_t* pnFirst, uint32_t* pnLast)
 {
-    const int64_t nLastRecord = int64_t(doc.m_nRecordCount) - 1;
+    const int64_t nLastRecord = int64_t(doc.RecordCount()) - 1;
     *pnFirst = 0;
     *pnLast = uint32_t(std::max<int64_t>(nLastRecord, 0));
     if (st.m_viewMode != EViewMode::Graph || nLastRecord < 0)

@@ -60,8 +60,8 @@ int ScanValidExtremes(const CKVPCDoc& doc, int ch, int* pnMax, int* pnMin)
         return 0;
     int bFound = 0;
     uint8_t by[SAMPLE_SIZE * 4096];
-    for (int64_t r = 0; r < int64_t(doc.m_nRecordCount); r += 4096) {
-        const int nWant = int(std::min<int64_t>(4096, doc.m_nRecordCount - r)) * SAMPLE_SIZE;
+    for (int64_t r = 0; r < int64_t(doc.RecordCount()); r += 4096) {
+        const int nWant = int(std::min<int64_t>(4096, doc.RecordCount() - r)) * SAMPLE_SIZE;
         int nRead = 0;
         reader.ReadAt(SET_HEADER_SIZE + r * SAMPLE_SIZE, by, nWant, &nRead);
         for (int k = 0; k + 1 < nRead; k += SAMPLE_SIZE) {

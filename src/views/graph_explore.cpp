@@ -35,7 +35,7 @@ void CGraphController::RememberView()
 void CGraphController::ShowView(const CGraphView& v)
 {
     CViewState& st = m_state;
-    const int64_t nLast = int64_t(m_doc.m_nRecordCount) - 1;
+    const int64_t nLast = int64_t(m_doc.RecordCount()) - 1;
     const int64_t nStart = std::clamp<int64_t>(v.nRangeStart, 0, std::max<int64_t>(nLast - 1, 0));
     const int64_t nEnd = std::max(v.nRangeEnd, nStart + 1);
     // The start to the first record first, so that any end is above it.
@@ -68,7 +68,7 @@ void CGraphController::OnWheel(QPoint ptPixel, int nSteps, bool bValueAxis)
 {
     CViewState& st = m_state;
     const CGraphLayout& g = m_layout;
-    if (nSteps == 0 || !Usable(st, g) || m_doc.m_nRecordCount < 2)
+    if (nSteps == 0 || !Usable(st, g) || m_doc.RecordCount() < 2)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     const double dFactor = nSteps > 0 ? std::pow(kZoomStep, nSteps) : std::pow(1 / kZoomStep, -nSteps);
@@ -86,7 +86,7 @@ void CGraphController::OnWheel(QPoint ptPixel, int nSteps, bool bValueAxis)
     } else {
         // The record under the pointer stays; inside the set's records.
         const double dAt = double(pt.x() - g.nLeft) / std::max(1, g.nRight - g.nLeft);
-        const int64_t nLast = int64_t(m_doc.m_nRecordCount) - 1;
+        const int64_t nLast = int64_t(m_doc.RecordCount()) - 1;
         const CSpan r = ZoomSpan(CSpan{st.m_nRangeStart[0], st.m_nRangeEnd[0]}, dAt, dFactor, 2, 1, 0,
                                  std::max<int64_t>(nLast, st.m_nRangeEnd[0]));
         v.nRangeStart = r.nStart;
@@ -117,7 +117,7 @@ void CGraphController::OnPanMove(QPoint ptPixel)
     CViewState& st = m_state;
     const QPoint d = GraphPoint(ptPixel) - GraphPoint(m_ptPanStart);
     CGraphView v = m_panFrom;
-    const int64_t nLast = int64_t(m_doc.m_nRecordCount) - 1;
+    const int64_t nLast = int64_t(m_doc.RecordCount()) - 1;
     // The plot follows the pointer: right shows earlier records, up larger values.
     const CSpan r = PanSpan(CSpan{m_panFrom.nRangeStart, m_panFrom.nRangeEnd},
                             -double(d.x()) / std::max(1, g.nRight - g.nLeft), 0,
@@ -194,7 +194,7 @@ void CGraphController::EndHover()
 QString CGraphController::HoverText(int64_t nRecord) const
 {
     const CKVPCDoc& doc = m_doc;
-    if (nRecord < 0 || nRecord >= int64_t(doc.m_nRecordCount))
+    if (nRecord < 0 || nRecord >= int64_t(doc.RecordCount()))
         return QString();
     CRecordCursor cursor;
     if (!cursor.Open(doc, CURSOR_ALL))
@@ -215,10 +215,10 @@ QString CGraphController::HoverText(int64_t nRecord) const
 int CGraphController::MoveCursor(int nRecords)
 {
     CViewState& st = m_state;
-    if (!st.m_bValueCursor || !Usable(st, m_layout) || m_doc.m_nRecordCount == 0)
+    if (!st.m_bValueCursor || !Usable(st, m_layout) || m_doc.RecordCount() == 0)
         return 0;
     const int64_t nFrom = st.m_nCursorPos[0];
-    const int64_t nTo = std::clamp<int64_t>(nFrom + nRecords, 0, int64_t(m_doc.m_nRecordCount) - 1);
+    const int64_t nTo = std::clamp<int64_t>(nFrom + nRecords, 0, int64_t(m_doc.RecordCount()) - 1);
     if (nTo == nFrom)
         return 0;
     CursorSetPos(m_doc, st, UNIT_POINTS, nTo);

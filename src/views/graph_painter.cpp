@@ -277,7 +277,7 @@ struct CGraphPainter {
     void Traces()
     {
         const int U = st.m_nTimeUnit;
-        const uint32_t N = doc.m_nRecordCount;
+        const uint32_t N = doc.RecordCount();
         int64_t nEnd = std::min<int64_t>(st.m_nRangeEnd[0], int64_t(N) - 1);
         if (st.m_traceState == ETraceState::MonitorAll && !st.m_bPrinting)
             nEnd = std::min<int64_t>(int64_t(st.m_nMonitorPoints) - 1, int64_t(N) - 1);
@@ -373,7 +373,7 @@ struct CGraphPainter {
         const int bMonitor = st.m_monitorState == EMonitorState::Running;
         if (!bMonitor && !st.m_bValueCursor)
             return;
-        const uint32_t N = doc.m_nRecordCount;
+        const uint32_t N = doc.RecordCount();
         // The cursor record's samples, read straight from the set (at any zoom).
         CRecordCursor cursor;
         // The cursor's record (the document's top record whenever the view set it).

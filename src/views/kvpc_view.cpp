@@ -203,7 +203,7 @@ void CKVPCView::ConfigureScrollBars()
         // The table's own controls: records on a 0..450 scale, the
         // horizontal thumb in the middle. The thumb's length shows how much
         // of the set the table holds.
-        const uint32_t N = m_pDoc->m_nRecordCount;
+        const uint32_t N = m_pDoc->RecordCount();
         int nPage = TABLE_SCROLL_SCALE;
         if (N > 16)
             nPage = std::max<int>(1, int(int64_t(TABLE_SCROLL_SCALE) * 16 / (N - 16)));
@@ -242,7 +242,7 @@ void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
     else
         OnHScroll(nCode);
     // The bar shows what the table shows, not where the action left it.
-    const uint32_t N = m_pDoc->m_nRecordCount;
+    const uint32_t N = m_pDoc->RecordCount();
     m_bSettingScrollBars = true;
     if (orientation == Qt::Vertical)
         pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0);
@@ -288,7 +288,7 @@ void CKVPCView::RedrawPixels(const QRect& rcPixels)
 
 void CKVPCView::ShowTableScrollPositions()
 {
-    const uint32_t N = m_pDoc->m_nRecordCount;
+    const uint32_t N = m_pDoc->RecordCount();
     const int nPos = N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0;
     m_bSettingScrollBars = true;
     verticalScrollBar()->setSliderPosition(nPos);
@@ -368,13 +368,13 @@ void CKVPCView::ApplyDataState()
     if (!doc.DisplayAsked())
         return;
     // 2. A single record is shown as the table.
-    if (m_state.m_viewMode == EViewMode::Graph && doc.m_nRecordCount <= 1)
+    if (m_state.m_viewMode == EViewMode::Graph && doc.RecordCount() <= 1)
         m_state.m_viewMode = EViewMode::Table;
     // 3. New data: range, axes, channels and first time from the set.
     const bool bLoaded = doc.DataState() == EDataState::Loaded;
     const auto resetRange = [&] {
         m_state.m_nRangeStart[0] = 0;
-        m_state.m_nRangeEnd[0] = doc.m_nRecordCount > 0 ? int64_t(doc.m_nRecordCount) - 1 : 0;
+        m_state.m_nRangeEnd[0] = doc.RecordCount() > 0 ? int64_t(doc.RecordCount()) - 1 : 0;
         // The other units follow the points (a one-record range keeps them).
         SetRangeStart(0, 0);
         SetRangeEnd(0, m_state.m_nRangeEnd[0]);
@@ -387,8 +387,8 @@ void CKVPCView::ApplyDataState()
         m_table.OnSetLoaded();
         // All windows from record 0, so that whatever is drawn next matches.
         doc.LoadWindowsAt(0);
-        m_state.m_timeFirst = doc.m_nRecordCount > 0 ? doc.TimeSlot(0) : 0;
-        m_state.m_nPeriodMs = doc.m_nPeriodMs;
+        m_state.m_timeFirst = doc.RecordCount() > 0 ? doc.TimeSlot(0) : 0;
+        m_state.m_nPeriodMs = doc.PeriodMs();
         m_state.m_nTimeUnit = UNIT_POINTS;
         resetRange();
         if (m_state.m_monitorState == EMonitorState::Idle && m_state.m_traceState == ETraceState::Draw)
@@ -431,7 +431,7 @@ void CKVPCView::ApplyDataState()
     m_state.m_nRangeSelect = 0;
     m_state.ClearAxisEdits();
     m_state.ClearAnchors();
-    m_state.m_nPeriodMs = doc.m_nPeriodMs;
+    m_state.m_nPeriodMs = doc.PeriodMs();
     ConfigureScrollBars();
     ResetScroll();
 }

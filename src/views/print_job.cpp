@@ -38,7 +38,7 @@ CPrintPages PrintPageRange(EViewMode viewMode, uint32_t nRecordCount, int bValue
 CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
     : m_doc(doc), m_state(st), m_viewMode(st.m_viewMode), m_nSavedTop(doc.TopRecord())
 {
-    m_pages = PrintPageRange(m_viewMode, m_doc.m_nRecordCount, m_state.m_bValueCursor, m_nSavedTop);
+    m_pages = PrintPageRange(m_viewMode, m_doc.RecordCount(), m_state.m_bValueCursor, m_nSavedTop);
     if (m_viewMode == EViewMode::Table)
         m_edited.Load(m_doc.PathName());
 }

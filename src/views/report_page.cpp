@@ -66,7 +66,7 @@ CViewState ReportGraphState(const CKVPCDoc& doc, const CSetStats& stats, const C
     st.m_nRangeStart[0] = stats.nFirst;
     st.m_nRangeEnd[0] = std::max<int64_t>(stats.nLast, int64_t(stats.nFirst) + 1);
     st.m_timeFirst = stats.nStartTime;
-    st.m_nPeriodMs = doc.m_nPeriodMs;
+    st.m_nPeriodMs = doc.PeriodMs();
     ReadLineSettings(st);
     if (pLimits)
         for (int ch = 1; ch <= 8; ++ch)

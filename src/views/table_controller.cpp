@@ -84,7 +84,7 @@ int CTableController::OnUndo()
     CTableEdit edit;
     if (!m_undo.Pop(&edit))
         return 0;
-    if (edit.strSet != doc.PathName() || edit.nRecord >= doc.m_nRecordCount ||
+    if (edit.strSet != doc.PathName() || edit.nRecord >= doc.RecordCount() ||
         doc.ChannelUsed(edit.nChannel) != 1) {
         m_undo.Clear();
         return 0;
@@ -96,7 +96,7 @@ int CTableController::OnUndo()
     }
     // Show the sample taken back: its record among the rows, its column
     // among the shown ones.
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     if (edit.nRecord < doc.TopRecord() || edit.nRecord >= doc.TopRecord() + 16) {
         DropSelection();
         m_state.m_strEdit.clear();
@@ -129,7 +129,7 @@ void CTableController::OnVScroll(int nCode, int nPos)
         return;
     CKVPCDoc& doc = m_doc;
     const uint32_t T = doc.TopRecord();
-    const uint32_t T2 = TableScrollTarget(nCode, T, doc.m_nRecordCount, nPos);
+    const uint32_t T2 = TableScrollTarget(nCode, T, doc.RecordCount(), nPos);
     if (T2 != T || m_state.m_bCellSelected) {
         const int64_t nRow = int64_t(m_state.m_nSelRow) + int64_t(T) - int64_t(T2);
         if (nRow >= 2 && nRow <= 16)
@@ -202,7 +202,7 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
         // A cell without a sample (channel not stored, row past the last
         // record) cannot take a value.
         if (ch > 8 || doc.ChannelUsed(ch) != 1 ||
-            uint64_t(doc.TopRecord()) + uint64_t(m_state.m_nSelRow - 1) >= doc.m_nRecordCount)
+            uint64_t(doc.TopRecord()) + uint64_t(m_state.m_nSelRow - 1) >= doc.RecordCount())
             DropSelection();
     }
     doc.UpdateAllViews();
@@ -211,12 +211,12 @@ void CTableController::OnLButtonDown(QPoint ptPixel)
 void CTableController::SelectionDown()
 {
     CKVPCDoc& doc = m_doc;
-    if (uint64_t(m_state.m_nSelRow) + doc.TopRecord() >= doc.m_nRecordCount)
+    if (uint64_t(m_state.m_nSelRow) + doc.TopRecord() >= doc.RecordCount())
         return;
     if (m_state.m_nSelRow < 16)
         ++m_state.m_nSelRow;
     else
-        MoveTopRecord(TableScrollTarget(SB_LINEDOWN, doc.TopRecord(), doc.m_nRecordCount, 0));
+        MoveTopRecord(TableScrollTarget(SB_LINEDOWN, doc.TopRecord(), doc.RecordCount(), 0));
 }
 
 void CTableController::SelectionUp()
@@ -225,7 +225,7 @@ void CTableController::SelectionUp()
     if (m_state.m_nSelRow > 1)
         --m_state.m_nSelRow;
     else
-        MoveTopRecord(TableScrollTarget(SB_LINEUP, doc.TopRecord(), doc.m_nRecordCount, 0));
+        MoveTopRecord(TableScrollTarget(SB_LINEUP, doc.TopRecord(), doc.RecordCount(), 0));
 }
 
 int CTableController::OnKeyDown(int nKey)
@@ -263,7 +263,7 @@ int CTableController::OnKeyDown(int nKey)
         const int ch = m_state.m_nFirstColumn + m_state.m_nSelColumn - 1;
         const uint64_t nRecord = uint64_t(m_state.m_nSelRow) + doc.TopRecord() - 1;
         int16_t nRaw = 0;
-        if (ch >= 1 && ch <= 8 && nRecord < doc.m_nRecordCount &&
+        if (ch >= 1 && ch <= 8 && nRecord < doc.RecordCount() &&
             EditedSampleValue(m_state.m_strEdit, doc.Decimals(ch), &nRaw)) {
             int16_t nBefore = 0;
             if (Change(ch, uint32_t(nRecord), nRaw, "table", &nBefore))

@@ -68,13 +68,13 @@ CTableLayout DrawTableFrom(const CKVPCDoc& doc, uint32_t nTopRecord, const CView
 
     // Header texts.
     const int yHeader = -g.HeaderTextTop();
-    dc.TextOut(Rnd(2 * g.u + g.m), yHeader, Field(doc.m_szTitle, 4));
+    dc.TextOut(Rnd(2 * g.u + g.m), yHeader, Field(doc.TitleField(), 4));
     dc.TextOut(Rnd(10 * g.u + g.m), yHeader, QStringLiteral("計 測 日 時"));
     for (int ch = nFirst, k = 1; ch <= nLast; ++ch, ++k)
         dc.TextOut(g.HeaderLabelX(k), yHeader, doc.ChannelLabelText(ch, nFirst, nLast));
 
     // The rows' records, read from the set; row j shows record nTop + j - 1.
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     const auto record = [&](int j, uint32_t* pnRecord) {
         const uint64_t n = uint64_t(nTopRecord) + uint64_t(j - 1);
         *pnRecord = uint32_t(n);

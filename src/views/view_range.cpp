@@ -34,7 +34,7 @@ uint32_t PeriodOf(const CViewState& st)
 int LastRecordTime(const CKVPCDoc& doc, const CViewState& st, int64_t* pnTime)
 {
     *pnTime = st.m_timeFirst;
-    return doc.m_nRecordCount > 0 && ReadRecordTime(doc, doc.m_nRecordCount - 1, pnTime);
+    return doc.RecordCount() > 0 && ReadRecordTime(doc, doc.RecordCount() - 1, pnTime);
 }
 
 // Records beyond the last one that a time e seconds past the last record reaches.
@@ -108,7 +108,7 @@ int ReadRecordTime(const CKVPCDoc& doc, uint32_t nRecord, int64_t* pnTime)
 
 uint32_t FindRecordAtOrAfter(const CKVPCDoc& doc, int64_t nTarget)
 {
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     std::vector<uint8_t> by(size_t(SET_WINDOW) * TIME_RECORD_SIZE);
     const QString strPath = doc.MemberPath(0);
     for (uint32_t nBlock = 0; nBlock < N; nBlock += SET_WINDOW) {
@@ -141,7 +141,7 @@ void SetElapsedFromTime(const CViewState& st, int64_t* pnArray, int64_t nTime, i
 
 int RangeSetStart(const CKVPCDoc& doc, CViewState& st, int U, int64_t v)
 {
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     if (U == UNIT_POINTS) {
         if (v < 0 || v >= int64_t(N) || !(v < st.m_nRangeEnd[0] || st.m_nRangeSelect != 0))
             return -1;
@@ -169,7 +169,7 @@ int RangeSetStart(const CKVPCDoc& doc, CViewState& st, int U, int64_t v)
 
 int RangeSetEnd(const CKVPCDoc& doc, CViewState& st, int U, int64_t v)
 {
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     if (U == UNIT_POINTS) {
         if (v <= st.m_nRangeStart[0])
             return -1;
@@ -214,7 +214,7 @@ int RangeSetEnd(const CKVPCDoc& doc, CViewState& st, int U, int64_t v)
 
 int CursorSetPos(CKVPCDoc& doc, CViewState& st, int U, int64_t v)
 {
-    const uint32_t N = doc.m_nRecordCount;
+    const uint32_t N = doc.RecordCount();
     if (IsElapsedUnit(U)) {
         const int64_t nTarget = st.m_timeFirst + OffsetSeconds(U, std::max<int64_t>(v, 0));
         int64_t nLast = st.m_timeFirst;
@@ -259,7 +259,7 @@ void CursorSetFromX(CKVPCDoc& doc, CViewState& st, int x)
 
 int64_t RecordAtX(const CKVPCDoc& doc, const CViewState& st, int x)
 {
-    const int64_t N = doc.m_nRecordCount;
+    const int64_t N = doc.RecordCount();
     if (N == 0)
         return -1;
     const int U = st.m_nTimeUnit;

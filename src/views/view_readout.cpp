@@ -38,6 +38,6 @@ void CKVPCView::OnLoggerRead()
     if (nResult == READOUT_STOPPED)
         m_pUi->ShowStatus(m_pDoc->HasSet()
                               ? Tr(QStringLiteral("読み込みを中止しました。%1 件の記録を残しました。"))
-                                    .arg(m_pDoc->m_nRecordCount)
+                                    .arg(m_pDoc->RecordCount())
                               : QStringLiteral("読み込みを中止しました。記録はありません。"));
 }

@@ -90,17 +90,17 @@ TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
     ASSERT_EQ(run.View().OnChar(QLatin1Char('7')), 1);
     run.Frame().OnCommand(ID_FILE_CLOSE);
     EXPECT_EQ(run.Doc().DataState(), EDataState::None);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 0u);
+    EXPECT_EQ(run.Doc().RecordCount(), 0u);
     EXPECT_TRUE(run.View().State().m_strEdit.isEmpty());
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("KVDATA - RI-RIZ"));
     ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
 
     ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
     ASSERT_EQ(run.App().OpenDocumentFile(strB), 1);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_EQ(run.Doc().RecordCount(), 30u);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("B.cvt - RI-RIZ"));
     EXPECT_EQ(run.App().OpenDocumentFile(run.dir.filePath(QStringLiteral("NONE.cvt"))), 0);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_EQ(run.Doc().RecordCount(), 30u);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("B.cvt - RI-RIZ"));
     ExpectEnabled(run.Frame(), Union(kWithSet, {ID_FILE_MRU_FILE1 + 1}));
 }

@@ -163,7 +163,7 @@ TEST(LoggerCommands, CancelledReadOutKeepsItsRecordsAndSaysHowMany)
     run.ui.m_onStatus = nullptr;
     EXPECT_EQ(run.View().State().m_bReading, 0);
     ASSERT_TRUE(run.Doc().HasSet());
-    const uint32_t nKept = run.Doc().m_nRecordCount;
+    const uint32_t nKept = run.Doc().RecordCount();
     EXPECT_GT(nKept, 0u);
     EXPECT_LT(nKept, uint32_t(Logger(run).PointCount()));
     ASSERT_FALSE(run.ui.m_statuses.empty());

@@ -254,7 +254,7 @@ TEST(MainWindowTest, OpeningCompletesALeftJournalAndTellsOfABackup)
     fixture::WriteBytes(run.dir.filePath(QStringLiteral("RUN.cvj")), byJournal);
     run.MakeSet("RUN~1.cvt", 5);
     ASSERT_EQ(run.App().OpenDocumentFile(strSet), 1);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 30u);
+    EXPECT_EQ(run.Doc().RecordCount(), 30u);
     EXPECT_FALSE(QFile::exists(run.dir.filePath(QStringLiteral("RUN.cvj"))));
     EXPECT_FALSE(QFile::exists(run.dir.filePath(QStringLiteral("NEXT.cvt"))));
     EXPECT_EQ(run.ui.m_statuses.back(), QStringLiteral("以前のデータが RUN~1.cvt に残っています。"));
@@ -312,7 +312,7 @@ TEST(MainWindowTest, ADroppedFileOpensEvenWithASetOpen)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&run.Frame(), &drop);
     QCoreApplication::processEvents();
-    EXPECT_EQ(run.Doc().m_nRecordCount, 7u);
+    EXPECT_EQ(run.Doc().RecordCount(), 7u);
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("SECOND.cv2 - RI-RIZ"));
     EXPECT_TRUE(run.ui.m_messages.empty());
 }

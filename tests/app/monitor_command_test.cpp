@@ -98,7 +98,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     run.clock.Pause(100);
     view.OnMonitorTimer();
     EXPECT_EQ(view.State().m_monitorState, EMonitorState::Idle);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
+    EXPECT_EQ(run.Doc().RecordCount(), 6u);
     EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_TRUE(run.Doc().PathName().endsWith(QStringLiteral("LIVE.cvt")));
     EXPECT_TRUE(run.ui.m_messages.empty());
@@ -138,7 +138,7 @@ TEST(MonitorCommand, ResizeDuringARunKeepsTheGraphsScrollBars)
     }
     view.Monitor()->RequestStop();
     TickUntil(run, 1000);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 6u);
+    EXPECT_EQ(run.Doc().RecordCount(), 6u);
 }
 
 // Each new point repaints the stretch it is drawn in: the part of the window
@@ -204,7 +204,7 @@ TEST(MonitorCommand, AxisMoveRedrawsTheNewScreen)
     EXPECT_EQ(view.GraphLayout().nLastRecord, 31);
     view.Monitor()->RequestStop();
     TickUntil(run, 1000);
-    EXPECT_EQ(run.Doc().m_nRecordCount, 32u);
+    EXPECT_EQ(run.Doc().RecordCount(), 32u);
 }
 
 TEST(MonitorCommand, ClosingTheWindowDuringARunFinishesTheSetThenCloses)
@@ -220,7 +220,7 @@ TEST(MonitorCommand, ClosingTheWindowDuringARunFinishesTheSetThenCloses)
     EXPECT_FALSE(run.Frame().isVisible());
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(strSet), 1);
-    EXPECT_EQ(doc.m_nRecordCount, 3u);
+    EXPECT_EQ(doc.RecordCount(), 3u);
 }
 
 TEST(MonitorCommand, CancelledDialogStartsNothing)

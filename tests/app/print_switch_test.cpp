@@ -43,7 +43,7 @@ TEST(PrintSwitch, MissingPrinterAndEmptySetAreToldAndTheWindowStaysHidden)
         ASSERT_EQ(run.ui.m_messages.size(), 1u);
         EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("印刷できません。次のプリンタが見つかりません。\nno-such-printer-7p"));
         EXPECT_FALSE(run.app.MainFrame()->isVisible());
-        EXPECT_EQ(run.app.Document().m_nRecordCount, 20u);
+        EXPECT_EQ(run.app.Document().RecordCount(), 20u);
     }
     {
         PrintRun run(0, QStringLiteral("no-such-printer-7p"));

@@ -64,8 +64,8 @@ TEST(CliMonitor, PointsEndTheRunAndTheNextRunStartsFromTheLast)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("NEXT.txt"))));
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("NEXT.cvt"))), 1);
-    EXPECT_EQ(doc.m_nRecordCount, 2u);
-    EXPECT_EQ(doc.m_nPeriodMs, 10000u);
+    EXPECT_EQ(doc.RecordCount(), 2u);
+    EXPECT_EQ(doc.PeriodMs(), 10000u);
 }
 
 // The automatic export takes its columns from the export dialog's stored
@@ -87,7 +87,7 @@ TEST(CliMonitor, ExportWithoutStoredColumnsSaysWhereTheyComeFrom)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("RUN.txt"))));
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.cvt"))), 1);
-    EXPECT_EQ(doc.m_nRecordCount, 2u);
+    EXPECT_EQ(doc.RecordCount(), 2u);
 }
 
 // Real time: a run through the pseudo-terminal stopped by SIGTERM after a few
@@ -132,7 +132,7 @@ TEST(CliMonitor, SigtermStopsARunThroughAPseudoTerminal)
         << r.strOut.toStdString();
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("RUN.cvt"))), 1);
-    EXPECT_GE(doc.m_nRecordCount, 3u);
+    EXPECT_GE(doc.RecordCount(), 3u);
     EXPECT_EQ(doc.ModelCode(), 0x0B);
     server.terminate();
     server.waitForFinished(5000);

@@ -63,7 +63,7 @@ struct CsvFixture : ::testing::Test {
         ctx.pDoc = &doc;
         ctx.pUi = &readUi;
         ASSERT_EQ(ReadOutLogger(ctx), 1);
-        ASSERT_EQ(doc.m_nRecordCount, 300u);
+        ASSERT_EQ(doc.RecordCount(), 300u);
     }
     static QList<QByteArray> Split(const QByteArray& by, const char* pszEnd)
     {

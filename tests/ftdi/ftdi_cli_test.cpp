@@ -278,7 +278,7 @@ TEST(CliFtdi, WriteEraseAndMonitor)
     ASSERT_EQ(m.nExit, 0) << (QString::fromUtf8(byErr) + m.strErr).toStdString();
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(dir.filePath(QStringLiteral("LIVE.cvt"))), 1);
-    EXPECT_GE(doc.m_nRecordCount, 3u);
+    EXPECT_GE(doc.RecordCount(), 3u);
     EXPECT_EQ(doc.ModelCode(), 0x0B);
 
     const CliResult st0 = FinishCli(status0);

@@ -173,7 +173,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
     // The set is open: 300 points, the last window 256..299.
     EXPECT_EQ(run.doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(run.doc.PathName(), run.Path("RUN.cvt"));
-    EXPECT_EQ(run.doc.m_nRecordCount, 300u);
+    EXPECT_EQ(run.doc.RecordCount(), 300u);
     EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * 300);
     const int64_t t0 = run.Mon().m_timeFirst;
     for (uint32_t k : {0u, 1u, 255u, 256u, 299u}) {
@@ -205,7 +205,7 @@ TEST(Monitor, RunEndsAtTheTickAfter32768Points)
     run.Mon().Tick();
     EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
     EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
-    EXPECT_EQ(run.doc.m_nRecordCount, 32768u);
+    EXPECT_EQ(run.doc.RecordCount(), 32768u);
     EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * 32768);
     EXPECT_EQ(run.Time(32767), run.Mon().m_timeFirst + 2 * 32767);
 }
@@ -222,7 +222,7 @@ TEST(Monitor, FirstPointOutsideTheSensorRangeIsTakenAgainASecondLater)
     EXPECT_EQ(run.Mon().m_timeNextSample, tFirst + 2 + 2 * 10);
     EXPECT_EQ(run.Mon().m_nMonitorFailures + run.Mon().m_nMonitorBusyCount, 0);
     run.StopAndEnd();
-    EXPECT_EQ(run.doc.m_nRecordCount, 2u);
+    EXPECT_EQ(run.doc.RecordCount(), 2u);
     EXPECT_EQ(run.Sample(1, 0), Raw(run.Logger().SampleValue(1, 2)));
     EXPECT_EQ(run.Time(0), run.Mon().m_timeFirst);  // the point's time, not the sample's
     EXPECT_EQ(run.Time(1), run.Mon().m_timeFirst + 10);
@@ -252,7 +252,7 @@ TEST(Monitor, RetriesCountBusyMarksAndFailuresAndStoreTheRetry)
         EXPECT_EQ(run.Mon().m_nMonitorBusyCount, c.nBusy) << c.pszOptions;
         EXPECT_EQ(run.Mon().m_nMonitorFailures, c.nFailures) << c.pszOptions;
         run.StopAndEnd();
-        ASSERT_EQ(run.doc.m_nRecordCount, 6u) << c.pszOptions;
+        ASSERT_EQ(run.doc.RecordCount(), 6u) << c.pszOptions;
         EXPECT_TRUE(run.ui.m_messages.empty()) << c.pszOptions;
         for (uint32_t k = 0; k < 6; ++k) {
             EXPECT_EQ(run.Time(k), run.Mon().m_timeFirst + 2 * int64_t(k));
@@ -297,7 +297,7 @@ TEST(Monitor, FiftyFailedFirstAttemptsThenAFailedRetryEndTheRun)
             EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * qint64(c.nPoints));
         else
             EXPECT_FALSE(QFile::exists(run.Path("RUN.cvt")));
-        EXPECT_EQ(run.doc.m_nRecordCount, c.nPoints);
+        EXPECT_EQ(run.doc.RecordCount(), c.nPoints);
         EXPECT_EQ(run.doc.DataState(), c.nPoints ? EDataState::Loaded : EDataState::None);
     }
 }
@@ -321,7 +321,7 @@ TEST(Monitor, AConverterPulledInMidRunShowsOnlyTheEndMessage)
     ASSERT_EQ(run.ui.m_messages.size(), 1u);
     EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("ロガーからデータを取り出せません。：51: 0"));
     EXPECT_EQ(run.Mon().m_nMonitorPoints, 53u);
-    EXPECT_EQ(run.doc.m_nRecordCount, 53u);
+    EXPECT_EQ(run.doc.RecordCount(), 53u);
     for (uint32_t k = 0; k < 3; ++k)
         EXPECT_EQ(run.Sample(1, k), Raw(run.Logger().SampleValue(1, int(k)))) << k;
 
@@ -342,7 +342,7 @@ TEST(Monitor, Kv2StoresChannelsOneToThreeAndEightOnly)
         EXPECT_EQ(run.doc.ChannelUsed(ch), 2) << ch;
     run.RunPoints(5);
     run.StopAndEnd();
-    ASSERT_EQ(run.doc.m_nRecordCount, 5u);
+    ASSERT_EQ(run.doc.RecordCount(), 5u);
     for (int ch = 1; ch <= 8; ++ch)
         EXPECT_EQ(QFileInfo::exists(run.Path("RUN.cvt").chopped(1) + QString::number(ch)), ch <= 3 || ch == 8) << ch;
     for (int ch : {1, 2, 3, 8})
@@ -420,9 +420,9 @@ TEST(Monitor, AProcessKilledInMidRunLeavesASetWithEveryPointTaken)
         CKVPCDoc doc;
         ASSERT_EQ(doc.OnOpenDocument(strSet), 1);
         EXPECT_EQ(doc.DataState(), EDataState::Loaded);
-        EXPECT_EQ(doc.m_nRecordCount, nKillAt);
+        EXPECT_EQ(doc.RecordCount(), nKillAt);
         EXPECT_EQ(doc.ModelCode(), 0x0E);
-        EXPECT_EQ(doc.m_nPeriodMs, 2000u);
+        EXPECT_EQ(doc.PeriodMs(), 2000u);
         EXPECT_EQ(doc.ChannelUsed(7), 2);  // kept by the logger, not stored
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("KILL.cv7"))));
         CSimOptions opt;
@@ -472,7 +472,7 @@ TEST(Monitor, FilesThatVanishEndTheRunWithAMessageAndKeepWhatIsWritten)
         EXPECT_EQ(run.Mon().m_nMonitorPoints, 10u);
         EXPECT_EQ(run.doc.DataState(), c.nOpenedWith ? EDataState::Loaded : EDataState::None);
         if (c.nOpenedWith) {
-            EXPECT_EQ(run.doc.m_nRecordCount, c.nOpenedWith);
+            EXPECT_EQ(run.doc.RecordCount(), c.nOpenedWith);
         }
     }
 }
@@ -493,7 +493,7 @@ TEST(Monitor, AFullDiskEndsTheRunWithTheSetsFilesEqual)
         << run.ui.m_messages[0].toStdString();
     const uint32_t n = run.Mon().m_nMonitorPoints;
     EXPECT_GT(n, 100u);
-    EXPECT_EQ(run.doc.m_nRecordCount, n);
+    EXPECT_EQ(run.doc.RecordCount(), n);
     EXPECT_EQ(QFileInfo(fs.Path("FULL.cvt")).size(), 256 + 4 * qint64(n));
     EXPECT_EQ(QFileInfo(fs.Path("FULL.cv8")).size(), 256 + 2 * qint64(n));
     EXPECT_EQ(run.Sample(3, n - 1), Raw(run.Logger().SampleValue(3, int(n - 1))));
@@ -588,7 +588,7 @@ TEST(Monitor, RefusedTimerKeepsTheOpenSetShown)
     ASSERT_EQ(before.Start(), 1);
     before.RunPoints(5);
     before.StopAndEnd();
-    ASSERT_EQ(before.doc.m_nRecordCount, 5u);
+    ASSERT_EQ(before.doc.RecordCount(), 5u);
     MonitorRun run("KV2");
     ASSERT_EQ(run.doc.OpenDocumentFile(before.Path()), 1);
     run.doc.SetDataState(EDataState::Shown);
@@ -596,7 +596,7 @@ TEST(Monitor, RefusedTimerKeepsTheOpenSetShown)
     EXPECT_EQ(run.Start(), -1);
     EXPECT_EQ(run.ui.m_messages.size(), 1u);
     EXPECT_EQ(run.doc.PathName(), before.Path());
-    EXPECT_EQ(run.doc.m_nRecordCount, 5u);
+    EXPECT_EQ(run.doc.RecordCount(), 5u);
     EXPECT_EQ(run.doc.ModelCode(), before.doc.ModelCode());
     EXPECT_TRUE(run.doc.HasSet());
 }

@@ -27,7 +27,7 @@ void ExpectSetOfRecords(ReadOutRun& r, uint32_t nRecords)
     }
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(r.Path()), 1);
-    EXPECT_EQ(doc.m_nRecordCount, nRecords);
+    EXPECT_EQ(doc.RecordCount(), nRecords);
     EXPECT_EQ(doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(doc.ModelCode(), 0x0A);
     for (int ch = 1; ch <= 8; ++ch) {
@@ -67,10 +67,10 @@ TEST(ReadOutSafety, StopRequestFinishesTheSetWithWhatItHas)
     EXPECT_TRUE(r.ui.m_messages.empty());
     EXPECT_FALSE(r.bReading);
     EXPECT_EQ(r.pLink->State(), ELinkState::Closed);
-    ASSERT_GT(r.doc.m_nRecordCount, 512u);
-    EXPECT_LT(r.doc.m_nRecordCount, 1000u);
+    ASSERT_GT(r.doc.RecordCount(), 512u);
+    EXPECT_LT(r.doc.RecordCount(), 1000u);
     EXPECT_EQ(r.doc.PathName(), r.Path());
-    ExpectSetOfRecords(r, r.doc.m_nRecordCount);
+    ExpectSetOfRecords(r, r.doc.RecordCount());
 }
 
 TEST(ReadOutSafety, FullDiskKeepsTheFilesEqual)
@@ -130,7 +130,7 @@ TEST(ReadOutSafety, MemberRemovedOrCutMeanwhile)
         const uint32_t nKept = c.bRemove ? 256 : 100;
         CKVPCDoc doc;
         ASSERT_EQ(doc.OnOpenDocument(r.Path()), 1);
-        EXPECT_EQ(doc.m_nRecordCount, nKept);
+        EXPECT_EQ(doc.RecordCount(), nKept);
         for (int i = 0; i < 9; ++i) {
             const QString strPath = ::MemberPath(r.Path(), i);
             if (c.bRemove && strPath == strMember)
@@ -238,7 +238,7 @@ TEST(ReadOutSafety, ReadOutWithoutRecordsKeepsTheOpenSetShown)
         r.bStop = c.bStop;  // stopped before the first window is written
         r.Run();
         EXPECT_EQ(r.doc.PathName(), before.Path());
-        EXPECT_EQ(r.doc.m_nRecordCount, 40u);
+        EXPECT_EQ(r.doc.RecordCount(), 40u);
         EXPECT_EQ(r.doc.ModelCode(), nModel);
         EXPECT_TRUE(r.doc.HasSet());
         for (int ch = 1; ch <= 8; ++ch)

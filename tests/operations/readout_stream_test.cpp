@@ -143,7 +143,7 @@ TEST(ReadOutStream, TimeMarkEndingTheDataAddsNoRecord)
     r.End();
     ASSERT_EQ(r.Run(), 1);
     EXPECT_TRUE(r.ui.m_messages.empty());
-    EXPECT_EQ(r.doc.m_nRecordCount, 3u);
+    EXPECT_EQ(r.doc.RecordCount(), 3u);
     EXPECT_EQ(r.Size('t'), 256 + 3 * 4);
     EXPECT_EQ(r.Size('1'), 256 + 3 * 2);
 }
@@ -154,7 +154,7 @@ TEST(ReadOutStream, PointCutByTheEndOfTheDataIsNotCounted)
     r.Word(1); r.Word(2); r.Word(3); r.Word(4); r.Word(5);
     r.End();
     ASSERT_EQ(r.Run(), 1);
-    EXPECT_EQ(r.doc.m_nRecordCount, 2u);
+    EXPECT_EQ(r.doc.RecordCount(), 2u);
     EXPECT_EQ(r.Size('2'), 256 + 2 * 2);
     r.doc.SetWindowStart(0);
     r.doc.LoadWindow(2);
@@ -170,7 +170,7 @@ TEST(ReadOutStream, MarkWordsInTheFillAreNotTimeMarks)
     r.End(0x99);
     ASSERT_EQ(r.Run(), 1);
     EXPECT_TRUE(r.ui.m_messages.empty());
-    EXPECT_EQ(r.doc.m_nRecordCount, 3u);
+    EXPECT_EQ(r.doc.RecordCount(), 3u);
 }
 
 TEST(ReadOutStream, TimeMarkBetweenPointsSetsTheTime)
@@ -181,7 +181,7 @@ TEST(ReadOutStream, TimeMarkBetweenPointsSetsTheTime)
     r.Word(3);
     r.End();
     ASSERT_EQ(r.Run(), 1);
-    EXPECT_EQ(r.doc.m_nRecordCount, 3u);
+    EXPECT_EQ(r.doc.RecordCount(), 3u);
     r.doc.SetWindowStart(0);
     r.doc.LoadWindow(0);
     EXPECT_EQ(r.doc.TimeSlot(1) - r.doc.TimeSlot(0), 1);

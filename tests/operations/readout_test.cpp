@@ -33,7 +33,7 @@ TEST(ReadOut, Kv7aAllChannelsBecomesAnOpenSet)
     EXPECT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
     EXPECT_FALSE(r.bReading);
     EXPECT_EQ(r.ui.m_nWaitDepth, 0);
-    EXPECT_EQ(r.doc.m_nRecordCount, 300u);
+    EXPECT_EQ(r.doc.RecordCount(), 300u);
     EXPECT_EQ(r.doc.DataState(), EDataState::Loaded);
     EXPECT_EQ(r.doc.PathName(), r.Path());
     EXPECT_EQ(r.Size("RUN.cvt"), 256 + 300 * 4);
@@ -78,7 +78,7 @@ TEST(ReadOut, EveryModelFamilyStoresItsChannels)
         ReadOutRun r(QString::fromLatin1(c.pszOptions));
         ASSERT_EQ(r.Run(), 1);
         ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-        EXPECT_EQ(r.doc.m_nRecordCount, 40u);
+        EXPECT_EQ(r.doc.RecordCount(), 40u);
         for (int ch = 1; ch <= 8; ++ch) {
             EXPECT_EQ(r.doc.ChannelUsed(ch), c.nFlags[ch]) << ch;
             QString strMember = r.Path();
@@ -122,7 +122,7 @@ TEST(ReadOut, TimeMarksResetTheRecordTime)
     ReadOutRun r(QStringLiteral("KV7A,points=300,markat=100+256,markgap=600"));
     ASSERT_EQ(r.Run(), 1);
     ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-    EXPECT_EQ(r.doc.m_nRecordCount, 300u);
+    EXPECT_EQ(r.doc.RecordCount(), 300u);
     const int64_t t0 = r.StartRecordTime();
     EXPECT_EQ(r.Time(99), t0 + 99);
     EXPECT_EQ(r.Time(100) - r.Time(99), 601);
@@ -139,7 +139,7 @@ TEST(ReadOut, WrappedSmallMemoryReadsAllOfIt)
     ASSERT_EQ(r.Run(), 1);
     ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
     // 32768 words: the start record, then 8 words a point.
-    EXPECT_EQ(r.doc.m_nRecordCount, (32768u - 8u) / 8u);
+    EXPECT_EQ(r.doc.RecordCount(), (32768u - 8u) / 8u);
 }
 
 TEST(ReadOut, LargeMemoryBeyondSixteenBits)
@@ -148,7 +148,7 @@ TEST(ReadOut, LargeMemoryBeyondSixteenBits)
     ReadOutRun r(QStringLiteral("KV7A,large=1,points=5000"));
     ASSERT_EQ(r.Run(), 1);
     ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-    EXPECT_EQ(r.doc.m_nRecordCount, 5000u);
+    EXPECT_EQ(r.doc.RecordCount(), 5000u);
     EXPECT_EQ(r.Sample(3, 4999), int16_t(r.Logger().SampleValue(3, 4999)));
 }
 
@@ -158,7 +158,7 @@ TEST(ReadOut, StreamingLoggerNeedsNoClockBytes)
     ReadOutRun r(QStringLiteral("KV7A,points=300,stream=1"));
     ASSERT_EQ(r.Run(), 1);
     ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-    EXPECT_EQ(r.doc.m_nRecordCount, 300u);
+    EXPECT_EQ(r.doc.RecordCount(), 300u);
     EXPECT_EQ(r.Sample(8, 299), int16_t(r.Logger().SampleValue(8, 299)));
     EXPECT_LT(r.pDrv->BytesWritten(), 64u);
 }
@@ -170,7 +170,7 @@ TEST(ReadOut, FillAfterTheDataIsNeverInterpreted)
     ReadOutRun r(QStringLiteral("KV7A,points=33,fill=9999"));
     ASSERT_EQ(r.Run(), 1);
     ASSERT_TRUE(r.ui.m_messages.empty()) << r.ui.m_messages[0].toStdString();
-    EXPECT_EQ(r.doc.m_nRecordCount, 33u);
+    EXPECT_EQ(r.doc.RecordCount(), 33u);
     EXPECT_EQ(r.Size("RUN.cvt"), 256 + 33 * 4);
 }
 
@@ -179,14 +179,14 @@ TEST(ReadOut, ExactlyOneWindowAndAnEmptyRecording)
     SetAutoExport(0);
     ReadOutRun r(QStringLiteral("KV7A,points=256"));
     ASSERT_EQ(r.Run(), 1);
-    EXPECT_EQ(r.doc.m_nRecordCount, 256u);
+    EXPECT_EQ(r.doc.RecordCount(), 256u);
     EXPECT_EQ(r.Size("RUN.cv5"), 256 + 512);
 
     // Start record only: 120 fill words, no record, so no set is written.
     ReadOutRun e(QStringLiteral("KV7A,points=0"));
     ASSERT_EQ(e.Run(), 1);
     EXPECT_TRUE(e.ui.m_messages.empty());
-    EXPECT_EQ(e.doc.m_nRecordCount, 0u);
+    EXPECT_EQ(e.doc.RecordCount(), 0u);
     EXPECT_FALSE(QFile::exists(e.dir.filePath(QStringLiteral("RUN.cvt"))));
     EXPECT_EQ(e.doc.DataState(), EDataState::None);
 }
@@ -200,7 +200,7 @@ TEST(ReadOut, NoChannelRecordingEndsInsteadOfHanging)
     ReadOutRun r(QString(), &opt);
     r.Run();
     EXPECT_FALSE(r.bReading);
-    EXPECT_EQ(r.doc.m_nRecordCount, 0u);
+    EXPECT_EQ(r.doc.RecordCount(), 0u);
 }
 
 struct FailCase {

@@ -64,7 +64,7 @@ TEST_F(DocTest, PagesSetsAroundTheWindowSize)
         PoisonWindows();
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
-        EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(c.nRecords));
+        EXPECT_EQ(m_doc.RecordCount(), uint32_t(c.nRecords));
         EXPECT_EQ(m_doc.WindowEnd(), uint32_t(c.nRecords));
         EXPECT_EQ(m_doc.WindowStart(), 0u);
         EXPECT_EQ(m_doc.m_nChannelUsed[8], 2);
@@ -122,7 +122,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
         m_doc.ResetExtremes(ch);
 
     const int nTotal = 257;
-    m_doc.m_nRecordCount = 0;
+    m_doc.SetRecordCount(0);
     for (int r = 0; r < nTotal; ++r) {
         int nSlot = r - int(m_doc.WindowStart());
         m_doc.PutTimeSlot(nSlot, int32_t(1000000 + r));
@@ -130,9 +130,9 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
             m_doc.PutSampleSlot(ch, nSlot, int16_t(SampleOf(ch, r)));
             m_doc.UpdateExtremes(ch, uint16_t(SampleOf(ch, r)));
         }
-        ++m_doc.m_nRecordCount;
+        m_doc.SetRecordCount(m_doc.RecordCount() + 1);
         if (nSlot == 255 || r == nTotal - 1) {
-            m_doc.SetWindowEnd(m_doc.m_nRecordCount);
+            m_doc.SetWindowEnd(m_doc.RecordCount());
             for (int i = 0; i <= 8; ++i)
                 ASSERT_EQ(m_doc.WriteWindow(i), 1) << i;
             m_doc.SetWindowStart(m_doc.WindowStart() + 256);
@@ -147,7 +147,7 @@ TEST_F(DocTest, AcquisitionWritesWindowAfterWindow)
 
     CKVPCDoc doc;
     ASSERT_EQ(doc.OnOpenDocument(m_strSet), 1);
-    EXPECT_EQ(doc.m_nRecordCount, 257u);
+    EXPECT_EQ(doc.RecordCount(), 257u);
     EXPECT_EQ(doc.m_nChannelUsed[1], 1);
     EXPECT_EQ(doc.m_nChannelUsed[2], 0);
     EXPECT_EQ(doc.m_nChannelUsed[4], 1);
@@ -198,7 +198,7 @@ TEST_F(DocTest, TimeFileWithoutRecordsOpensWithoutData)
         by.truncate(nTimeSize);
         WriteBytes(Member(strOther, 0), by);
         ASSERT_EQ(m_doc.OnOpenDocument(strOther), 1);
-        EXPECT_EQ(m_doc.m_nRecordCount, 0u);
+        EXPECT_EQ(m_doc.RecordCount(), 0u);
         EXPECT_EQ(m_doc.DataState(), EDataState::None);
         EXPECT_EQ(m_doc.m_nChannelUsed[1], 0);
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
@@ -246,7 +246,7 @@ TEST_F(DocTest, DamagedMembersNeverShowOtherData)
         }
         ASSERT_EQ(m_doc.OnOpenDocument(strEarlier), 1);
         ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-        EXPECT_EQ(m_doc.m_nRecordCount, c.nCount);
+        EXPECT_EQ(m_doc.RecordCount(), c.nCount);
         EXPECT_EQ(m_doc.WindowEnd(), c.nCount);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         EXPECT_EQ(m_doc.m_nChannelUsed[c.nChannel], c.bChannelShown ? 1 : 0);
@@ -313,13 +313,13 @@ TEST_F(DocTest, RefusesWhatNoLoggerWroteAndOpensEveryGenuineSet)
         EXPECT_EQ(nOpened, c.bOpens) << c.pszName;
         if (c.bOpens) {
             EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NONE) << c.pszName;
-            EXPECT_EQ(m_doc.m_nRecordCount, 7u) << c.pszName;
+            EXPECT_EQ(m_doc.RecordCount(), 7u) << c.pszName;
             EXPECT_EQ(m_doc.PathName(), strOther) << c.pszName;
         } else {
             EXPECT_EQ(m_doc.OpenFault(), CKVPCDoc::OPEN_FAULT_NOT_A_SET) << c.pszName;
             // The set that was open stays open as it was.
             EXPECT_EQ(m_doc.PathName(), m_strSet) << c.pszName;
-            EXPECT_EQ(m_doc.m_nRecordCount, uint32_t(keep.nRecords)) << c.pszName;
+            EXPECT_EQ(m_doc.RecordCount(), uint32_t(keep.nRecords)) << c.pszName;
             EXPECT_EQ(m_doc.DataState(), EDataState::Loaded) << c.pszName;
         }
     }
@@ -350,7 +350,7 @@ TEST_F(DocTest, GarbageHeaderFieldsStayHarmless)
     }
     EXPECT_EQ(m_doc.m_nHeaderMax[1], 300);
     EXPECT_EQ(m_doc.m_nHeaderMin[1], 0);
-    EXPECT_GT(m_doc.m_nPeriodMs, 0u);
+    EXPECT_GT(m_doc.PeriodMs(), 0u);
     // Every text form works on it.
     for (int ch = 1; ch <= 8; ++ch) {
         const CSensorText sensor = m_doc.SensorText(m_doc.m_nSensorCode[ch], ch);
@@ -391,7 +391,7 @@ TEST_F(DocTest, PathsThatAreNoSetLeaveTheDocumentAsItWas)
     for (const QString& str : paths) {
         EXPECT_EQ(m_doc.OnOpenDocument(str), 0) << str.toStdString();
         EXPECT_EQ(m_doc.PathName(), m_strSet);
-        EXPECT_EQ(m_doc.m_nRecordCount, 10u);
+        EXPECT_EQ(m_doc.RecordCount(), 10u);
         EXPECT_EQ(m_doc.DataState(), EDataState::Loaded);
         ExpectWindowHolds(spec, 0, 10);
     }
@@ -404,7 +404,7 @@ TEST_F(DocTest, AnyMemberOpensItsSet)
     EXPECT_TRUE(QFile::exists(m_dir.filePath("DATA.abt")));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("DATA.ab1")));
     ASSERT_EQ(m_doc.OnOpenDocument(m_dir.filePath("DATA.ab2")), 1);
-    EXPECT_EQ(m_doc.m_nRecordCount, 10u);
+    EXPECT_EQ(m_doc.RecordCount(), 10u);
     EXPECT_EQ(m_doc.MemberPath(0), m_dir.filePath("DATA.abt"));
     ExpectWindowHolds(spec, 0, 10);
 }
@@ -416,7 +416,7 @@ TEST_F(DocTest, ManyRecordsBeyondSixteenBits)
     spec.nChannelFlag[1] = 0;
     WriteSet(m_strSet, spec);
     ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
-    EXPECT_EQ(m_doc.m_nRecordCount, 70000u);
+    EXPECT_EQ(m_doc.RecordCount(), 70000u);
     m_doc.SetWindowStart(69888);  // 273 × 256
     ASSERT_EQ(m_doc.LoadWindow(0), 1);
     ASSERT_EQ(m_doc.LoadWindow(1), 1);
@@ -503,14 +503,14 @@ TEST_F(DocTest, FilesWithoutPermissionAreReported)
 TEST_F(DocTest, HeaderWriteThatCannotOpenLeavesTheDocument)
 {
     m_doc.SetPathName(m_strSet, 0);
-    m_doc.m_nRecordCount = 42;
+    m_doc.SetRecordCount(42);
     m_doc.m_nPeriodCode = 0x21;
     uint8_t byBefore[256];
     memcpy(byBefore, m_doc.m_byHeader, 256);
     EXPECT_EQ(m_doc.WriteHeader(0), FILE_CANNOT_OPEN);
     EXPECT_EQ(memcmp(byBefore, m_doc.m_byHeader, 256), 0);
     EXPECT_EQ(m_doc.m_nFileKind, 1);
-    EXPECT_EQ(m_doc.m_nPeriodMs, 1000u);
+    EXPECT_EQ(m_doc.PeriodMs(), 1000u);
 }
 
 // ---- extremes ----
@@ -709,14 +709,14 @@ TEST_F(DocTest, AcquiredSetEndsOpenedOrGivesBackTheSetBefore)
         // Spelled by a channel member, as a chooser may return it.
         m_doc.BeginAcquiredSet(Member(strNew, 1));
         EXPECT_EQ(m_doc.PathName(), Member(strNew, 1));
-        m_doc.m_nRecordCount = 0;
+        m_doc.SetRecordCount(0);
         if (c.nEnd == OPEN)
             EXPECT_EQ(m_doc.OpenAcquiredSet(), 1);
         else
             m_doc.DropAcquiredSet(c.nEnd == DROP_REOPEN);
         const QString strPath = *c.pszPath ? m_dir.filePath(c.pszPath) : QString();
         EXPECT_EQ(m_doc.PathName(), strPath);
-        EXPECT_EQ(m_doc.m_nRecordCount, c.nRecords);
+        EXPECT_EQ(m_doc.RecordCount(), c.nRecords);
         EXPECT_EQ(recent, c.nEnd == OPEN ? QStringList{strNew} : QStringList{});
     }
 }

@@ -73,7 +73,7 @@ TEST_F(HeaderTest, TimeFileOfAnEightChannelSet)
     const int nFlags[9] = {0, 1, 1, 0, 0, 0, 0, 2, 1};
     for (int ch = 0; ch <= 8; ++ch)
         m_doc.m_nChannelUsed[ch] = nFlags[ch];
-    m_doc.m_nRecordCount = 70000;  // more than 16 bits
+    m_doc.SetRecordCount(70000);  // more than 16 bits
     m_doc.m_nMaxRaw[0] = 0;
     m_doc.m_nMinRaw[0] = 0;
 
@@ -107,7 +107,7 @@ TEST_F(HeaderTest, VoltageChannelWithOneMillivoltSteps)
     m_doc.m_timeStart = LocalTime(2024, 2, 29, 0, 0, 59);
     m_doc.m_nChannelUsed[5] = 1;
     m_doc.m_nSensorCode[5] = 0x10;  // averaged voltage
-    m_doc.m_nRecordCount = 600;
+    m_doc.SetRecordCount(600);
     m_doc.m_nMaxRaw[5] = 6500;
     m_doc.m_nMinRaw[5] = -3;
 
@@ -140,7 +140,7 @@ TEST_F(HeaderTest, ThreeSensorModelInTheLastCentury)
     m_doc.m_timeStart = LocalTime(1999, 3, 4, 5, 6, 7);
     m_doc.m_nChannelUsed[2] = 1;
     m_doc.m_nSensorCode[2] = 8;
-    m_doc.m_nRecordCount = 3;
+    m_doc.SetRecordCount(3);
     m_doc.m_nMaxRaw[2] = 13700;
     m_doc.m_nMinRaw[2] = -2700;
 
@@ -226,7 +226,7 @@ TEST_F(HeaderTest, FreshDocumentHoldsTheTemplate)
     ExpectSameBytes(QByteArray(reinterpret_cast<const char*>(m_doc.m_byHeader), 256), want);
     EXPECT_EQ(m_doc.DataState(), EDataState::None);
     EXPECT_EQ(m_doc.WindowEnd(), 2u);
-    EXPECT_EQ(m_doc.m_nRecordCount, 2u);
+    EXPECT_EQ(m_doc.RecordCount(), 2u);
     // CreateSetFile writes the image as it stands: a file of exactly 256 bytes.
     ASSERT_EQ(m_doc.CreateSetFile(0), 1);
     ExpectSameBytes(ReadBytes(m_doc.MemberPath(0)), want);

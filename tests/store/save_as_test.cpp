@@ -87,7 +87,7 @@ TEST_F(SaveAsTest, CopiesTheSetWindowByWindow)
     // The copy opens as the same set.
     CKVPCDoc copy;
     ASSERT_EQ(copy.OnOpenDocument(strCopy), 1);
-    EXPECT_EQ(copy.m_nRecordCount, 600u);
+    EXPECT_EQ(copy.RecordCount(), 600u);
     EXPECT_EQ(copy.m_nChannelUsed[8], 2);
 }
 

@@ -228,11 +228,11 @@ TEST(GraphSummaryTest, SummaryIsSmallAndFollowsAppendsAndWrites)
 
     // More records (an acquisition appending): only the new blocks are read.
     const int64_t nAppendBefore = sum.RecordsRead();
-    t.doc.m_nRecordCount = N - 1000;  // as if the set had been shorter ...
+    t.doc.SetRecordCount(N - 1000);  // as if the set had been shorter ...
     sum.Reset();
     t.doc.UpdateSummary();
     const int64_t nShort = sum.Blocks();
-    t.doc.m_nRecordCount = N;  // ... and had grown since
+    t.doc.SetRecordCount(N);  // ... and had grown since
     const int64_t nMark = sum.RecordsRead();
     t.doc.UpdateSummary();
     EXPECT_EQ(sum.Blocks(), N / CSetSummary::BLOCK);

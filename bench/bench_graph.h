@@ -11,7 +11,7 @@ inline CViewState WholeRangeGraph(const CKVPCDoc& doc)
 {
     const int64_t N = doc.RecordCount();
     CViewState st;
-    st.m_viewMode = EViewMode::Graph;
+    st.m_nViewMode = EViewMode::Graph;
     st.m_nPeriodMs = doc.PeriodMs();
     ReadRecordTime(doc, 0, &st.m_timeFirst);
     st.m_nRangeEnd[0] = N - 1;

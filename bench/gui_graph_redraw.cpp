@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     const CRun every = Redraw(doc, st, ETraceDrawing::EverySegment, nRedraws);
     // Frame, axes and labels alone, and with the windows paged but no trace.
     CViewState stFrame = st;
-    stFrame.m_traceState = ETraceState::Suspended;
+    stFrame.m_nTraceState = ETraceState::Suspended;
     const CRun frame = Redraw(doc, stFrame, ETraceDrawing::Auto, nRedraws);
     const long nRssGrowth = PeakRssKb() - nRssBefore;
     const double dSpeedUp = every.dMsPerRedraw / columns.dMsPerRedraw;

@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const uint8_t byOptions = pData[0];
     const uint32_t nLast = doc.RecordCount() - 1;
     CViewState st;
-    st.m_viewMode = EViewMode::Graph;
+    st.m_nViewMode = EViewMode::Graph;
     st.m_nPeriodMs = doc.PeriodMs();
     st.m_bValueCursor = (byOptions >> 5) & 1;
     (void)ReadRecordTime(doc, 0, &st.m_timeFirst);
@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CHashingDC dc(nDpi, nDpi, bPrint);
         (void)DrawGraph(doc, st, dc, opt);
     }
-    st.m_viewMode = EViewMode::Table;
+    st.m_nViewMode = EViewMode::Table;
     for (uint32_t nTop : {0u, nLast / 2, nLast, nLast + 1}) {
         CHashingDC dc(nDpi, nDpi, bPrint);
         (void)DrawTableFrom(doc, nTop, st, dc, opt);

@@ -194,7 +194,7 @@ void CKVPCApp::OnFileClose()
         return;
     pView->FinishSet();
     m_doc.CloseSet();
-    pView->State().m_viewMode = EViewMode::None;
+    pView->State().m_nViewMode = EViewMode::None;
     pView->State().m_strEdit.clear();
     m_pFrame->SetTitlePath(QString());
     m_pFrame->UpdateCommandUI();

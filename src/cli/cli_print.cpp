@@ -133,7 +133,7 @@ int RunPrint(const QStringList& argList)
         // The new graph shown with its traces held back: the printed page
         // draws them anyway, and the window's own would go unseen.
         view.OnCommand(ID_GRAPH_ALL);
-        view.State().m_traceState = ETraceState::Suspended;
+        view.State().m_nTraceState = ETraceState::Suspended;
         v.Settle();
     }
     if (nCursor >= 0) {
@@ -239,7 +239,7 @@ int RunPlot(const QStringList& argList)
         // typed), then the range as typed into the time labels: the end may
         // pass the last record; a start must lie before the end and inside
         // the set. The redraw then draws the traces.
-        view.State().m_traceState = ETraceState::Suspended;
+        view.State().m_nTraceState = ETraceState::Suspended;
         v.Settle();
         const int64_t nEnd = nLast >= 0 ? nLast : view.State().m_nRangeEnd[0];
         const int64_t nStart = nFirst >= 0 ? nFirst : view.State().m_nRangeStart[0];

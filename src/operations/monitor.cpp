@@ -61,7 +61,7 @@ int CLiveMonitor::PauseUnlessStopped(uint32_t dwStart, uint32_t dwMs)
 {
     CTickClock* pClock = m_link.Clock();
     for (;;) {
-        if (m_monitorState == EMonitorState::StopRequested)
+        if (m_nMonitorState == EMonitorState::StopRequested)
             return 0;
         const uint32_t dwElapsed = pClock->Elapsed(dwStart);
         if (dwElapsed >= dwMs)
@@ -72,14 +72,14 @@ int CLiveMonitor::PauseUnlessStopped(uint32_t dwStart, uint32_t dwMs)
 
 int CLiveMonitor::Cancel(int nResult)
 {
-    m_monitorState = EMonitorState::Idle;
+    m_nMonitorState = EMonitorState::Idle;
     m_doc.DropAcquiredSet(false);
     return nResult;
 }
 
 int CLiveMonitor::Start()
 {
-    if (m_monitorState != EMonitorState::Idle)
+    if (m_nMonitorState != EMonitorState::Idle)
         return 0;
     CTickClock* pClock = m_link.Clock();
     const uint32_t dwCommandStart = pClock->GetTickCount();
@@ -104,7 +104,7 @@ int CLiveMonitor::Start()
 
     // The logger settles. The stop button is there from now on; a stop
     // during the pause ends the run before any file exists.
-    m_monitorState = EMonitorState::Running;
+    m_nMonitorState = EMonitorState::Running;
     Emit(MONITOR_EV_STOP_WINDOW_SHOW);
     m_ui.BeginWaitCursor();
     const int bSettled = PauseUnlessStopped(dwCommandStart, kSettleMs);
@@ -118,7 +118,7 @@ int CLiveMonitor::Start()
     m_nMonitorTimer = m_ctx.setTimer ? m_ctx.setTimer() : MONITOR_TIMER_ID;
     if (m_nMonitorTimer != MONITOR_TIMER_ID) {
         Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
-        m_monitorState = EMonitorState::Idle;
+        m_nMonitorState = EMonitorState::Idle;
         m_ui.MessageBox(QStringLiteral("タイマーが動作しません。"));
         return Cancel(-1);
     }
@@ -169,7 +169,7 @@ int CLiveMonitor::Start()
             m_ctx.killTimer();
         m_nMonitorTimer = 0;
         Emit(MONITOR_EV_STOP_WINDOW_CLOSE);
-        m_monitorState = EMonitorState::Idle;
+        m_nMonitorState = EMonitorState::Idle;
         m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_strFileError);
         // The logger's conditions are in the document by now: the set open
         // before is read again, so that it is shown as it is on disk.
@@ -229,9 +229,9 @@ int CLiveMonitor::ReadSample(int* pbBusy)
 
 void CLiveMonitor::Tick()
 {
-    if (m_bMonitorBusy || m_monitorState == EMonitorState::Idle)
+    if (m_bMonitorBusy || m_nMonitorState == EMonitorState::Idle)
         return;
-    if (m_monitorState != EMonitorState::Running) {
+    if (m_nMonitorState != EMonitorState::Running) {
         if (m_ctx.killTimer)
             m_ctx.killTimer();
         m_nMonitorTimer = 0;
@@ -296,7 +296,7 @@ void CLiveMonitor::Tick()
     ++m_nMonitorPoints;
     m_ui.ShowStatus(Tr(QStringLiteral("計測データ数： ")) + QString::number(m_nMonitorPoints));
     if (m_nMonitorPoints >= MONITOR_MAX_POINTS)
-        m_monitorState = EMonitorState::StopRequested;
+        m_nMonitorState = EMonitorState::StopRequested;
     Emit(MONITOR_EV_POINT);
     if (m_nMonitorRedraw == 3)
         Emit(MONITOR_EV_AXIS_MOVED);
@@ -371,13 +371,13 @@ void CLiveMonitor::EndWithMessage(const QString& strText)
 
 void CLiveMonitor::RequestStop()
 {
-    if (m_monitorState == EMonitorState::Running)
-        m_monitorState = EMonitorState::StopRequested;
+    if (m_nMonitorState == EMonitorState::Running)
+        m_nMonitorState = EMonitorState::StopRequested;
 }
 
 void CLiveMonitor::Abort()
 {
-    if (m_monitorState == EMonitorState::Idle)
+    if (m_nMonitorState == EMonitorState::Idle)
         return;
     if (m_bMonitorBusy || m_nMonitorTimer != MONITOR_TIMER_ID) {
         // Inside a tick or still starting: the stop takes effect there.
@@ -393,7 +393,7 @@ void CLiveMonitor::Abort()
 
 void CLiveMonitor::StopMonitor(int bNoRedraw)
 {
-    m_monitorState = EMonitorState::Idle;
+    m_nMonitorState = EMonitorState::Idle;
     m_doc.SetWindowStart(m_nMonitorPoints & ~0xFFu);
     m_doc.SetRecordCount(m_nMonitorPoints);
     m_doc.SetWindowEnd(m_doc.RecordCount());

@@ -29,7 +29,7 @@ class CUiServices;
 
 enum { MONITOR_TIMER_ID = 9, MONITOR_TICK_MS = 100, MONITOR_MAX_POINTS = 32768 };
 
-// Where a run stands (m_monitorState).
+// Where a run stands (m_nMonitorState).
 enum class EMonitorState { Idle, Running, StopRequested };
 
 // What the operation reports to whoever shows it.
@@ -96,10 +96,10 @@ public:
     // The automatic export at the end (as CMonitorContext::nAutoExport); the
     // view turns it off when it goes away with a run still on.
     void SetAutoExport(int nAutoExport) { m_ctx.nAutoExport = nAutoExport; }
-    int IsActive() const { return m_monitorState != EMonitorState::Idle; }
+    int IsActive() const { return m_nMonitorState != EMonitorState::Idle; }
 
     // ---- the monitor's state (read by the view) ----
-    EMonitorState m_monitorState = EMonitorState::Idle;
+    EMonitorState m_nMonitorState = EMonitorState::Idle;
     uint8_t m_byMonitorCond[16] = {};
     std::array<int, 8> m_values{};  // the last sample's channel words
     int m_nMonitorPeriod = 2;

@@ -55,12 +55,12 @@ public:
     CKVPCDoc();
 
     // ---- data state ----
-    EDataState DataState() const { return m_dataState; }
+    EDataState DataState() const { return m_nDataState; }
     // A set with records is open (whatever its views still have to do).
-    bool HasSet() const { return m_dataState != EDataState::None; }
+    bool HasSet() const { return m_nDataState != EDataState::None; }
     // A new display is asked for (a set just loaded or a redisplay).
-    bool DisplayAsked() const { return m_dataState == EDataState::Loaded || m_dataState == EDataState::Redisplay; }
-    void SetDataState(EDataState state) { m_dataState = state; }
+    bool DisplayAsked() const { return m_nDataState == EDataState::Loaded || m_nDataState == EDataState::Redisplay; }
+    void SetDataState(EDataState state) { m_nDataState = state; }
 
     // ---- data store fields ----
     // The record held in slot 0 of the windows. Moving it loads nothing:
@@ -285,7 +285,7 @@ public:
     QString UnitOf(int i) const;
 
 private:
-    EDataState m_dataState = EDataState::None;
+    EDataState m_nDataState = EDataState::None;
     QString m_strFileName;         // path of the set (any member's spelling)
     QString m_strPathBeforeAcquiredSet;  // the set open when BeginAcquiredSet came
 

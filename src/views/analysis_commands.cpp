@@ -13,7 +13,7 @@ void AnalysisRange(const CKVPCDoc& doc, const CViewState& st, uint32_t* pnFirst,
     const int64_t nLastRecord = int64_t(doc.RecordCount()) - 1;
     *pnFirst = 0;
     *pnLast = uint32_t(std::max<int64_t>(nLastRecord, 0));
-    if (st.m_viewMode != EViewMode::Graph || nLastRecord < 0)
+    if (st.m_nViewMode != EViewMode::Graph || nLastRecord < 0)
         return;
     // The graph's range may end past the last record.
     const int64_t nStart = std::clamp<int64_t>(st.m_nRangeStart[0], 0, nLastRecord);

@@ -26,11 +26,11 @@ void CGraphController::Paint(CDrawContext& dc)
     AlignValueAxes(m_state);
     // A live run: every paint draws the whole acquired trace, paged from the
     // set on disk (the monitor writes every point as it arrives).
-    const bool bMonitorAll = m_monitor.Monitor() && m_state.m_monitorState == EMonitorState::Running;
+    const bool bMonitorAll = m_monitor.Monitor() && m_state.m_nMonitorState == EMonitorState::Running;
     m_ui.BeginWaitCursor();
     if (bMonitorAll) {
         CViewState st = m_state;
-        st.m_traceState = ETraceState::MonitorAll;
+        st.m_nTraceState = ETraceState::MonitorAll;
         m_layout = DrawGraph(doc, st, dc, CPaintOptions::Screen());
     } else {
         m_layout = DrawGraph(doc, m_state, dc, CPaintOptions::Screen());
@@ -67,14 +67,14 @@ void CGraphController::ShowAll()
         return;
     CKVPCDoc& doc = m_doc;
     RememberView();
-    if (m_state.m_viewMode != EViewMode::Graph)
+    if (m_state.m_nViewMode != EViewMode::Graph)
         m_state.m_nTimeUnit = UNIT_POINTS;
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.TopRecord());
-    m_state.m_viewMode = EViewMode::Graph;
+    m_state.m_nViewMode = EViewMode::Graph;
     doc.SetDataState(EDataState::Loaded);
     m_state.ClearAnchors();
-    m_state.m_traceState = ETraceState::Draw;
+    m_state.m_nTraceState = ETraceState::Draw;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
@@ -86,16 +86,16 @@ void CGraphController::ShowAgain()
     CKVPCDoc& doc = m_doc;
     if (m_state.m_bValueCursor)
         SetCursorPos(0, doc.TopRecord());
-    m_state.m_viewMode = EViewMode::Graph;
+    m_state.m_nViewMode = EViewMode::Graph;
     doc.SetDataState(EDataState::Redisplay);
-    m_state.m_traceState = ETraceState::Draw;
+    m_state.m_nTraceState = ETraceState::Draw;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
 
 void CGraphController::ToggleRangeSelect()
 {
-    if (m_state.m_viewMode == EViewMode::Graph && (m_state.m_nTimeUnit == UNIT_POINTS || m_state.m_nTimeUnit >= UNIT_DAYS))
+    if (m_state.m_nViewMode == EViewMode::Graph && (m_state.m_nTimeUnit == UNIT_POINTS || m_state.m_nTimeUnit >= UNIT_DAYS))
         m_state.m_nRangeSelect = m_state.m_nRangeSelect == 0 ? 1 : 0;
     else
         m_state.m_nRangeSelect = 0;

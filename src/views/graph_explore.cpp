@@ -21,14 +21,14 @@ const double kZoomStep = 0.8;
 
 int Usable(const CViewState& st, const CGraphLayout& g)
 {
-    return st.m_viewMode == EViewMode::Graph && st.IsIdle() && g.bValid && !st.IsTypingAxis() && st.m_nRangeSelect == 0;
+    return st.m_nViewMode == EViewMode::Graph && st.IsIdle() && g.bValid && !st.IsTypingAxis() && st.m_nRangeSelect == 0;
 }
 
 }  // namespace
 
 void CGraphController::RememberView()
 {
-    if (m_state.m_viewMode == EViewMode::Graph)
+    if (m_state.m_nViewMode == EViewMode::Graph)
         m_history.Push(GraphViewOf(m_state));
 }
 
@@ -47,7 +47,7 @@ void CGraphController::ShowView(const CGraphView& v)
     }
     for (int i = 0; i < 3; ++i)
         st.m_nAxisAnchor[i] = v.nAnchor[i];
-    st.m_traceState = ETraceState::Draw;
+    st.m_nTraceState = ETraceState::Draw;
     if (st.m_bValueCursor)
         CursorSetPos(m_doc, st, 0, st.m_nCursorPos[0]);
     m_host.Redraw();

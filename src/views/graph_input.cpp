@@ -105,8 +105,8 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
         // The others stay drawn: the traces are held back only while a
         // value is being typed.
         if (bHit && !st.IsTypingAxis()) {
-            if (st.m_traceState == ETraceState::Suspended)
-                st.m_traceState = ETraceState::Draw;
+            if (st.m_nTraceState == ETraceState::Suspended)
+                st.m_nTraceState = ETraceState::Draw;
             m_host.Redraw();
             m_host.NotifyCommandState();
             return;
@@ -141,14 +141,14 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
         bHit = 1;
     }
     if (bHit) {
-        st.m_traceState = ETraceState::Suspended;
+        st.m_nTraceState = ETraceState::Suspended;
         m_host.Redraw();
         m_host.NotifyCommandState();
         return;
     }
     // Inside the plot: the traces come back.
     if (!st.m_bCursorDrag && x > L && x < R && nDist > T && nDist < B) {
-        st.m_traceState = ETraceState::Draw;
+        st.m_nTraceState = ETraceState::Draw;
         m_host.Redraw();
     }
 }
@@ -156,7 +156,7 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
 void CGraphController::OnRButtonDown(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_monitorState != EMonitorState::Idle || st.m_viewMode != EViewMode::Graph || !m_layout.bValid)
+    if (st.m_nMonitorState != EMonitorState::Idle || st.m_nViewMode != EViewMode::Graph || !m_layout.bValid)
         return;
     const CGraphLayout& g = m_layout;
     const QPoint pt = GraphPoint(ptPixel);
@@ -168,7 +168,7 @@ void CGraphController::OnRButtonDown(QPoint ptPixel)
         st.ClearAxisEdits();
         st.m_bCellSelected = false;
         st.m_strEdit.clear();
-        st.m_traceState = ETraceState::Suspended;
+        st.m_nTraceState = ETraceState::Suspended;
         m_doc.UpdateAllViews();
         m_host.NotifyCommandState();
     }
@@ -177,7 +177,7 @@ void CGraphController::OnRButtonDown(QPoint ptPixel)
 void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
 {
     CViewState& st = m_state;
-    if (st.m_monitorState != EMonitorState::Idle || st.m_viewMode != EViewMode::Graph || !m_layout.bValid)
+    if (st.m_nMonitorState != EMonitorState::Idle || st.m_nViewMode != EViewMode::Graph || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {
@@ -211,7 +211,7 @@ void CGraphController::OnMouseMove(QPoint ptPixel, bool bLeftOnly)
 void CGraphController::OnLButtonUp(QPoint ptPixel)
 {
     CViewState& st = m_state;
-    if (st.m_monitorState != EMonitorState::Idle || st.m_viewMode != EViewMode::Graph || !m_layout.bValid)
+    if (st.m_nMonitorState != EMonitorState::Idle || st.m_nViewMode != EViewMode::Graph || !m_layout.bValid)
         return;
     const QPoint pt = GraphPoint(ptPixel);
     if (st.m_nRangeSelect == 2) {
@@ -300,7 +300,7 @@ int CGraphController::OnKeyDown(int nKey)
         return 1;
     case VK_ESCAPE:
         st.m_strEdit.clear();
-        st.m_traceState = ETraceState::Draw;
+        st.m_nTraceState = ETraceState::Draw;
         st.ClearAxisEdits();
         m_host.Redraw();
         return 1;
@@ -359,7 +359,7 @@ void CGraphController::CommitTypedAxes()
 void CGraphController::DrawOverlay(CDrawContext& dc) const
 {
     const CViewState& st = m_state;
-    if (st.m_viewMode != EViewMode::Graph || !m_layout.bValid)
+    if (st.m_nViewMode != EViewMode::Graph || !m_layout.bValid)
         return;
     const CGraphLayout& g = m_layout;
     const int nSaved = dc.SaveDC();

@@ -279,7 +279,7 @@ struct CGraphPainter {
         const int U = st.m_nTimeUnit;
         const uint32_t N = doc.RecordCount();
         int64_t nEnd = std::min<int64_t>(st.m_nRangeEnd[0], int64_t(N) - 1);
-        if (st.m_traceState == ETraceState::MonitorAll && !st.m_bPrinting)
+        if (st.m_nTraceState == ETraceState::MonitorAll && !st.m_bPrinting)
             nEnd = std::min<int64_t>(int64_t(st.m_nMonitorPoints) - 1, int64_t(N) - 1);
         const int64_t nStart = std::max<int64_t>(st.m_nRangeStart[0], 0);
         g.bTraces = 1;
@@ -370,7 +370,7 @@ struct CGraphPainter {
 
     void CurrentValues()
     {
-        const int bMonitor = st.m_monitorState == EMonitorState::Running;
+        const int bMonitor = st.m_nMonitorState == EMonitorState::Running;
         if (!bMonitor && !st.m_bValueCursor)
             return;
         const uint32_t N = doc.RecordCount();
@@ -443,7 +443,7 @@ CGraphLayout DrawGraph(const CKVPCDoc& doc, const CViewState& st, CDrawContext& 
     p.Plot();
     p.ValueAxes();
     p.TimeAxis();
-    if (st.m_traceState == ETraceState::Draw || st.m_traceState == ETraceState::MonitorAll || st.m_bPrinting)
+    if (st.m_nTraceState == ETraceState::Draw || st.m_nTraceState == ETraceState::MonitorAll || st.m_bPrinting)
         p.Traces();
     DrawLimitLines(doc, st, dc, opt, g);
     DrawOutsideMarks(st, dc, opt, g, p.outsideRuns);

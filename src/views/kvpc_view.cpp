@@ -124,7 +124,7 @@ void CKVPCView::FinishSet()
     m_state.ClearAxisEdits();
     m_state.m_bCellSelected = false;
     m_state.m_nRangeSelect = 0;
-    m_state.m_traceState = ETraceState::Draw;
+    m_state.m_nTraceState = ETraceState::Draw;
     m_graph.EndHover();
     m_graph.OnPanEnd();
     m_graph.ForgetViews();
@@ -187,7 +187,7 @@ void CKVPCView::ConfigureScrollBars()
     QScrollBar* pV = verticalScrollBar();
     QScrollBar* pH = horizontalScrollBar();
     // A live run draws the graph while no set is open (the mode reads none).
-    if (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running) {
+    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running) {
         // The platform's scrolling over the scroll extent.
         const int nDpiX = std::max(1, viewport()->logicalDpiX());
         const int nDpiY = std::max(1, viewport()->logicalDpiY());
@@ -222,7 +222,7 @@ void CKVPCView::ConfigureScrollBars()
 
 void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
 {
-    if (m_bSettingScrollBars || m_state.m_viewMode != EViewMode::Table)
+    if (m_bSettingScrollBars || m_state.m_nViewMode != EViewMode::Table)
         return;
     QScrollBar* pBar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
     int nCode = SB_ENDSCROLL;
@@ -255,7 +255,7 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running)
+    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running)
         viewport()->update();
 }
 
@@ -270,7 +270,7 @@ void CKVPCView::Redraw()
 void CKVPCView::ShowDisplay()
 {
     FitDisplaySize();
-    if (m_state.m_viewMode == EViewMode::Table)
+    if (m_state.m_nViewMode == EViewMode::Table)
         ShowTableScrollPositions();
     viewport()->update();
 }
@@ -346,13 +346,13 @@ void CKVPCView::OnDocumentUpdate(CKVPCDoc* pDoc)
 
 void CKVPCView::SettleDisplay()
 {
-    const EViewMode modeBefore = m_state.m_viewMode;
+    const EViewMode modeBefore = m_state.m_nViewMode;
     const int nUnitBefore = m_state.m_nTimeUnit;
     ApplyDataState();
     WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
     // What is offered depends on the mode and the time unit (range selection
     // needs the graph on a unit other than date or clock time).
-    if ((m_state.m_viewMode != modeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged)
+    if ((m_state.m_nViewMode != modeBefore || m_state.m_nTimeUnit != nUnitBefore) && m_onCommandStateChanged)
         m_onCommandStateChanged();
 }
 
@@ -364,12 +364,12 @@ void CKVPCView::ApplyDataState()
     m_graph.MonitorHost().SyncState();
     // 1. Nothing to show (a live run draws its graph with the mode none).
     if (!doc.HasSet())
-        m_state.m_viewMode = EViewMode::None;
+        m_state.m_nViewMode = EViewMode::None;
     if (!doc.DisplayAsked())
         return;
     // 2. A single record is shown as the table.
-    if (m_state.m_viewMode == EViewMode::Graph && doc.RecordCount() <= 1)
-        m_state.m_viewMode = EViewMode::Table;
+    if (m_state.m_nViewMode == EViewMode::Graph && doc.RecordCount() <= 1)
+        m_state.m_nViewMode = EViewMode::Table;
     // 3. New data: range, axes, channels and first time from the set.
     const bool bLoaded = doc.DataState() == EDataState::Loaded;
     const auto resetRange = [&] {
@@ -391,7 +391,7 @@ void CKVPCView::ApplyDataState()
         m_state.m_nPeriodMs = doc.PeriodMs();
         m_state.m_nTimeUnit = UNIT_POINTS;
         resetRange();
-        if (m_state.m_monitorState == EMonitorState::Idle && m_state.m_traceState == ETraceState::Draw)
+        if (m_state.m_nMonitorState == EMonitorState::Idle && m_state.m_nTraceState == ETraceState::Draw)
             SetAxesFromData(doc, m_state);
         for (int ch = 1; ch <= 8; ++ch)
             m_state.m_bChannelShown[ch] = true;
@@ -399,13 +399,13 @@ void CKVPCView::ApplyDataState()
     }
     doc.SetDataState(EDataState::Shown);
     // 4. A newly loaded set (or the table asked for) is first shown as the table.
-    if (m_state.m_viewMode == EViewMode::None || m_state.m_viewMode == EViewMode::Table) {
+    if (m_state.m_nViewMode == EViewMode::None || m_state.m_nViewMode == EViewMode::Table) {
         UpdateScrollExtent();
         m_state.m_nFirstColumn = 1;
         m_state.m_nLastColumn = 8;
         m_state.m_bCellSelected = false;
-        m_state.m_viewMode = EViewMode::Table;
-        m_state.m_traceState = ETraceState::Draw;
+        m_state.m_nViewMode = EViewMode::Table;
+        m_state.m_nTraceState = ETraceState::Draw;
         m_state.m_nRangeSelect = 0;
         if (bLoaded)
             resetRange();
@@ -422,9 +422,9 @@ void CKVPCView::ApplyDataState()
         QTimer::singleShot(0, this, [this] { m_pUi->MessageBox(QStringLiteral("横軸の設定に矛盾があります。")); });
         return;
     }
-    if (m_state.m_monitorState == EMonitorState::Idle &&
-        (m_state.m_traceState == ETraceState::Monitor || m_state.m_traceState == ETraceState::MonitorAll))
-        m_state.m_traceState = ETraceState::Draw;
+    if (m_state.m_nMonitorState == EMonitorState::Idle &&
+        (m_state.m_nTraceState == ETraceState::Monitor || m_state.m_nTraceState == ETraceState::MonitorAll))
+        m_state.m_nTraceState = ETraceState::Draw;
     m_state.m_nFirstColumn = 1;
     m_state.m_nLastColumn = 8;
     m_state.m_bCellSelected = false;
@@ -438,9 +438,9 @@ void CKVPCView::ApplyDataState()
 
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
-    if (m_state.m_viewMode == EViewMode::Table)
+    if (m_state.m_nViewMode == EViewMode::Table)
         m_table.Paint(dc);
-    else if (!m_bGraphRefused && (m_state.m_viewMode == EViewMode::Graph || m_state.m_monitorState == EMonitorState::Running)) {
+    else if (!m_bGraphRefused && (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running)) {
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
     }
@@ -484,10 +484,10 @@ int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
         ui.bEnabled = bData;
         return 1;
     case ID_GRAPH_BACK:
-        ui.bEnabled = bData && bIdle && m_state.m_viewMode == EViewMode::Graph && m_graph.CanGoBack();
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_graph.CanGoBack();
         return 1;
     case ID_GRAPH_RANGE:
-        ui.bEnabled = bData && bIdle && m_state.m_viewMode == EViewMode::Graph && m_state.m_nTimeUnit != UNIT_DATE &&
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_state.m_nTimeUnit != UNIT_DATE &&
                       m_state.m_nTimeUnit != UNIT_CLOCK;
         return 1;
     case ID_VALUE_CURSOR:
@@ -575,16 +575,16 @@ void CKVPCView::OnValueCursor()
 {
     if (m_state.m_bValueCursor) {
         m_state.m_bValueCursor = false;
-        if (m_state.m_viewMode == EViewMode::Graph)
+        if (m_state.m_nViewMode == EViewMode::Graph)
             Redraw();
         return;
     }
     m_state.m_bValueCursor = true;
-    if (m_state.m_viewMode == EViewMode::Table) {
+    if (m_state.m_nViewMode == EViewMode::Table) {
         // The table starts at the cursor's record from now on.
         SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
         Redraw();
-    } else if (m_state.m_viewMode == EViewMode::Graph) {
+    } else if (m_state.m_nViewMode == EViewMode::Graph) {
         m_graph.PlaceCursorAtRangeStart();
         Redraw();
     }
@@ -594,9 +594,9 @@ void CKVPCView::OnValueCursor()
 
 void CKVPCView::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_monitorState != EMonitorState::Idle)
+    if (m_state.m_nMonitorState != EMonitorState::Idle)
         return;
-    if (m_state.m_viewMode == EViewMode::Graph)
+    if (m_state.m_nViewMode == EViewMode::Graph)
         m_graph.OnLButtonDown(ptPixel);
     else
         m_table.OnLButtonDown(ptPixel);
@@ -604,7 +604,7 @@ void CKVPCView::OnLButtonDown(QPoint ptPixel)
 
 int CKVPCView::OnKeyDown(int nKey)
 {
-    if (m_state.m_viewMode == EViewMode::Graph)
+    if (m_state.m_nViewMode == EViewMode::Graph)
         return m_graph.OnKeyDown(nKey);
     return m_table.OnKeyDown(nKey);
 }
@@ -615,7 +615,7 @@ int CKVPCView::OnChar(QChar c)
         return 0;
     const ushort n = c.unicode();
     int bAccepted = (n >= '0' && n <= '?') || n == '+' || n == '-' || n == '.';
-    if (m_state.m_viewMode == EViewMode::Table && (n == 'O' || n == 'o' || n == 'S' || n == 's'))
+    if (m_state.m_nViewMode == EViewMode::Table && (n == 'O' || n == 'o' || n == 'S' || n == 's'))
         bAccepted = 1;
     if (!bAccepted)
         return 0;
@@ -682,7 +682,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // Paging through the table from the keyboard, as with the bar.
-        if (m_state.m_viewMode == EViewMode::Table && IsIdle()) {
+        if (m_state.m_nViewMode == EViewMode::Table && IsIdle()) {
             OnVScroll(pEvent->key() == Qt::Key_PageUp ? SB_PAGEUP : SB_PAGEDOWN, 0);
             pEvent->accept();
             return;
@@ -690,14 +690,14 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
         break;
     default: break;
     }
-    if (pEvent->matches(QKeySequence::Undo) && m_state.m_viewMode == EViewMode::Table) {
+    if (pEvent->matches(QKeySequence::Undo) && m_state.m_nViewMode == EViewMode::Table) {
         m_table.OnUndo();
         pEvent->accept();
         return;
     }
     int bHandled = 0;
     // The value cursor on the graph: one record per arrow, ten with Shift.
-    if ((nKey == VK_LEFT || nKey == VK_RIGHT) && m_state.m_viewMode == EViewMode::Graph && m_state.m_bValueCursor) {
+    if ((nKey == VK_LEFT || nKey == VK_RIGHT) && m_state.m_nViewMode == EViewMode::Graph && m_state.m_bValueCursor) {
         const int nStep = (pEvent->modifiers() & Qt::ShiftModifier) ? 10 : 1;
         m_graph.MoveCursor(nKey == VK_LEFT ? -nStep : nStep);
         pEvent->accept();
@@ -709,7 +709,7 @@ void CKVPCView::keyPressEvent(QKeyEvent* pEvent)
     if (!nKey && strText.size() == 1 && strText[0].isPrint())
         bHandled = OnChar(strText[0]) || bHandled;
     // The table's bars are its own controls: keys never move them there.
-    if (bHandled || (m_state.m_viewMode == EViewMode::Table && nKey >= VK_LEFT && nKey <= VK_DOWN))
+    if (bHandled || (m_state.m_nViewMode == EViewMode::Table && nKey >= VK_LEFT && nKey <= VK_DOWN))
         pEvent->accept();
     else
         QAbstractScrollArea::keyPressEvent(pEvent);

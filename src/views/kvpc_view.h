@@ -259,6 +259,6 @@ private:
     volatile std::sig_atomic_t m_stopReadOut = 0;
     QWidget* m_pCancelWidget = nullptr;  // wheel turns short of a notch
     QSize m_sizeFitted;
-    EViewMode m_fittedMode = EViewMode::None;
+    EViewMode m_nFittedMode = EViewMode::None;
     int m_nFittedSize = 0;
 };

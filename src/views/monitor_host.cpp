@@ -64,10 +64,10 @@ void CMonitorHost::OnTimer()
 {
     if (!m_pMonitor)
         return;
-    const EMonitorState stateBefore = m_state.m_monitorState;
+    const EMonitorState stateBefore = m_state.m_nMonitorState;
     m_pMonitor->Tick();
     SyncState();
-    if (m_state.m_monitorState != stateBefore)
+    if (m_state.m_nMonitorState != stateBefore)
         m_host.NotifyCommandState();
 }
 
@@ -154,7 +154,7 @@ void CMonitorHost::SyncState()
     if (!m_pMonitor)
         return;
     const CLiveMonitor& mon = *m_pMonitor;
-    m_state.m_monitorState = mon.m_monitorState;
+    m_state.m_nMonitorState = mon.m_nMonitorState;
     m_state.m_nMonitorPoints = int(mon.m_nMonitorPoints);
     const int nSlot = mon.m_nMonitorPoints > 0 ? int((mon.m_nMonitorPoints - 1) & 0xFF) : -1;
     for (int ch = 1; ch <= 8; ++ch)
@@ -169,8 +169,8 @@ void CMonitorHost::SyncDisplay()
     SyncState();
     // The live graph is drawn while no set is open: the mode then reads none,
     // and the set the run leaves is first shown as the table.
-    m_state.m_viewMode = m_doc.HasSet() ? EViewMode::Graph : EViewMode::None;
-    m_state.m_traceState = ETraceState::Monitor;
+    m_state.m_nViewMode = m_doc.HasSet() ? EViewMode::Graph : EViewMode::None;
+    m_state.m_nTraceState = ETraceState::Monitor;
     m_state.m_nTimeUnit = mon.m_nTimeUnit;
     for (int nAxis = 0; nAxis < 2; ++nAxis) {
         m_state.m_nAxisMax[nAxis] = mon.m_nAxisMax[nAxis];

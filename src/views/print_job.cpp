@@ -36,10 +36,10 @@ CPrintPages PrintPageRange(EViewMode viewMode, uint32_t nRecordCount, int bValue
 // ---- the job ----
 
 CPrintJob::CPrintJob(CKVPCDoc& doc, CViewState& st)
-    : m_doc(doc), m_state(st), m_viewMode(st.m_viewMode), m_nSavedTop(doc.TopRecord())
+    : m_doc(doc), m_state(st), m_nViewMode(st.m_nViewMode), m_nSavedTop(doc.TopRecord())
 {
-    m_pages = PrintPageRange(m_viewMode, m_doc.RecordCount(), m_state.m_bValueCursor, m_nSavedTop);
-    if (m_viewMode == EViewMode::Table)
+    m_pages = PrintPageRange(m_nViewMode, m_doc.RecordCount(), m_state.m_bValueCursor, m_nSavedTop);
+    if (m_nViewMode == EViewMode::Table)
         m_edited.Load(m_doc.PathName());
 }
 
@@ -77,7 +77,7 @@ void CPrintJob::End()
 
 void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
 {
-    if (m_viewMode != EViewMode::Table && m_viewMode != EViewMode::Graph)
+    if (m_nViewMode != EViewMode::Table && m_nViewMode != EViewMode::Graph)
         return;  // nothing shown: an empty page
     // The page is drawn from the window's state as it stands, for paper.
     CViewState st = m_state;
@@ -85,18 +85,18 @@ void CPrintJob::PrintPage(CDrawContext& dc, int nPage, const CPageFit& fit)
     st.m_nDisplaySize = PaperDisplaySize();
     // The cursor record of a table printout is the top record of when the
     // job began (the table's top and the cursor are one record).
-    if (m_viewMode == EViewMode::Table)
+    if (m_nViewMode == EViewMode::Table)
         st.m_nCursorPos[0] = m_nSavedTop;
     const int s = st.m_nDisplaySize;
     const int nSaved = dc.SaveDC();
     dc.SetWindowOrg(0, 0);
-    if (m_viewMode == EViewMode::Table && nPage == 1) {
+    if (m_nViewMode == EViewMode::Table && nPage == 1) {
         DrawConditionsPage(m_doc, s, dc);
         dc.RestoreDC(nSaved);
         return;
     }
     DrawTitleLine(m_doc, st, dc, nPage, m_pages.nMaxPage);
-    if (m_viewMode == EViewMode::Table) {
+    if (m_nViewMode == EViewMode::Table) {
         const uint32_t nFirst = uint32_t(PRINT_TABLE_RECORDS) * uint32_t(nPage - 2);
         dc.SetWindowOrg(-800, 350 * s / 100);
         CPaintOptions opt = CPaintOptions::Print();
@@ -115,7 +115,7 @@ CPageFit CPrintJob::PageFit(CDrawContext& dcMeasure, int nPage, QSize sizeArea)
 {
     CPageFit fit;
     (void)nPage;
-    if (m_viewMode != EViewMode::Graph || sizeArea.width() <= 0 || sizeArea.height() <= 0)
+    if (m_nViewMode != EViewMode::Graph || sizeArea.width() <= 0 || sizeArea.height() <= 0)
         return fit;
     const int s = PaperDisplaySize();
     const int nSaved = dcMeasure.SaveDC();

@@ -92,7 +92,7 @@ private:
     CKVPCDoc& m_doc;
     CViewState& m_state;
     CPrintPages m_pages;
-    EViewMode m_viewMode;
+    EViewMode m_nViewMode;
     uint32_t m_nSavedTop;  // the table's top record when the job was made
     int m_bBegun = 0;
     int m_nScreenSize = 100;  // the display size on screen while printing

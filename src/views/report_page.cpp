@@ -60,7 +60,7 @@ struct CPagePainter {
 CViewState ReportGraphState(const CKVPCDoc& doc, const CSetStats& stats, const CChannelLimits* pLimits)
 {
     CViewState st;
-    st.m_viewMode = EViewMode::Graph;
+    st.m_nViewMode = EViewMode::Graph;
     st.m_bPrinting = true;
     st.m_nTimeUnit = UNIT_POINTS;
     st.m_nRangeStart[0] = stats.nFirst;

@@ -39,7 +39,7 @@ void CTableController::ShowTable()
         doc.SetTopRecord(0);
     doc.LoadWindowsAt(doc.TopRecord() & ~uint32_t(127));
     doc.SetDataState(EDataState::Redisplay);
-    m_state.m_viewMode = EViewMode::Table;
+    m_state.m_nViewMode = EViewMode::Table;
     m_host.UpdateScrollExtent();
     doc.UpdateAllViews();
 }
@@ -78,7 +78,7 @@ int CTableController::Change(int ch, uint32_t nRecord, int16_t nRaw, const char*
 
 int CTableController::OnUndo()
 {
-    if (m_state.m_viewMode != EViewMode::Table || !m_state.IsIdle())
+    if (m_state.m_nViewMode != EViewMode::Table || !m_state.IsIdle())
         return 0;
     CKVPCDoc& doc = m_doc;
     CTableEdit edit;
@@ -125,7 +125,7 @@ void CTableController::DropSelection()
 
 void CTableController::OnVScroll(int nCode, int nPos)
 {
-    if (m_state.m_viewMode != EViewMode::Table)
+    if (m_state.m_nViewMode != EViewMode::Table)
         return;
     CKVPCDoc& doc = m_doc;
     const uint32_t T = doc.TopRecord();
@@ -146,7 +146,7 @@ void CTableController::OnVScroll(int nCode, int nPos)
 
 void CTableController::OnHScroll(int nCode)
 {
-    if (m_state.m_viewMode != EViewMode::Table)
+    if (m_state.m_nViewMode != EViewMode::Table)
         return;
     switch (nCode) {
     case SB_LINEUP:  // line left: the first column is hidden
@@ -177,7 +177,7 @@ void CTableController::OnHScroll(int nCode)
 
 void CTableController::OnLButtonDown(QPoint ptPixel)
 {
-    if (m_state.m_monitorState != EMonitorState::Idle || m_state.m_viewMode != EViewMode::Table)
+    if (m_state.m_nMonitorState != EMonitorState::Idle || m_state.m_nViewMode != EViewMode::Table)
         return;
     CKVPCDoc& doc = m_doc;
     if (!m_layout.bValid)
@@ -230,7 +230,7 @@ void CTableController::SelectionUp()
 
 int CTableController::OnKeyDown(int nKey)
 {
-    if (m_state.m_viewMode != EViewMode::Table || !m_state.IsIdle())
+    if (m_state.m_nViewMode != EViewMode::Table || !m_state.IsIdle())
         return 0;
     if (!m_state.m_bCellSelected)
         return 0;

@@ -13,7 +13,7 @@ CTitleLayout DrawTitleLine(const CKVPCDoc& doc, const CViewState& st, CDrawConte
 
     QString strTitle = Tr(doc.ConditionText(0)) + Tr("、  ");
     strTitle += doc.ConditionText(1);
-    if (st.m_viewMode == EViewMode::Table) {
+    if (st.m_nViewMode == EViewMode::Table) {
         const QString strPage =
             QStringLiteral(" Page ") + QString::number(nPage) + Tr("／") + QString::number(nLastPage);
         const double u = st.m_nSampleWidth / 6.0;

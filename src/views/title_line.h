@@ -4,7 +4,7 @@
 //                              int nPage, int nLastPage);
 //
 // Draws "<model>、  <data name>" at (1000, -s) in the page font (height 2·s);
-// in table mode (st.m_viewMode == EViewMode::Table) the text " Page p／n" follows,
+// in table mode (st.m_nViewMode == EViewMode::Table) the text " Page p／n" follows,
 // pushed right with spaces so that it ends near the table's right edge (the
 // table's digit width st.m_nSampleWidth / 6 and its column count). The
 // document's text fields serve as scratch; nothing else changes.

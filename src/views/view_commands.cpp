@@ -95,7 +95,7 @@ void CKVPCView::OnGraphLine()
 {
     CGraphLineDlg dlg(window(), m_pUi);
     // The graph shown takes the lines chosen at once.
-    if (dlg.DoModal() == IDOK && m_state.m_viewMode == EViewMode::Graph)
+    if (dlg.DoModal() == IDOK && m_state.m_nViewMode == EViewMode::Graph)
         Redraw();
 }
 

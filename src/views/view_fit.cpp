@@ -19,7 +19,7 @@ void CKVPCView::OnFitWindow()
         m_state.m_nDisplaySize = m_state.m_nChosenSize;
         m_state.m_bSizeFitted = false;
     }
-    m_fittedMode = EViewMode::None;
+    m_nFittedMode = EViewMode::None;
     Redraw();
 }
 
@@ -29,12 +29,12 @@ void CKVPCView::FitDisplaySize()
     // measured views keep the chosen size.
     if (!m_state.m_bFitWindow || m_state.m_bPrinting || m_pMeasureDc || !isVisible())
         return;
-    const EViewMode mode = m_state.m_monitorState == EMonitorState::Running ? EViewMode::Graph : m_state.m_viewMode;
+    const EViewMode mode = m_state.m_nMonitorState == EMonitorState::Running ? EViewMode::Graph : m_state.m_nViewMode;
     if (mode != EViewMode::Table && mode != EViewMode::Graph)
         return;
-    if (mode != m_fittedMode || viewport()->size() != m_sizeFitted) {
+    if (mode != m_nFittedMode || viewport()->size() != m_sizeFitted) {
         m_nFittedSize = FittedSize(mode);
-        m_fittedMode = mode;
+        m_nFittedMode = mode;
         m_sizeFitted = viewport()->size();
     }
     m_state.m_nDisplaySize = m_nFittedSize;

@@ -10,7 +10,7 @@
 void CKVPCView::mousePressEvent(QMouseEvent* pEvent)
 {
     const QPoint pt = pEvent->position().toPoint();
-    const bool bGraph = m_state.m_viewMode == EViewMode::Graph && m_state.m_monitorState == EMonitorState::Idle;
+    const bool bGraph = m_state.m_nViewMode == EViewMode::Graph && m_state.m_nMonitorState == EMonitorState::Idle;
     if (bGraph && (pEvent->button() == Qt::MiddleButton ||
                    (pEvent->button() == Qt::LeftButton && (pEvent->modifiers() & Qt::ShiftModifier)))) {
         m_graph.OnPanStart(pt);
@@ -37,7 +37,7 @@ void CKVPCView::mouseMoveEvent(QMouseEvent* pEvent)
         m_graph.OnPanMove(pt);
     } else {
         OnMouseMove(pt, pEvent->buttons() == Qt::LeftButton);
-        if (pEvent->buttons() == Qt::NoButton && m_state.m_viewMode == EViewMode::Graph)
+        if (pEvent->buttons() == Qt::NoButton && m_state.m_nViewMode == EViewMode::Graph)
             m_graph.OnHover(pt);
     }
     pEvent->accept();
@@ -68,7 +68,7 @@ void CKVPCView::leaveEvent(QEvent* pEvent)
 
 void CKVPCView::wheelEvent(QWheelEvent* pEvent)
 {
-    if (m_state.m_viewMode == EViewMode::Graph) {
+    if (m_state.m_nViewMode == EViewMode::Graph) {
         // Notches of 120; finer wheels add up to them.
         m_nWheelRest += pEvent->angleDelta().y();
         const int nSteps = m_nWheelRest / 120;
@@ -81,7 +81,7 @@ void CKVPCView::wheelEvent(QWheelEvent* pEvent)
         pEvent->accept();
         return;
     }
-    if (m_state.m_viewMode != EViewMode::Table) {
+    if (m_state.m_nViewMode != EViewMode::Table) {
         QAbstractScrollArea::wheelEvent(pEvent);
         return;
     }

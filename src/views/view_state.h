@@ -17,10 +17,10 @@
 #include <QString>
 #include <cstdint>
 
-// What the view shows (m_viewMode).
+// What the view shows (m_nViewMode).
 enum class EViewMode { None, Table, Graph };
 
-// How the graph draws its traces (m_traceState).
+// How the graph draws its traces (m_nTraceState).
 enum class ETraceState {
     Draw,       // draw the traces
     Suspended,  // frame, axes and labels only (settings being changed)
@@ -44,7 +44,7 @@ enum {
 enum { TARGET_SCREEN = 0, TARGET_PRINT = 1 };
 
 struct CViewState {
-    EViewMode m_viewMode = EViewMode::None;
+    EViewMode m_nViewMode = EViewMode::None;
     bool m_bValueCursor = false;
     // Display size drawn on screen: the chosen one, or with m_bFitWindow on
     // the one that makes the graph or the table fill the window. Printing
@@ -77,7 +77,7 @@ struct CViewState {
     int64_t m_timeFirst = 0;
     uint32_t m_nPeriodMs = 1000;
     int m_nRangeSelect = 0;
-    ETraceState m_traceState = ETraceState::Draw;
+    ETraceState m_nTraceState = ETraceState::Draw;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;
     bool m_bCursorDrag = false;
@@ -95,7 +95,7 @@ struct CViewState {
     CChannelLimits m_limits[9] = {};
 
     // Logger operations the display consults.
-    EMonitorState m_monitorState = EMonitorState::Idle;  // a copy of the run's (operations/monitor.h)
+    EMonitorState m_nMonitorState = EMonitorState::Idle;  // a copy of the run's (operations/monitor.h)
     bool m_bReading = false;
     int m_nMonitorPoints = 0;  // records acquired by the live monitor
     // Newest acquired raw sample per channel (the live monitor's current
@@ -111,7 +111,7 @@ struct CViewState {
     int m_nLogPerPixelY = 10;
 
     // No logger operation (read-out, live monitor) runs.
-    bool IsIdle() const { return m_monitorState == EMonitorState::Idle && !m_bReading; }
+    bool IsIdle() const { return m_nMonitorState == EMonitorState::Idle && !m_bReading; }
     // Both edit flags of the time axis (element 1 of the range arrays).
     int IsTypingStart() const { return m_nRangeStart[1] != 0; }
     int IsTypingEnd() const { return m_nRangeEnd[1] != 0; }

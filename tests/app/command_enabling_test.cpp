@@ -161,7 +161,7 @@ TEST(CommandEnablingTest, AOneRecordSetAskedForAsGraphIsTheTableAndOffersNoRange
     run.Frame().OnCommand(ID_GRAPH_ALL);
     CRecordingDC dc;
     run.View().OnDraw(dc);
-    EXPECT_EQ(run.View().State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(run.View().State().m_nViewMode, EViewMode::Table);
     EXPECT_FALSE(run.Frame().Action(ID_GRAPH_RANGE)->isEnabled());
 }
 

@@ -386,5 +386,5 @@ TEST(MainWindowTest, RendersWithASetOpen)
     }
     EXPECT_GT(nSilver, 500);
     EXPECT_GT(nBlack, 200);
-    EXPECT_EQ(run.View().State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(run.View().State().m_nViewMode, EViewMode::Table);
 }

@@ -40,7 +40,7 @@ int Enabled(AppRun& run, int nId)
 // Ticks of timer 9 until n points are in (or the run is over).
 void TickUntil(AppRun& run, int nPoints)
 {
-    for (int k = 0; k < 1000000 && run.View().State().m_monitorState != EMonitorState::Idle &&
+    for (int k = 0; k < 1000000 && run.View().State().m_nMonitorState != EMonitorState::Idle &&
                     run.View().State().m_nMonitorPoints < nPoints;
          ++k) {
         run.clock.Pause(100);
@@ -63,9 +63,9 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_EQ(nTemplate, IDD_MONITOR_CONDITIONS);
     CKVPCView& view = run.View();
     ASSERT_NE(view.Monitor(), nullptr);
-    EXPECT_EQ(view.State().m_monitorState, EMonitorState::Running);
+    EXPECT_EQ(view.State().m_nMonitorState, EMonitorState::Running);
     // The live graph is drawn while no set is open: the mode reads none.
-    EXPECT_EQ(view.State().m_viewMode, EViewMode::None);
+    EXPECT_EQ(view.State().m_nViewMode, EViewMode::None);
     ASSERT_NE(view.StopWindow(), nullptr);
     EXPECT_TRUE(view.StopWindow()->isVisible());
     EXPECT_EQ(view.StopWindow()->pos(), view.mapToGlobal(QPoint(0, 0)));
@@ -78,7 +78,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     Repaint(run);
     EXPECT_TRUE(view.GraphLayout().bTraces);
     EXPECT_EQ(view.GraphLayout().nLastRecord, 4);
-    EXPECT_EQ(view.State().m_traceState, ETraceState::Monitor);
+    EXPECT_EQ(view.State().m_nTraceState, ETraceState::Monitor);
     view.resize(view.width() + 40, view.height() + 30);
     Repaint(run);
     EXPECT_TRUE(view.GraphLayout().bTraces);
@@ -94,10 +94,10 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     view.StopWindow()->ClickDlgItem(IDOK);
     QApplication::processEvents();
     EXPECT_FALSE(view.StopWindow()->isVisible());
-    EXPECT_NE(view.State().m_monitorState, EMonitorState::Running);  // requested (or ended by a tick of the timer meanwhile)
+    EXPECT_NE(view.State().m_nMonitorState, EMonitorState::Running);  // requested (or ended by a tick of the timer meanwhile)
     run.clock.Pause(100);
     view.OnMonitorTimer();
-    EXPECT_EQ(view.State().m_monitorState, EMonitorState::Idle);
+    EXPECT_EQ(view.State().m_nMonitorState, EMonitorState::Idle);
     EXPECT_EQ(run.Doc().RecordCount(), 6u);
     EXPECT_TRUE(run.Doc().HasSet());
     EXPECT_TRUE(run.Doc().PathName().endsWith(QStringLiteral("LIVE.cvt")));
@@ -106,7 +106,7 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_TRUE(Enabled(run, ID_TEXT_EXPORT));
     // The run's set is first shown as the table, with the table's bars.
     Repaint(run);
-    EXPECT_EQ(view.State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(view.State().m_nViewMode, EViewMode::Table);
     EXPECT_EQ(view.verticalScrollBar()->maximum(), TABLE_SCROLL_SCALE);
     EXPECT_EQ(view.verticalScrollBar()->pageStep(), TABLE_SCROLL_SCALE);
     EXPECT_EQ(view.horizontalScrollBar()->value(), 50);
@@ -233,7 +233,7 @@ TEST(MonitorCommand, CancelledDialogStartsNothing)
         pDlg->ClickDlgItem(IDCANCEL);
     });
     run.Frame().OnCommand(ID_MONITOR);
-    EXPECT_EQ(run.View().State().m_monitorState, EMonitorState::Idle);
+    EXPECT_EQ(run.View().State().m_nMonitorState, EMonitorState::Idle);
     EXPECT_TRUE(Enabled(run, ID_MONITOR));
     EXPECT_FALSE(QFileInfo::exists(run.dir.filePath(QStringLiteral("NONE.cvt"))));
 }
@@ -288,7 +288,7 @@ TEST(MonitorCommandRealTime, StopButtonClickedDuringTheSettlingPause)
     poll.stop();
     EXPECT_TRUE(bClicked);
     EXPECT_LT(t.elapsed(), 14000);  // before the first sample was due
-    EXPECT_EQ(app.View()->State().m_monitorState, EMonitorState::Idle);
+    EXPECT_EQ(app.View()->State().m_nMonitorState, EMonitorState::Idle);
     EXPECT_FALSE(app.View()->StopWindow()->isVisible());
     EXPECT_FALSE(QFileInfo::exists(strSet));
     EXPECT_TRUE(ui.m_messages.empty());

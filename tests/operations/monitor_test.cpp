@@ -153,7 +153,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
             bSizesRight = 0;
     };
     ASSERT_EQ(run.Start(), 1);
-    EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Running);
+    EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Running);
     EXPECT_FALSE(QFile::exists(run.Path("RUN.cvt")));  // written from the first point on
     EXPECT_GE(run.clock.Elapsed(dwStart), 15000u);
     run.RunPoints(300);
@@ -161,7 +161,7 @@ TEST(Monitor, RunOf300PointsHasEveryPointOnDiskAsItIsTakenAndOpensWhenStopped)
     EXPECT_LT(dwFirstSample - dwStart, 16000u);
     run.StopAndEnd();
 
-    EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
+    EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle);
     EXPECT_TRUE(run.ui.m_messages.empty());
     EXPECT_EQ(run.Count(MONITOR_EV_POINT), 300);
     EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_SHOW), 1);
@@ -199,11 +199,11 @@ TEST(Monitor, RunEndsAtTheTickAfter32768Points)
     run.ctx.bSync = 0;  // 32768 points of fdatasync would only time the disk
     ASSERT_EQ(run.Start(), 1);
     run.RunPoints(MONITOR_MAX_POINTS);
-    EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::StopRequested);
+    EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::StopRequested);
     EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 0);
     run.clock.Pause(MONITOR_TICK_MS);
     run.Mon().Tick();
-    EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
+    EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle);
     EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
     EXPECT_EQ(run.doc.RecordCount(), 32768u);
     EXPECT_EQ(run.Size("RUN.cvt"), 256 + 4 * 32768);
@@ -289,7 +289,7 @@ TEST(Monitor, FiftyFailedFirstAttemptsThenAFailedRetryEndTheRun)
         run.RunToEnd();
         ASSERT_EQ(run.ui.m_messages.size(), 1u) << c.options.constData();
         EXPECT_EQ(run.ui.m_messages[0], QString::fromUtf8(c.pszMessage));
-        EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
+        EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle);
         EXPECT_EQ(run.Mon().m_nEndResult, -1);
         EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
         EXPECT_EQ(run.Mon().m_nMonitorPoints, c.nPoints);
@@ -463,7 +463,7 @@ TEST(Monitor, FilesThatVanishEndTheRunWithAMessageAndKeepWhatIsWritten)
         run.pMon = std::make_unique<CLiveMonitor>(run.ctx);
         ASSERT_EQ(run.pMon->Start(), 1);
         run.RunToEnd(1000);
-        EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle) << c.pszWhat;
+        EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle) << c.pszWhat;
         ASSERT_EQ(run.ui.m_messages.size(), 1u) << c.pszWhat;
         EXPECT_TRUE(run.ui.m_messages[0].startsWith(QStringLiteral("データを正しく取り込めません。\n")));
         EXPECT_TRUE(run.ui.m_messages[0].contains(c.nOpenedWith ? QStringLiteral("sub/RUN.cv2: ") : QStringLiteral("sub/RUN.cv1: ")))
@@ -515,7 +515,7 @@ TEST(Monitor, StopDuringTheSettlingPauseOrARefusedTimerCreatesNoFile)
         };
         EXPECT_EQ(run.Start(), 0);
         EXPECT_LT(run.clock.Elapsed(dwShown), 5200u);
-        EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
+        EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle);
         EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
         EXPECT_EQ(run.Count(MONITOR_EV_STARTED), 0);
         EXPECT_TRUE(QDir(run.dir.path()).isEmpty());
@@ -527,7 +527,7 @@ TEST(Monitor, StopDuringTheSettlingPauseOrARefusedTimerCreatesNoFile)
         EXPECT_EQ(run.Start(), -1);
         ASSERT_EQ(run.ui.m_messages.size(), 1u);
         EXPECT_EQ(run.ui.m_messages[0], QStringLiteral("タイマーが動作しません。"));
-        EXPECT_EQ(run.Mon().m_monitorState, EMonitorState::Idle);
+        EXPECT_EQ(run.Mon().m_nMonitorState, EMonitorState::Idle);
         EXPECT_EQ(run.Count(MONITOR_EV_STOP_WINDOW_CLOSE), 1);
         EXPECT_TRUE(QDir(run.dir.path()).isEmpty());
     }

@@ -129,7 +129,7 @@ TEST(GraphRangeTest, TypedRangeEndsAndAxisLimits)
     // An end past the data is taken; the end label then reads it.
     t.Click(nEndLabel, nTimeBand);
     ASSERT_TRUE(st.IsTypingEnd());
-    EXPECT_EQ(st.m_traceState, ETraceState::Suspended);
+    EXPECT_EQ(st.m_nTraceState, ETraceState::Suspended);
     t.Type("5000");
     t.Key(VK_RETURN);
     EXPECT_FALSE(st.IsTypingEnd());
@@ -172,7 +172,7 @@ TEST(GraphRangeTest, TypedRangeEndsAndAxisLimits)
     t.Key(VK_ESCAPE);
     EXPECT_FALSE(st.IsTypingAxis());
     EXPECT_TRUE(t.St().m_strEdit.isEmpty());
-    EXPECT_EQ(st.m_traceState, ETraceState::Draw);
+    EXPECT_EQ(st.m_nTraceState, ETraceState::Draw);
 }
 
 TEST(GraphNavigationTest, ChannelLabelsAndTheTimeUnitCaption)
@@ -195,7 +195,7 @@ TEST(GraphNavigationTest, ChannelLabelsAndTheTimeUnitCaption)
     // a second click brings it back.
     t.Click(2280, 370);
     EXPECT_EQ(st.m_bChannelShown[2], 0);
-    EXPECT_EQ(st.m_traceState, ETraceState::Draw);
+    EXPECT_EQ(st.m_nTraceState, ETraceState::Draw);
     EXPECT_EQ(t.View().GraphLayout().bTraces, 1);
     std::map<QRgb, int> left = all;
     left.erase(rgbTwo);
@@ -207,11 +207,11 @@ TEST(GraphNavigationTest, ChannelLabelsAndTheTimeUnitCaption)
     t.Click(960, 640);
     ASSERT_TRUE(st.m_bEditMax[0]);
     t.Click(2280, 370);
-    EXPECT_EQ(st.m_traceState, ETraceState::Suspended);
+    EXPECT_EQ(st.m_nTraceState, ETraceState::Suspended);
     EXPECT_EQ(t.View().GraphLayout().bTraces, 0);
     t.Click(2280, 370);
     t.Click(3000, 2000);
-    EXPECT_EQ(st.m_traceState, ETraceState::Draw);
+    EXPECT_EQ(st.m_nTraceState, ETraceState::Draw);
     EXPECT_EQ(t.View().GraphLayout().bTraces, 1);
 
     // Seven left clicks on the caption come round; right clicks go back.

@@ -72,7 +72,7 @@ TEST(PaintersTest, TitleLineCarriesModelNameAndPageInTableMode)
     EXPECT_GT(title.nWidth, int((7 * 8 + 22) * u + 75) - 200);
     EXPECT_EQ(title.nX, 1000);
     EXPECT_EQ(title.nY, -100);
-    st.m_viewMode = EViewMode::Graph;
+    st.m_nViewMode = EViewMode::Graph;
     dc.Clear();
     EXPECT_EQ(DrawTitleLine(t.doc, st, dc, 1, 1).strText, QStringLiteral("ＫＶー７、  RUN.cv"));
 }
@@ -85,7 +85,7 @@ TEST(PaintersTest, GraphForPaperIsWhiteInPrintColoursWithTracesAndNoZeroWidthPen
     t.Draw();
     // Traces suspended on screen; the page draws them anyway.
     CViewState paper = v.State();
-    paper.m_traceState = ETraceState::Suspended;
+    paper.m_nTraceState = ETraceState::Suspended;
     paper.m_bPrinting = true;
     ReadLineSettings(paper);
     CRecordingDC printer(1200, 1200, 1);

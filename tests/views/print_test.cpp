@@ -335,7 +335,7 @@ TEST(PrintPagesTest, TitleLinesAndTheGraphPageOnWhitePaper)
     }
     t.View().OnCommand(ID_GRAPH_ALL);
     t.Draw();
-    ASSERT_EQ(t.View().State().m_viewMode, EViewMode::Graph);
+    ASSERT_EQ(t.View().State().m_nViewMode, EViewMode::Graph);
     CPrintJob job(t.doc, t.View().State());
     EXPECT_EQ(job.Pages().nMaxPage, 1);
     job.Begin();

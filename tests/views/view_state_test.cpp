@@ -91,7 +91,7 @@ TEST(ViewLifeTest, SettingsAreReadAtConstructionAndTheCursorKeptAtTheEnd)
         CKVPCView view(&doc, &ui, conn);
         EXPECT_EQ(view.State().m_bValueCursor, 1);
         EXPECT_EQ(view.State().m_nDisplaySize, 150);
-        EXPECT_EQ(view.State().m_viewMode, EViewMode::None);
+        EXPECT_EQ(view.State().m_nViewMode, EViewMode::None);
         EXPECT_EQ(view.State().m_nFirstColumn, 1);
         EXPECT_EQ(view.State().m_nLastColumn, 8);
         view.OnCommand(ID_VALUE_CURSOR);
@@ -146,18 +146,18 @@ TEST(ViewDispatchTest, EmptySetShowsNothingAndOneRecordIsShownAsTheTable)
     {
         ViewOnSet t(Records(0));
         EXPECT_EQ(t.doc.DataState(), EDataState::None);
-        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::None);
+        EXPECT_EQ(t.View().State().m_nViewMode, EViewMode::None);
         EXPECT_TRUE(t.dc.m_items.empty());
     }
     {
         ViewOnSet t(Records(1));
-        ASSERT_EQ(t.View().State().m_viewMode, EViewMode::Table);
+        ASSERT_EQ(t.View().State().m_nViewMode, EViewMode::Table);
         // The command's update settles the display before any paint.
         t.View().OnCommand(ID_GRAPH_ALL);
-        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::Table);
+        EXPECT_EQ(t.View().State().m_nViewMode, EViewMode::Table);
         EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
         t.Draw();
-        EXPECT_EQ(t.View().State().m_viewMode, EViewMode::Table);
+        EXPECT_EQ(t.View().State().m_nViewMode, EViewMode::Table);
         EXPECT_NE(t.dc.FindText(QStringLiteral("     0")), nullptr);
         EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     }
@@ -173,7 +173,7 @@ TEST(ViewDispatchTest, NewDataResetsRangeAxesAndColumns)
     spec.nDecimals[0] = spec.nDecimals[1] = 1;
     ViewOnSet t(spec);
     CKVPCView& v = t.View();
-    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(v.State().m_nViewMode, EViewMode::Table);
     EXPECT_EQ(v.State().m_nRangeStart[0], 0);
     EXPECT_EQ(v.State().m_nRangeEnd[0], 49);
     EXPECT_EQ(v.State().m_nRangeEnd[2], spec.nFirstTime + 49);
@@ -203,7 +203,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     ViewOnSet t(Records(50));
     CKVPCView& v = t.View();
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(v.State().m_viewMode, EViewMode::Graph);
+    EXPECT_EQ(v.State().m_nViewMode, EViewMode::Graph);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     t.Draw();
     // Graph font 160: u = 80, h = 160; plot 50·s by 30·s below 4 text heights.
@@ -240,7 +240,7 @@ TEST(ViewDispatchTest, GraphCommandsDrawThePlotFrame)
     // Back to the table, from record 0.
     v.OnCommand(ID_NUMERIC_TABLE);
     t.Draw();
-    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(v.State().m_nViewMode, EViewMode::Table);
     EXPECT_EQ(t.doc.TopRecord(), 0u);
     v.QueryCommand(ID_GRAPH_RANGE, cmd);
     EXPECT_FALSE(cmd.bEnabled);
@@ -309,7 +309,7 @@ TEST(ViewCommandTest, GraphLineChoiceRepaintsTheGraph)
             QCoreApplication::processEvents();
     };
     settle();
-    ASSERT_EQ(v.State().m_viewMode, EViewMode::Graph);
+    ASSERT_EQ(v.State().m_nViewMode, EViewMode::Graph);
     const int nBefore = v.State().m_nLineColor[TARGET_SCREEN][1];
     const int nNew = nBefore == 5 ? 6 : 5;
     QTimer::singleShot(0, [nNew] {
@@ -332,14 +332,14 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
     CKVPCView& v = t.View();
     v.State().m_bReading = true;
     v.OnCommand(ID_GRAPH_ALL);
-    EXPECT_EQ(v.State().m_viewMode, EViewMode::Table);
+    EXPECT_EQ(v.State().m_nViewMode, EViewMode::Table);
     EXPECT_EQ(t.doc.DataState(), EDataState::Shown);
     v.OnCommand(ID_VALUE_CURSOR);
     EXPECT_EQ(v.State().m_bValueCursor, 0);
     t.ClickCell(1, 1);
     EXPECT_EQ(v.OnChar(QChar(QLatin1Char('5'))), 0);
     v.State().m_bReading = false;
-    v.State().m_monitorState = EMonitorState::Running;
+    v.State().m_nMonitorState = EMonitorState::Running;
     const int ids[] = {ID_NUMERIC_TABLE, ID_GRAPH_ALL, ID_GRAPH_REDRAW, ID_CONDITIONS_SHOW, ID_VALUE_CURSOR,
                        ID_DISPLAY_SIZE, ID_GRAPH_LINE, ID_TEXT_EXPORT, ID_LOGGER_READ, ID_FILE_OPEN};
     for (int nId : ids) {
@@ -347,5 +347,5 @@ TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)
         ASSERT_TRUE(v.QueryCommand(nId, cmd));
         EXPECT_FALSE(cmd.bEnabled) << nId;
     }
-    v.State().m_monitorState = EMonitorState::Idle;
+    v.State().m_nMonitorState = EMonitorState::Idle;
 }

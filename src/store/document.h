@@ -1,7 +1,7 @@
 // CKVPCDoc: the program's single document. It holds the open data set (one
 // time file and up to eight channel files), keeps one 256-record paging window
 // of every file in memory, keeps the set's header both as fields (the working
-// header, its base) and as a 256-byte image, and offers the file operations
+// header, its protected base) and as a 256-byte image, and offers the file operations
 // through which acquisitions, views, the export and Save As read and write the
 // set, and the conversions and text forms of samples, times and conditions.
 //
@@ -50,7 +50,7 @@ struct CSensorText {
     QString Unit() const;
 };
 
-class CKVPCDoc : public CWorkingHeader {
+class CKVPCDoc : protected CWorkingHeader {
 public:
     CKVPCDoc();
 
@@ -113,7 +113,9 @@ public:
     // An acquisition's channel ch: its sensor code and the unit of its kind.
     void SetChannelSensor(int ch, int nSensorCode, const char* pszUnit2);
     int64_t m_timeStart = 0;    // start of the acquisition (header date and time)
-    // (the working header is the base class CWorkingHeader)
+    // The working header (the protected base CWorkingHeader) as it stands;
+    // its fields are read through the methods above.
+    const CWorkingHeader& WorkingHeader() const { return *this; }
     uint8_t m_byHeader[SET_HEADER_SIZE];  // header image in disk order
     const uint8_t* HeaderImage() const { return m_byHeader; }
     // Slots of each file's window that hold what the file holds: slots from

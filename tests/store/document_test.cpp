@@ -509,7 +509,7 @@ TEST_F(DocTest, HeaderWriteThatCannotOpenLeavesTheDocument)
     memcpy(byBefore, m_doc.m_byHeader, 256);
     EXPECT_EQ(m_doc.WriteHeader(0), FILE_CANNOT_OPEN);
     EXPECT_EQ(memcmp(byBefore, m_doc.m_byHeader, 256), 0);
-    EXPECT_EQ(m_doc.m_nFileKind, 1);
+    EXPECT_EQ(m_doc.WorkingHeader().m_nFileKind, 1);
     EXPECT_EQ(m_doc.PeriodMs(), 1000u);
 }
 

@@ -300,6 +300,11 @@ TEST_F(CellTest, ConditionTexts)
     EXPECT_EQ(m_doc.TimeSlot(0), nSlot0);
 }
 
+// A document whose period is set straight, as a set's header would give it.
+struct CPeriodDoc : CKVPCDoc {
+    void SetPeriod(uint32_t nMs) { m_nPeriodMs = nMs; }
+};
+
 TEST(ConditionTextOf, ModelsAndPeriods)
 {
     struct ModelCase { int nModel; QString str; };
@@ -308,7 +313,7 @@ TEST(ConditionTextOf, ModelsAndPeriods)
         {0x0D, QStringLiteral("ＫＶー５")}, {0x1F, QStringLiteral("ＫＶー５")},
         {0x0A, QStringLiteral("ＫＶー７")}, {0x1C, QStringLiteral("ＫＶー７")},
     };
-    CKVPCDoc doc;
+    CPeriodDoc doc;
     for (const ModelCase& c : models) {
         doc.m_nModelCode = c.nModel;
         EXPECT_EQ(doc.ConditionText(0), c.str) << c.nModel;
@@ -321,7 +326,7 @@ TEST(ConditionTextOf, ModelsAndPeriods)
         {3600000, QStringLiteral("1時間")}, {7200000, QStringLiteral("2時間")},
     };
     for (const PeriodCase& c : periods) {
-        doc.m_nPeriodMs = c.nMs;
+        doc.SetPeriod(c.nMs);
         EXPECT_EQ(doc.ConditionText(2), c.str) << c.nMs;
     }
     doc.SetPathName("C:\\data\\RUN1.cvt", 0);

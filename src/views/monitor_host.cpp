@@ -1,6 +1,8 @@
 #include "views/monitor_host.h"
 
 #include "conditions/monitor_conditions_dlg.h"
+#include "link/logger_link.h"
+#include "platform/tick_clock.h"
 #include "platform/ui_services.h"
 #include "store/document.h"
 #include "views/graph_painter.h"
@@ -65,6 +67,10 @@ void CMonitorHost::OnTimer()
     if (!m_pMonitor)
         return;
     const EMonitorState stateBefore = m_state.m_nMonitorState;
+    // A virtual clock stands still between the link's own pauses: the timer's
+    // interval passes on it too, so the run's points come due as on a real one.
+    if (CTickClock* pClock = m_link.Clock(); pClock && pClock->IsVirtual())
+        pClock->Pause(MONITOR_TICK_MS);
     m_pMonitor->Tick();
     SyncState();
     if (m_state.m_nMonitorState != stateBefore)

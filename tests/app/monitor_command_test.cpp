@@ -112,6 +112,25 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
     EXPECT_EQ(view.horizontalScrollBar()->value(), 50);
 }
 
+// On a virtual clock (sim:…,virtual=1) the timer's ticks alone bring the
+// points: its interval passes on the clock as on a real one.
+TEST(MonitorCommand, TimerTicksAloneBringPointsOnTheVirtualClock)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LIVE.cvt")));
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    ASSERT_EQ(run.View().State().m_nMonitorState, EMonitorState::Running);
+    for (int k = 0; k < 100; ++k)  // ten seconds of ticks
+        run.View().OnMonitorTimer();
+    EXPECT_GE(run.View().State().m_nMonitorPoints, 5);
+    run.View().StopWindow()->ClickDlgItem(IDOK);
+    QApplication::processEvents();
+    run.View().OnMonitorTimer();
+    EXPECT_EQ(run.View().State().m_nMonitorState, EMonitorState::Idle);
+}
+
 // The run draws at the graph's scroll offset: a resize or a scroll during the
 // run keeps the bars the graph's own (not the table's, whose thumb stands in
 // the middle and pushed the live plot off the window's left edge).

@@ -72,8 +72,9 @@ TEST_F(ExportSet, MemberRemovedOrCutEndsTheExportNamingTheFile)
             ASSERT_EQ(cursor.Open(doc), FILE_OK);
             EXPECT_TRUE(cursor.Has(c.nMember, 299));
             EXPECT_FALSE(cursor.Has(c.nMember, 300));
-            if (c.nMember == 3)
+            if (c.nMember == 3) {
                 EXPECT_EQ(cursor.Sample(3, 299), SampleOf(3, 299));
+            }
             // And an edit of a window that could not be read whole is never
             // written over the cut.
             if (c.nMember == 3) {

@@ -370,8 +370,9 @@ TEST_F(TxFixture, ExchangeByteSendsWaitsAndNamesItsFailure)
         uint8_t byIn = 0;
         const LinkResult r = l.ExchangeByte(c.bSend ? std::optional<uint8_t>(0x20) : std::nullopt, &byIn, 100);
         EXPECT_EQ(r, c.want) << c.bSend << " " << c.nLatency;
-        if (r == LinkOk)
+        if (r == LinkOk) {
             EXPECT_EQ(byIn, c.bSend ? 0x21 : 0x42);
+        }
         EXPECT_EQ(d.Bytes().size(), c.bSend && c.want != LinkWriteFailed && c.want != LinkNotIdle ? 1u : 0u);
     }
 }

@@ -703,8 +703,9 @@ TEST_F(DocTest, AcquiredSetEndsOpenedOrGivesBackTheSetBefore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         m_doc.CloseSet();
-        if (c.bSetBefore)
+        if (c.bSetBefore) {
             ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        }
         recent.clear();
         // Spelled by a channel member, as a chooser may return it.
         m_doc.BeginAcquiredSet(Member(strNew, 1));

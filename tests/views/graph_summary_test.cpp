@@ -174,8 +174,9 @@ TEST(GraphSummaryTest, SamePointsAndPixelsAsReadingEveryRecord)
         EXPECT_TRUE(Drawn(t.dc) == expected);
         ASSERT_GE(Polylines(expected), 4);
         EXPECT_EQ(gSummary.nOutsideMarks, gEvery.nOutsideMarks);
-        if (c.bLimits)
+        if (c.bLimits) {
             EXPECT_GT(gEvery.nOutsideMarks, 0);
+        }
         EXPECT_EQ(gEvery.nRecordsRead, int64_t(N) * 4);
         if (c.nTimes == 2)
             EXPECT_EQ(gSummary.nRecordsRead, gEvery.nRecordsRead);  // x needs every record there

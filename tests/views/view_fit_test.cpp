@@ -31,10 +31,12 @@ TEST(GraphFit, LargestDisplaySizeWhoseGraphFits)
         const int s = DisplaySizeToFit(c.area, c.nDpi);
         EXPECT_GE(s, c.nAtLeast);
         EXPECT_LE(s, FIT_SIZE_MAX);
-        if (s > FIT_SIZE_MIN)
+        if (s > FIT_SIZE_MIN) {
             EXPECT_TRUE(Fits(GraphPixelBound(s, c.nDpi), c.area));
-        if (s < FIT_SIZE_MAX)
+        }
+        if (s < FIT_SIZE_MAX) {
             EXPECT_FALSE(Fits(GraphPixelBound(s + 1, c.nDpi), c.area));
+        }
     }
 }
 

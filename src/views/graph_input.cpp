@@ -49,7 +49,6 @@ void CGraphController::OnLButtonDown(QPoint ptPixel)
     if (!m_layout.bValid)
         return;
     CViewState& st = m_state;
-    CKVPCDoc& doc = m_doc;
     const CGraphLayout& g = m_layout;
     const QPoint pt = GraphPoint(ptPixel);
     const int x = pt.x();
@@ -279,7 +278,6 @@ int CGraphController::OnKeyDown(int nKey)
     CViewState& st = m_state;
     if (!m_state.IsIdle())
         return 0;
-    CKVPCDoc& doc = m_doc;
     switch (nKey) {
     case VK_BACK:
         // Not typing: a step back through the views shown.

@@ -30,6 +30,14 @@ void StartOnDialog(int nInterval, int nTimeAxis, int* pnTemplate)
     });
 }
 
+// The live monitor started on the dialog's first choices into LIVE.cvt.
+void StartRun(AppRun& run, int* pnTemplate)
+{
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LIVE.cvt")));
+    StartOnDialog(0, 0, pnTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+}
+
 int Enabled(AppRun& run, int nId)
 {
     CCommandUi ui;
@@ -56,10 +64,8 @@ void Repaint(AppRun& run)
 TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
 {
     AppRun run(QString(), 1);
-    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LIVE.cvt")));
     int nTemplate = 0;
-    StartOnDialog(0, 0, &nTemplate);
-    run.Frame().OnCommand(ID_MONITOR);
+    StartRun(run, &nTemplate);
     EXPECT_EQ(nTemplate, IDD_MONITOR_CONDITIONS);
     CKVPCView& view = run.View();
     ASSERT_NE(view.Monitor(), nullptr);
@@ -117,10 +123,8 @@ TEST(MonitorCommand, RunsDrawsAndStopsByTheStopButton)
 TEST(MonitorCommand, TimerTicksAloneBringPointsOnTheVirtualClock)
 {
     AppRun run(QString(), 1);
-    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LIVE.cvt")));
     int nTemplate = 0;
-    StartOnDialog(0, 0, &nTemplate);
-    run.Frame().OnCommand(ID_MONITOR);
+    StartRun(run, &nTemplate);
     ASSERT_EQ(run.View().State().m_nMonitorState, EMonitorState::Running);
     for (int k = 0; k < 100; ++k)  // ten seconds of ticks
         run.View().OnMonitorTimer();

@@ -19,11 +19,16 @@ CGraphController::CGraphController(CKVPCDoc& doc, CViewState& st, CUiServices& u
 {
 }
 
+void CGraphController::Settle(bool bGraphShown)
+{
+    ReadLineSettings(m_state);
+    if (bGraphShown)
+        AlignValueAxes(m_state);
+}
+
 void CGraphController::Paint(CDrawContext& dc)
 {
     const CKVPCDoc& doc = m_doc;
-    ReadLineSettings(m_state);
-    AlignValueAxes(m_state);
     // A live run: every paint draws the whole acquired trace, paged from the
     // set on disk (the monitor writes every point as it arrives).
     const bool bMonitorAll = m_monitor.Monitor() && m_state.m_nMonitorState == EMonitorState::Running;

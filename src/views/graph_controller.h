@@ -31,9 +31,15 @@ public:
     CGraphController(CKVPCDoc& doc, CViewState& st, CUiServices& ui, CLoggerLink& link, CViewHost& host,
                      std::function<void()> runAutoExport);
 
-    // The graph into dc at its current viewport origin; what its layout
-    // reports (text sample, plot edges, cursor x, aligned axes) kept in the
-    // state, the plot handed to a live run.
+    // The state brought up to what the next paint is to draw: the profile's
+    // line choices and, with the graph shown, the value axes aligned to their
+    // steps. The window calls it on every update it is asked for, before the
+    // repaint.
+    void Settle(bool bGraphShown);
+    // The graph into dc at its current viewport origin, drawn from the state
+    // as it stands; only what its layout reports (text sample, plot edges,
+    // cursor x, the axes drawn) is kept in the state, the plot handed to a
+    // live run.
     void Paint(CDrawContext& dc);
     const CGraphLayout& Layout() const { return m_layout; }
     CMonitorHost& MonitorHost() { return m_monitor; }

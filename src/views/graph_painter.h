@@ -12,9 +12,10 @@
 // the cursor strip and its red triangle.
 //
 // Colours and line kinds come from st.m_nLineColor / m_nLineKind of
-// opt.nTarget (RefreshLineSettings fills them from the profile). The painter
-// draws the value axes as the state holds them: the redraw aligns them first
-// (AlignValueAxes) and stores whatever the layout reports back. It reads the
+// opt.nTarget (ReadLineSettings fills them from the profile). The painter
+// draws the value axes as the state holds them: the update before a redraw
+// aligns them (AlignValueAxes) and the redraw stores what the layout reports
+// back. It reads the
 // traces and the cursor's values through record cursors of its own and
 // changes nothing of the document or the state.
 //

@@ -38,6 +38,7 @@ CKVPCView::CKVPCView(CKVPCDoc* pDoc, CUiServices* pUi, CLoggerConnection& conn, 
     m_state.m_nChosenSize = GetViewSetting(VS_DISPLAY_SIZE, 0, 0);
     m_state.m_nDisplaySize = m_state.m_nChosenSize;
     m_state.m_bFitWindow = GetViewSetting(VS_FIT_WINDOW, 0, 0);
+    m_graph.Settle(GraphShown());
 
     if (m_pRealClock) {
         // Waits of the logger link let the window repaint (not take input).
@@ -270,6 +271,7 @@ void CKVPCView::Redraw()
 void CKVPCView::ShowDisplay()
 {
     FitDisplaySize();
+    m_graph.Settle(GraphShown());
     if (m_state.m_nViewMode == EViewMode::Table)
         ShowTableScrollPositions();
     viewport()->update();
@@ -349,6 +351,7 @@ void CKVPCView::SettleDisplay()
     const EViewMode modeBefore = m_state.m_nViewMode;
     const int nUnitBefore = m_state.m_nTimeUnit;
     ApplyDataState();
+    m_graph.Settle(GraphShown());
     WithMeasureDC([this](CDrawContext& dc) { OnDraw(dc); });
     // What is offered depends on the mode and the time unit (range selection
     // needs the graph on a unit other than date or clock time).
@@ -436,11 +439,17 @@ void CKVPCView::ApplyDataState()
     ResetScroll();
 }
 
+bool CKVPCView::GraphShown() const
+{
+    return m_state.m_nViewMode != EViewMode::Table && !m_bGraphRefused &&
+           (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running);
+}
+
 void CKVPCView::OnDraw(CDrawContext& dc)
 {
     if (m_state.m_nViewMode == EViewMode::Table)
         m_table.Paint(dc);
-    else if (!m_bGraphRefused && (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running)) {
+    else if (GraphShown()) {
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
     }
@@ -664,6 +673,7 @@ void CKVPCView::showEvent(QShowEvent* pEvent)
 {
     QAbstractScrollArea::showEvent(pEvent);
     FitDisplaySize();
+    m_graph.Settle(GraphShown());
 }
 
 void CKVPCView::keyPressEvent(QKeyEvent* pEvent)

@@ -200,8 +200,10 @@ private:
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void StateMayHaveChanged();
     // The window brought up to the state as it stands (fitted size, the
-    // table's bars) and repainted.
+    // table's bars, the graph's lines and aligned axes) and repainted.
     void ShowDisplay();
+    // What a paint draws now is the graph (shown, or the live run's).
+    bool GraphShown() const;
     // What the document's data state asks of the display, done when the
     // document tells its views: mode, range, axes and scroll reset for a new
     // set or a new display, the data state then back to shown.

@@ -5,6 +5,7 @@
 // during a run.
 #include "app_fixture.h"
 #include "conditions/monitor_conditions_dlg.h"
+#include "platform/settings.h"
 #include "views/command_ids.h"
 
 #include <QApplication>
@@ -207,6 +208,30 @@ TEST(MonitorCommand, NewPointRepaintsWhereItIsDrawn)
     view.viewport()->removeEventFilter(&spy);
     view.Monitor()->RequestStop();
     TickUntil(run, 1000);
+}
+
+// The run draws its segments with the state's lines: a line choice made
+// before the run is in the state when the run starts, before its first point
+// and without a paint.
+TEST(MonitorCommand, RunStartsWithTheLinesChosenBeforeIt)
+{
+    AppRun run(QString(), 1);
+    run.ui.m_savePaths.push_back(run.dir.filePath(QStringLiteral("LINES.cvt")));
+    CKVPCView& view = run.View();
+    const int nNew = view.State().m_nLineColor[TARGET_SCREEN][2] == 7 ? 8 : 7;
+    CSettings::WriteProfileInt(QStringLiteral("GraphD2"), QStringLiteral("Color"), nNew);
+    CSettings::WriteProfileInt(QStringLiteral("GraphD2"), QStringLiteral("Line"), 2);
+    int nTemplate = 0;
+    StartOnDialog(0, 0, &nTemplate);
+    run.Frame().OnCommand(ID_MONITOR);
+    ASSERT_EQ(view.State().m_nMonitorState, EMonitorState::Running);
+    EXPECT_EQ(view.State().m_nMonitorPoints, 0);
+    EXPECT_EQ(view.State().m_nLineColor[TARGET_SCREEN][2], nNew);
+    EXPECT_EQ(view.State().m_nLineKind[TARGET_SCREEN][2], 2);
+    view.Monitor()->RequestStop();
+    TickUntil(run, 1000);
+    CSettings::WriteProfileInt(QStringLiteral("GraphD2"), QStringLiteral("Color"), 1000);
+    CSettings::WriteProfileInt(QStringLiteral("GraphD2"), QStringLiteral("Line"), 1000);
 }
 
 TEST(MonitorCommand, AxisMoveRedrawsTheNewScreen)

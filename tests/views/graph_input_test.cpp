@@ -5,6 +5,7 @@
 #include "store/value_format.h"
 #include "views/view_range.h"
 
+#include "views/graph_axes.h"
 #include "views/paint_options.h"
 
 #include <QCoreApplication>
@@ -73,8 +74,13 @@ TEST(GraphRangeTest, RectangleSetsRangeAndAxesAndNeedsTwoCorners)
     EXPECT_EQ(st.m_nRangeSelect, 0);
     EXPECT_EQ(st.m_nRangeStart[0], 399);
     EXPECT_EQ(st.m_nRangeEnd[0], 600);
-    EXPECT_EQ(st.m_nAxisMax[0], P - (P - Q) / 4);
-    EXPECT_EQ(st.m_nAxisMin[0], Q + (P - Q) / 4);
+    // The rectangle's limits, aligned to the axis steps by the update.
+    CViewState want = st;
+    want.m_nAxisMax[0] = P - (P - Q) / 4;
+    want.m_nAxisMin[0] = Q + (P - Q) / 4;
+    AlignValueAxes(want);
+    EXPECT_EQ(st.m_nAxisMax[0], want.m_nAxisMax[0]);
+    EXPECT_EQ(st.m_nAxisMin[0], want.m_nAxisMin[0]);
     EXPECT_EQ(st.m_nRangeStart[2], t.spec.nFirstTime + 399);
     t.Draw();
     EXPECT_EQ(t.View().GraphLayout().nFirstRecord, 399);

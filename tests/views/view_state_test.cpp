@@ -6,6 +6,7 @@
 
 #include "views/graph_line_dlg.h"
 #include "views/numeric_table.h"
+#include "views/view_settings.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -324,6 +325,46 @@ TEST(ViewCommandTest, GraphLineChoiceRepaintsTheGraph)
     settle();
     EXPECT_EQ(v.State().m_nLineColor[TARGET_SCREEN][1], nNew);
     CSettings::WriteProfileInt(QStringLiteral("GraphD1"), QStringLiteral("Color"), nBefore);
+}
+
+// A paint draws the state as it stands: a line choice in the profile shows
+// only once the view is updated, and the paint leaves the lines and the
+// aligned axes as the update made them.
+TEST(ViewPaintTest, PaintDrawsTheStateTheUpdateBroughtUp)
+{
+    ViewOnSet t(Records(50));
+    CKVPCView& v = t.View();
+    v.OnCommand(ID_GRAPH_ALL);
+    const auto tracePens = [&t] {
+        std::vector<CDcPen> pens;
+        for (const CRecordingDC::CItem* p : t.dc.Items(CRecordingDC::ITEM_POLYLINE))
+            pens.push_back(p->pen);
+        return pens;
+    };
+    t.Draw();
+    const std::vector<CDcPen> pensBefore = tracePens();
+    ASSERT_FALSE(pensBefore.empty());
+    const CViewState st = v.State();
+    const int nNew = st.m_nLineColor[TARGET_SCREEN][1] == 5 ? 6 : 5;
+    CSettings::WriteProfileInt(QStringLiteral("GraphD1"), QStringLiteral("Color"), nNew);
+
+    t.Draw();
+    EXPECT_EQ(tracePens(), pensBefore);
+    for (int ch = 1; ch <= 8; ++ch)
+        EXPECT_EQ(v.State().m_nLineColor[TARGET_SCREEN][ch], st.m_nLineColor[TARGET_SCREEN][ch]) << ch;
+    for (int nAxis = 0; nAxis < 2; ++nAxis) {
+        EXPECT_EQ(v.State().m_nAxisMax[nAxis], st.m_nAxisMax[nAxis]) << nAxis;
+        EXPECT_EQ(v.State().m_nAxisMin[nAxis], st.m_nAxisMin[nAxis]) << nAxis;
+    }
+
+    v.OnCommand(ID_GRAPH_REDRAW);
+    EXPECT_EQ(v.State().m_nLineColor[TARGET_SCREEN][1], nNew);
+    t.Draw();
+    const std::vector<CDcPen> pensAfter = tracePens();
+    EXPECT_NE(pensAfter, pensBefore);
+    EXPECT_TRUE(std::any_of(pensAfter.begin(), pensAfter.end(),
+                            [&](const CDcPen& pen) { return pen.rgb == PaletteColor(nNew); }));
+    Forget("GraphD1", "Color");
 }
 
 TEST(ViewCommandTest, BusyViewIgnoresItsIdleCommands)

@@ -256,8 +256,10 @@ void CKVPCView::scrollContentsBy(int dx, int dy)
 {
     // The table never scrolls with the bars; the graph is redrawn at the new
     // offset.
-    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running)
+    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running) {
+        m_nRepaintAsked = ERepaintAsked::Drawing;
         viewport()->update();
+    }
 }
 
 // ---- what the controllers ask of the window ----
@@ -274,17 +276,20 @@ void CKVPCView::ShowDisplay()
     m_graph.Settle(GraphShown());
     if (m_state.m_nViewMode == EViewMode::Table)
         ShowTableScrollPositions();
+    m_nRepaintAsked = ERepaintAsked::Drawing;
     viewport()->update();
 }
 
 void CKVPCView::RedrawOverlay()
 {
-    m_bOverlayOnly = true;
+    if (m_nRepaintAsked == ERepaintAsked::None)
+        m_nRepaintAsked = ERepaintAsked::OverlayOnly;
     viewport()->update();
 }
 
 void CKVPCView::RedrawPixels(const QRect& rcPixels)
 {
+    m_nRepaintAsked = ERepaintAsked::Drawing;
     viewport()->update(rcPixels);
 }
 
@@ -645,7 +650,7 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
     const QSize size = viewport()->size() * dRatio;
     const int nDpiX = viewport()->logicalDpiX();
     const int nDpiY = viewport()->logicalDpiY();
-    if (!m_bOverlayOnly || m_cache.size() != size) {
+    if (m_nRepaintAsked != ERepaintAsked::OverlayOnly || m_cache.size() != size) {
         m_cache = QPixmap(size);
         m_cache.setDevicePixelRatio(dRatio);
         m_cache.fill(Qt::white);
@@ -653,7 +658,7 @@ void CKVPCView::paintEvent(QPaintEvent* pEvent)
         CPainterDC dc(painter, nDpiX, nDpiY, 0);
         OnDraw(dc);
     }
-    m_bOverlayOnly = false;
+    m_nRepaintAsked = ERepaintAsked::None;
     QPainter painter(viewport());
     painter.drawPixmap(pEvent->rect(), m_cache, QRectF(QPointF(pEvent->rect().topLeft()) * dRatio,
                                                         QSizeF(pEvent->rect().size()) * dRatio));

@@ -255,7 +255,12 @@ private:
     bool m_bReadingNotified = false;
     // The last full drawing of the window, under the overlay.
     QPixmap m_cache;
-    bool m_bOverlayOnly = false;
+    // What the repaints asked since the last paint: the drawing again, only
+    // the overlay over it, or nothing (a paint of the window system's own,
+    // which draws again). A repaint of the drawing is never narrowed to the
+    // overlay by a later ask before the paint.
+    enum class ERepaintAsked { None, Drawing, OverlayOnly };
+    ERepaintAsked m_nRepaintAsked = ERepaintAsked::None;
     // The last fit: viewport size and mode it was made for, and its result.
     int m_nWheelRest = 0;
     volatile std::sig_atomic_t m_stopReadOut = 0;

@@ -148,6 +148,34 @@ TEST(GraphExplore, WheelZoomsAroundThePointerAndBackspaceWalksBack)
     EXPECT_EQ(st.m_nRangeStart[0], nZoomedStart);
 }
 
+// On the shown window a wheel turn over the hover line ends the hover (a
+// repaint of the overlay only) and zooms (a repaint of the graph), both
+// asked before the window paints: the paint draws the zoomed graph.
+TEST(GraphExplore, WheelOverTheHoverRepaintsTheShownGraph)
+{
+    Explore t(Records(1001));
+    CKVPCView& v = t.View();
+    CGraphController& g = v.Graph();
+    v.SetMeasureDC(nullptr);
+    v.show();
+    const auto settle = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    const CGraphLayout& lay = v.GraphLayout();
+    ASSERT_TRUE(lay.bValid);
+    const QPoint pt = lay.ptViewportOrg + QPoint(int(int64_t(Explore::L + 1250) * lay.nDpiX / 1000),
+                                                 int(int64_t(2000) * lay.nDpiY / 1000));
+    g.OnHover(pt);
+    settle();
+    ASSERT_GE(g.HoverRecord(), 0);
+    g.OnWheel(pt, 1, false);
+    settle();
+    EXPECT_GT(t.St().m_nRangeStart[0], 0);
+    EXPECT_EQ(v.GraphLayout().nFirstRecord, t.St().m_nRangeStart[0]);
+}
+
 // The hover's text holds what the export writes for the record: its number,
 // its time and each shown channel's value, open and short as their marks.
 TEST(GraphExplore, HoverShowsTheNearestRecordsValues)

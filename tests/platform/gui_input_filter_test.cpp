@@ -52,16 +52,26 @@ struct InputFilterTest : ::testing::Test {
     }
 };
 
+// One event sent to pTo, and whether the filter drops it.
+struct FilterCase {
+    const char* pszWhat;
+    QObject* pTo;
+    QEvent::Type type;
+    int nKey;
+    bool bDropped;
+};
+
+template <size_t N>
+void ExpectCases(CTargetOnlyInput& filter, const FilterCase (&cases)[N])
+{
+    for (const FilterCase& c : cases)
+        EXPECT_EQ(InputFilterTest::Dropped(filter, c.pTo, c.type, c.nKey), c.bDropped) << c.pszWhat;
+}
+
 TEST_F(InputFilterTest, OnlyTheCancelButtonTakesInputAndEscapeCancelsAnywhere)
 {
     CTargetOnlyInput filter(pCancel, CancelOptions());
-    struct {
-        const char* pszWhat;
-        QObject* pTo;
-        QEvent::Type type;
-        int nKey;
-        bool bDropped;
-    } cases[] = {
+    const FilterCase cases[] = {
         {"click on the button", pCancel, QEvent::MouseButtonPress, 0, false},
         {"release on the button", pCancel, QEvent::MouseButtonRelease, 0, false},
         {"click elsewhere", pOther, QEvent::MouseButtonPress, 0, true},
@@ -74,8 +84,7 @@ TEST_F(InputFilterTest, OnlyTheCancelButtonTakesInputAndEscapeCancelsAnywhere)
         {"a tablet elsewhere", pOther, QEvent::TabletPress, 0, false},
         {"a paint elsewhere", pOther, QEvent::Paint, 0, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Dropped(filter, c.pTo, c.type, c.nKey), c.bDropped) << c.pszWhat;
+    ExpectCases(filter, cases);
     EXPECT_EQ(nEscapes, 0);
 
     EXPECT_TRUE(Dropped(filter, pOther, QEvent::KeyPress, Qt::Key_Escape));
@@ -85,13 +94,7 @@ TEST_F(InputFilterTest, OnlyTheCancelButtonTakesInputAndEscapeCancelsAnywhere)
 TEST_F(InputFilterTest, TheStopWindowAndItsButtonTakeInputTabletsIncluded)
 {
     CTargetOnlyInput filter(&stop, StopOptions());
-    struct {
-        const char* pszWhat;
-        QObject* pTo;
-        QEvent::Type type;
-        int nKey;
-        bool bDropped;
-    } cases[] = {
+    const FilterCase cases[] = {
         {"click on the stop button", pStopButton, QEvent::MouseButtonPress, 0, false},
         {"Enter on the stop button", pStopButton, QEvent::KeyPress, Qt::Key_Return, false},
         {"the stop window's own window", stop.windowHandle(), QEvent::MouseButtonPress, 0, false},
@@ -102,8 +105,7 @@ TEST_F(InputFilterTest, TheStopWindowAndItsButtonTakeInputTabletsIncluded)
         {"a tablet elsewhere", pOther, QEvent::TabletMove, 0, true},
         {"a paint elsewhere", pOther, QEvent::Paint, 0, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Dropped(filter, c.pTo, c.type, c.nKey), c.bDropped) << c.pszWhat;
+    ExpectCases(filter, cases);
 }
 
 TEST_F(InputFilterTest, WithoutTargetAllInputIsDropped)

@@ -1,9 +1,8 @@
-// CKVPCView: construction and destruction, the scroll extent, the redraw
-// dispatch on the document's data state, the view's commands with their
-// enabling, and the window's events handed to the controllers.
+// CKVPCView: construction and destruction, what the controllers ask of the
+// window, the state brought up when the document updates, and the window's
+// events handed to the controllers. Scroll bars: view_scroll.cpp; commands:
+// view_commands.cpp.
 #include "views/kvpc_view.h"
-
-#include "views/analysis_commands.h"
 
 #include "link/logger_connection.h"
 #include "operations/link_messages.h"
@@ -11,14 +10,11 @@
 #include "platform/settings.h"
 #include "platform/tick_clock.h"
 #include "platform/ui_services.h"
-#include "store/set_lengths.h"
 #include "views/graph_axes.h"
 #include "views/numeric_table.h"
-#include "views/view_range.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -129,137 +125,6 @@ void CKVPCView::FinishSet()
     m_graph.EndHover();
     m_graph.OnPanEnd();
     m_graph.ForgetViews();
-}
-
-// ---- measuring ----
-
-void CKVPCView::WithMeasureDC(const std::function<void(CDrawContext&)>& f)
-{
-    if (m_pMeasureDc) {
-        f(*m_pMeasureDc);
-        return;
-    }
-    QImage image(1, 1, QImage::Format_RGB32);
-    QPainter painter(&image);
-    CPainterDC dc(painter, viewport()->logicalDpiX(), viewport()->logicalDpiY(), 0);
-    f(dc);
-}
-
-QSize CKVPCView::TablePixelSize()
-{
-    QSize size;
-    WithMeasureDC([&](CDrawContext& dc) {
-        const int s = m_state.m_nDisplaySize;
-        CPaintedLayout layout;
-        layout.Begin(dc, s, TableFontHeight(s));
-        const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
-        // One pixel more for the closing grid lines.
-        size = QSize(int(int64_t(g.Right()) * std::max(1, dc.DpiX()) / 1000) + 2,
-                     int(int64_t(g.Bottom()) * std::max(1, dc.DpiY()) / 1000) + 2);
-    });
-    return size;
-}
-
-void CKVPCView::UpdateScrollExtent()
-{
-    WithMeasureDC([this](CDrawContext& dc) {
-        dc.SelectFont(DcFont(QString::fromUtf8(DC_DEFAULT_FACE), 0));
-        const QSize sizePixels = dc.GetTextExtentPixels(QStringLiteral("123456"));
-        const QSize sizeLogical = dc.GetTextExtent(QStringLiteral("123456"));
-        m_nPixelSampleWidth = std::max(1, sizePixels.width());
-        m_nPixelSampleHeight = std::max(1, sizePixels.height());
-        m_nLogicalSampleWidth = sizeLogical.width();
-        m_nLogicalSampleHeight = sizeLogical.height();
-    });
-    m_state.m_nLogPerPixelX = std::max(1, m_nLogicalSampleWidth / m_nPixelSampleWidth);
-    m_state.m_nLogPerPixelY = std::max(1, m_nLogicalSampleHeight / m_nPixelSampleHeight);
-    const int W = viewport()->width();
-    const int H = viewport()->height();
-    m_nScrollWidth = W * m_state.m_nLogPerPixelX + 2000;
-    m_nScrollHeight = H * m_state.m_nLogPerPixelY + 500 * m_nLogicalSampleHeight / m_nPixelSampleHeight;
-    ConfigureScrollBars();
-}
-
-// ---- scroll bars ----
-
-void CKVPCView::ConfigureScrollBars()
-{
-    m_bSettingScrollBars = true;
-    QScrollBar* pV = verticalScrollBar();
-    QScrollBar* pH = horizontalScrollBar();
-    // A live run draws the graph while no set is open (the mode reads none).
-    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running) {
-        // The platform's scrolling over the scroll extent.
-        const int nDpiX = std::max(1, viewport()->logicalDpiX());
-        const int nDpiY = std::max(1, viewport()->logicalDpiY());
-        const int nWidthPx = int(int64_t(m_nScrollWidth) * nDpiX / 1000);
-        const int nHeightPx = int(int64_t(m_nScrollHeight) * nDpiY / 1000);
-        pH->setRange(0, std::max(0, nWidthPx - viewport()->width()));
-        pH->setPageStep(std::max(1, viewport()->width()));
-        pH->setSingleStep(std::max(1, nWidthPx / 100));
-        pV->setRange(0, std::max(0, nHeightPx - viewport()->height()));
-        pV->setPageStep(std::max(1, viewport()->height()));
-        pV->setSingleStep(std::max(1, nHeightPx / 100));
-    } else {
-        // The table's own controls: records on a 0..450 scale, the
-        // horizontal thumb in the middle. The thumb's length shows how much
-        // of the set the table holds.
-        const uint32_t N = m_pDoc->RecordCount();
-        int nPage = TABLE_SCROLL_SCALE;
-        if (N > 16)
-            nPage = std::max<int>(1, int(int64_t(TABLE_SCROLL_SCALE) * 16 / (N - 16)));
-        pV->setRange(0, TABLE_SCROLL_SCALE);
-        pV->setPageStep(std::min<int>(nPage, TABLE_SCROLL_SCALE));
-        pV->setSingleStep(1);
-        pH->setRange(0, 100);
-        pH->setPageStep(20);
-        pH->setSingleStep(1);
-        const int nPos = N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0;
-        pV->setValue(nPos);
-        pH->setValue(50);
-    }
-    m_bSettingScrollBars = false;
-}
-
-void CKVPCView::OnScrollAction(Qt::Orientation orientation, int nAction)
-{
-    if (m_bSettingScrollBars || m_state.m_nViewMode != EViewMode::Table)
-        return;
-    QScrollBar* pBar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
-    int nCode = SB_ENDSCROLL;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub: nCode = SB_LINEUP; break;
-    case QAbstractSlider::SliderSingleStepAdd: nCode = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: nCode = SB_PAGEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: nCode = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderMove: nCode = SB_THUMBTRACK; break;
-    case QAbstractSlider::SliderToMinimum: nCode = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: nCode = SB_BOTTOM; break;
-    default: break;
-    }
-    const int nPos = pBar->sliderPosition();
-    if (orientation == Qt::Vertical)
-        OnVScroll(nCode, nPos);
-    else
-        OnHScroll(nCode);
-    // The bar shows what the table shows, not where the action left it.
-    const uint32_t N = m_pDoc->RecordCount();
-    m_bSettingScrollBars = true;
-    if (orientation == Qt::Vertical)
-        pBar->setSliderPosition(N ? int(uint64_t(m_pDoc->TopRecord()) * TABLE_SCROLL_SCALE / N) : 0);
-    else
-        pBar->setSliderPosition(50);
-    m_bSettingScrollBars = false;
-}
-
-void CKVPCView::scrollContentsBy(int dx, int dy)
-{
-    // The table never scrolls with the bars; the graph is redrawn at the new
-    // offset.
-    if (m_state.m_nViewMode == EViewMode::Graph || m_state.m_nMonitorState == EMonitorState::Running) {
-        m_nRepaintAsked = ERepaintAsked::Drawing;
-        viewport()->update();
-    }
 }
 
 // ---- what the controllers ask of the window ----
@@ -457,150 +322,6 @@ void CKVPCView::OnDraw(CDrawContext& dc)
     else if (GraphShown()) {
         dc.SetViewportOrg(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         m_graph.Paint(dc);
-    }
-}
-
-// ---- commands ----
-
-int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
-{
-    const int bData = IsDataLoaded();
-    const int bIdle = IsIdle();
-    ui.bChecked = 0;
-    switch (nId) {
-    case ID_FILE_NEW:
-        ui.bEnabled = 0;
-        return 1;
-    case ID_FILE_OPEN:
-        ui.bEnabled = bIdle;
-        return 1;
-    case ID_FILE_CLOSE:
-        ui.bEnabled = bIdle && (bData || !m_pDoc->PathName().isEmpty());
-        return 1;
-    case ID_LOGGER_READ:
-    case ID_MONITOR:
-        ui.bEnabled = bIdle && !bData;
-        return 1;
-    case ID_FILE_SAVE:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-    case ID_NUMERIC_TABLE:
-    case ID_GRAPH_ALL:
-    case ID_GRAPH_REDRAW:
-    case ID_CONDITIONS_SHOW:
-    case ID_TEXT_EXPORT:
-    case ID_STATISTICS:
-    case ID_LIMITS:
-    case ID_REPORT_PRINT:
-        ui.bEnabled = bData && bIdle;
-        return 1;
-    case ID_FILE_SAVE_AS:
-        ui.bEnabled = bData;
-        return 1;
-    case ID_GRAPH_BACK:
-        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_graph.CanGoBack();
-        return 1;
-    case ID_GRAPH_RANGE:
-        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_state.m_nTimeUnit != UNIT_DATE &&
-                      m_state.m_nTimeUnit != UNIT_CLOCK;
-        return 1;
-    case ID_VALUE_CURSOR:
-        ui.bEnabled = bIdle;
-        ui.bChecked = m_state.m_bValueCursor;
-        return 1;
-    case ID_FIT_WINDOW:
-        ui.bEnabled = bIdle;
-        ui.bChecked = m_state.m_bFitWindow;
-        return 1;
-    case ID_FILE_PRINT_SETUP:
-    case ID_DISPLAY_SIZE:
-    case ID_LOGGER_SETUP:
-    case ID_LOGGER_ERASE:
-    case ID_AUTO_SET:
-    case ID_GRAPH_LINE:
-        ui.bEnabled = bIdle;
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-int CKVPCView::OnCommand(int nId)
-{
-    CCommandUi ui;
-    if (!QueryCommand(nId, ui))
-        return 0;
-    if (!ui.bEnabled)
-        return 1;
-    switch (nId) {
-    case ID_NUMERIC_TABLE: m_table.ShowTable(); break;
-    case ID_GRAPH_ALL: m_graph.ShowAll(); break;
-    case ID_GRAPH_REDRAW: m_graph.ShowAgain(); break;
-    case ID_GRAPH_RANGE: m_graph.ToggleRangeSelect(); break;
-    case ID_GRAPH_BACK: m_graph.GoBack(); break;
-    case ID_VALUE_CURSOR: OnValueCursor(); break;
-    case ID_DISPLAY_SIZE: OnDisplaySize(); break;
-    case ID_FIT_WINDOW: OnFitWindow(); break;
-    case ID_GRAPH_LINE: OnGraphLine(); break;
-    case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
-    case ID_LOGGER_READ: OnLoggerRead(); break;
-    case ID_LOGGER_SETUP: OnLoggerSetup(); break;
-    case ID_LOGGER_ERASE: OnLoggerErase(); break;
-    case ID_AUTO_SET: OnAutoSet(); break;
-    case ID_MONITOR: m_graph.MonitorHost().Start(); break;
-    // A set whose files differ in length is used only when the user agrees.
-    case ID_TEXT_EXPORT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnTextExport(); break;
-    case ID_STATISTICS:
-        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
-            RunStatisticsCommand(*m_pDoc, m_state, *m_pUi, window());
-        break;
-    case ID_LIMITS:
-        if (RunLimitsCommand(*m_pDoc, m_state, *m_pUi, window()))
-            Redraw();
-        break;
-    case ID_REPORT_PRINT:
-        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
-            m_print.OnReportPrint(ReportRequestOf(*m_pDoc, m_state));
-        break;
-    case ID_FILE_PRINT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrint(); break;
-    case ID_FILE_PRINT_PREVIEW: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrintPreview(); break;
-    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
-    case ID_FILE_SAVE:
-        // The set's files always hold what is shown (edited cells are
-        // written at once): there is nothing to save.
-        break;
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_CLOSE:
-    case ID_FILE_SAVE_AS:
-        return 0;  // the frame's
-    default:
-        if (m_onNotYetAvailable)
-            m_onNotYetAvailable(nId);
-        break;
-    }
-    StateMayHaveChanged();
-    if (m_onCommandStateChanged)
-        m_onCommandStateChanged();
-    return 1;
-}
-
-void CKVPCView::OnValueCursor()
-{
-    if (m_state.m_bValueCursor) {
-        m_state.m_bValueCursor = false;
-        if (m_state.m_nViewMode == EViewMode::Graph)
-            Redraw();
-        return;
-    }
-    m_state.m_bValueCursor = true;
-    if (m_state.m_nViewMode == EViewMode::Table) {
-        // The table starts at the cursor's record from now on.
-        SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
-        Redraw();
-    } else if (m_state.m_nViewMode == EViewMode::Graph) {
-        m_graph.PlaceCursorAtRangeStart();
-        Redraw();
     }
 }
 

@@ -1,5 +1,10 @@
-// The view's commands that open a dialog or run a logger operation.
+// The view's commands: their enabling and dispatch, and those that open a
+// dialog or run a logger operation.
 #include "views/kvpc_view.h"
+
+#include "store/set_lengths.h"
+#include "views/analysis_commands.h"
+#include "views/view_range.h"
 
 #include "conditions/auto_set_dlg.h"
 #include "conditions/condition_dlg.h"
@@ -15,6 +20,148 @@
 #include "platform/ui_services.h"
 
 #include <cstring>
+
+int CKVPCView::QueryCommand(int nId, CCommandUi& ui) const
+{
+    const int bData = IsDataLoaded();
+    const int bIdle = IsIdle();
+    ui.bChecked = 0;
+    switch (nId) {
+    case ID_FILE_NEW:
+        ui.bEnabled = 0;
+        return 1;
+    case ID_FILE_OPEN:
+        ui.bEnabled = bIdle;
+        return 1;
+    case ID_FILE_CLOSE:
+        ui.bEnabled = bIdle && (bData || !m_pDoc->PathName().isEmpty());
+        return 1;
+    case ID_LOGGER_READ:
+    case ID_MONITOR:
+        ui.bEnabled = bIdle && !bData;
+        return 1;
+    case ID_FILE_SAVE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_NUMERIC_TABLE:
+    case ID_GRAPH_ALL:
+    case ID_GRAPH_REDRAW:
+    case ID_CONDITIONS_SHOW:
+    case ID_TEXT_EXPORT:
+    case ID_STATISTICS:
+    case ID_LIMITS:
+    case ID_REPORT_PRINT:
+        ui.bEnabled = bData && bIdle;
+        return 1;
+    case ID_FILE_SAVE_AS:
+        ui.bEnabled = bData;
+        return 1;
+    case ID_GRAPH_BACK:
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_graph.CanGoBack();
+        return 1;
+    case ID_GRAPH_RANGE:
+        ui.bEnabled = bData && bIdle && m_state.m_nViewMode == EViewMode::Graph && m_state.m_nTimeUnit != UNIT_DATE &&
+                      m_state.m_nTimeUnit != UNIT_CLOCK;
+        return 1;
+    case ID_VALUE_CURSOR:
+        ui.bEnabled = bIdle;
+        ui.bChecked = m_state.m_bValueCursor;
+        return 1;
+    case ID_FIT_WINDOW:
+        ui.bEnabled = bIdle;
+        ui.bChecked = m_state.m_bFitWindow;
+        return 1;
+    case ID_FILE_PRINT_SETUP:
+    case ID_DISPLAY_SIZE:
+    case ID_LOGGER_SETUP:
+    case ID_LOGGER_ERASE:
+    case ID_AUTO_SET:
+    case ID_GRAPH_LINE:
+        ui.bEnabled = bIdle;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CKVPCView::OnCommand(int nId)
+{
+    CCommandUi ui;
+    if (!QueryCommand(nId, ui))
+        return 0;
+    if (!ui.bEnabled)
+        return 1;
+    switch (nId) {
+    case ID_NUMERIC_TABLE: m_table.ShowTable(); break;
+    case ID_GRAPH_ALL: m_graph.ShowAll(); break;
+    case ID_GRAPH_REDRAW: m_graph.ShowAgain(); break;
+    case ID_GRAPH_RANGE: m_graph.ToggleRangeSelect(); break;
+    case ID_GRAPH_BACK: m_graph.GoBack(); break;
+    case ID_VALUE_CURSOR: OnValueCursor(); break;
+    case ID_DISPLAY_SIZE: OnDisplaySize(); break;
+    case ID_FIT_WINDOW: OnFitWindow(); break;
+    case ID_GRAPH_LINE: OnGraphLine(); break;
+    case ID_CONDITIONS_SHOW: OnConditionsShow(); break;
+    case ID_LOGGER_READ: OnLoggerRead(); break;
+    case ID_LOGGER_SETUP: OnLoggerSetup(); break;
+    case ID_LOGGER_ERASE: OnLoggerErase(); break;
+    case ID_AUTO_SET: OnAutoSet(); break;
+    case ID_MONITOR: m_graph.MonitorHost().Start(); break;
+    // A set whose files differ in length is used only when the user agrees.
+    case ID_TEXT_EXPORT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnTextExport(); break;
+    case ID_STATISTICS:
+        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
+            RunStatisticsCommand(*m_pDoc, m_state, *m_pUi, window());
+        break;
+    case ID_LIMITS:
+        if (RunLimitsCommand(*m_pDoc, m_state, *m_pUi, window()))
+            Redraw();
+        break;
+    case ID_REPORT_PRINT:
+        if (ConfirmUnevenSet(*m_pDoc, m_pUi))
+            m_print.OnReportPrint(ReportRequestOf(*m_pDoc, m_state));
+        break;
+    case ID_FILE_PRINT: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrint(); break;
+    case ID_FILE_PRINT_PREVIEW: if (ConfirmUnevenSet(*m_pDoc, m_pUi)) OnFilePrintPreview(); break;
+    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
+    case ID_FILE_SAVE:
+        // The set's files always hold what is shown (edited cells are
+        // written at once): there is nothing to save.
+        break;
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_CLOSE:
+    case ID_FILE_SAVE_AS:
+        return 0;  // the frame's
+    default:
+        if (m_onNotYetAvailable)
+            m_onNotYetAvailable(nId);
+        break;
+    }
+    StateMayHaveChanged();
+    if (m_onCommandStateChanged)
+        m_onCommandStateChanged();
+    return 1;
+}
+
+void CKVPCView::OnValueCursor()
+{
+    if (m_state.m_bValueCursor) {
+        m_state.m_bValueCursor = false;
+        if (m_state.m_nViewMode == EViewMode::Graph)
+            Redraw();
+        return;
+    }
+    m_state.m_bValueCursor = true;
+    if (m_state.m_nViewMode == EViewMode::Table) {
+        // The table starts at the cursor's record from now on.
+        SetCursorPos(0, int64_t(m_pDoc->TopRecord()) + 5);
+        Redraw();
+    } else if (m_state.m_nViewMode == EViewMode::Graph) {
+        m_graph.PlaceCursorAtRangeStart();
+        Redraw();
+    }
+}
 
 void CKVPCView::OnLoggerSetup()
 {

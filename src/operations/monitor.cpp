@@ -408,7 +408,6 @@ void CLiveMonitor::StopMonitor(int bNoRedraw)
         m_doc.OpenAcquiredSet();
     } else {
         // No point: nothing was written; the set open before comes back.
-        m_doc.SetDataState(EDataState::None);
         m_doc.DropAcquiredSet(true);
     }
     const int bExport = m_ctx.nAutoExport == 1 ||

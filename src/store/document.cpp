@@ -158,8 +158,8 @@ void CKVPCDoc::DropAcquiredSet(bool bReopen)
     const QString strBefore = m_strPathBeforeAcquiredSet;
     m_strPathBeforeAcquiredSet.clear();
     m_strFileName = strBefore;
-    if (bReopen && !strBefore.isEmpty())
-        OnOpenDocument(strBefore);
+    if (bReopen && (strBefore.isEmpty() || OnOpenDocument(strBefore) != 1))
+        CloseSet();
 }
 
 void CKVPCDoc::ResetChannelFields(int ch)

@@ -173,7 +173,9 @@ public:
     // document's set (OpenDocumentFile, whose result this is).
     int OpenAcquiredSet();
     // The acquisition leaves no set of its own: the path of the set open
-    // before comes back; with bReopen that set (if any) is opened again.
+    // before comes back; with bReopen that set is opened again, and when
+    // there was none or it cannot be opened any more, no set is open (the
+    // acquisition's conditions are not left standing for it).
     void DropAcquiredSet(bool bReopen);
     QString MemberPath(int i) const { return ::MemberPath(m_strFileName, i); }
 

@@ -692,19 +692,25 @@ TEST_F(DocTest, AcquiredSetEndsOpenedOrGivesBackTheSetBefore)
     QStringList recent;
     m_doc.m_onPathSet = [&](const QString& str) { recent << str; };
 
-    enum { OPEN, DROP, DROP_REOPEN };
+    enum { OPEN, DROP, DROP_REOPEN, DROP_REOPEN_GONE };
     struct Case { const char* pszName; int nEnd; bool bSetBefore; const char* pszPath; uint32_t nRecords; };
     const Case cases[] = {
         {"opened", OPEN, true, "NEW.cvt", 30},
         {"dropped", DROP, true, "DATA.cvt", 0},
         {"dropped, reopened", DROP_REOPEN, true, "DATA.cvt", 12},
         {"dropped, none before", DROP_REOPEN, false, "", 0},
+        // The set before was removed meanwhile: no set is left open.
+        {"dropped, set before gone", DROP_REOPEN_GONE, true, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         m_doc.CloseSet();
         if (c.bSetBefore) {
+            WriteSet(m_strSet, before);
             ASSERT_EQ(m_doc.OnOpenDocument(m_strSet), 1);
+        }
+        if (c.nEnd == DROP_REOPEN_GONE) {
+            ASSERT_TRUE(QFile::remove(m_strSet));
         }
         recent.clear();
         // Spelled by a channel member, as a chooser may return it.
@@ -714,10 +720,13 @@ TEST_F(DocTest, AcquiredSetEndsOpenedOrGivesBackTheSetBefore)
         if (c.nEnd == OPEN)
             EXPECT_EQ(m_doc.OpenAcquiredSet(), 1);
         else
-            m_doc.DropAcquiredSet(c.nEnd == DROP_REOPEN);
+            m_doc.DropAcquiredSet(c.nEnd != DROP);
         const QString strPath = *c.pszPath ? m_dir.filePath(c.pszPath) : QString();
         EXPECT_EQ(m_doc.PathName(), strPath);
         EXPECT_EQ(m_doc.RecordCount(), c.nRecords);
+        if (c.nEnd == DROP_REOPEN_GONE) {
+            EXPECT_FALSE(m_doc.HasSet());
+        }
         EXPECT_EQ(recent, c.nEnd == OPEN ? QStringList{strNew} : QStringList{});
     }
 }

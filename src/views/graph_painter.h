@@ -15,9 +15,8 @@
 // opt.nTarget (ReadLineSettings fills them from the profile). The painter
 // draws the value axes as the state holds them: the update before a redraw
 // aligns them (AlignValueAxes) and the redraw stores what the layout reports
-// back. It reads the
-// traces and the cursor's values through record cursors of its own and
-// changes nothing of the document or the state.
+// back. It reads the traces and the cursor's values through record cursors
+// of its own and changes nothing of the document or the state.
 //
 // Traces: a trace with more than two records per device pixel column (the
 // context's own resolution) is drawn per column as first, lowest, highest

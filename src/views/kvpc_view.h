@@ -261,10 +261,11 @@ private:
     // overlay by a later ask before the paint.
     enum class ERepaintAsked { None, Drawing, OverlayOnly };
     ERepaintAsked m_nRepaintAsked = ERepaintAsked::None;
-    // The last fit: viewport size and mode it was made for, and its result.
-    int m_nWheelRest = 0;
+    int m_nWheelRest = 0;  // wheel turns short of a notch
+    // Set to stop a read-out at its next record; its cancel button.
     volatile std::sig_atomic_t m_stopReadOut = 0;
-    QWidget* m_pCancelWidget = nullptr;  // wheel turns short of a notch
+    QWidget* m_pCancelWidget = nullptr;
+    // The last fit: viewport size and mode it was made for, and its result.
     QSize m_sizeFitted;
     EViewMode m_nFittedMode = EViewMode::None;
     int m_nFittedSize = 0;

@@ -6,8 +6,8 @@
 // Draws "<model>、  <data name>" at (1000, -s) in the page font (height 2·s);
 // in table mode (st.m_nViewMode == EViewMode::Table) the text " Page p／n" follows,
 // pushed right with spaces so that it ends near the table's right edge (the
-// table's digit width st.m_nSampleWidth / 6 and its column count). The
-// document's text fields serve as scratch; nothing else changes.
+// table's digit width st.m_nSampleWidth / 6 and its column count). It
+// changes nothing of the document or the state.
 #pragma once
 
 #include <QString>

@@ -86,8 +86,9 @@ struct CViewState {
     int m_nCursorX = 0;
     int m_nPlotLeft = 0;
     int m_nPlotRight = 0;
-    // Palette index and line kind per target and channel; the graph re-reads
-    // them from the profile at every draw (RefreshLineSettings).
+    // Palette index and line kind per target and channel; re-read from the
+    // profile on every update before a repaint and before printing
+    // (ReadLineSettings).
     int m_nLineColor[2][9] = {};
     int m_nLineKind[2][9] = {};
     // Warning limits per channel [1..8]: drawn as dashed lines in the

@@ -21,6 +21,6 @@ public:
     virtual void OnAppAbout() = 0;
     virtual void OnHelp() = 0;
     virtual void OnContextHelp() = 0;
-    // The frame closes: edited cells written back, the view's settings kept.
+    // The frame closes: the view's live run finished, the view's settings kept.
     virtual void OnFrameClosing() = 0;
 };

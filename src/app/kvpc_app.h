@@ -80,7 +80,7 @@ public:
     void OnContextHelp() override;
     // Commands of later work: a short note instead of nothing.
     void NotYetAvailable(int nId);
-    // Leaving: edited cells written back, the view's settings kept. Called by
+    // Leaving: the view's live run finished, the view's settings kept. Called by
     // the frame when it closes.
     void OnFrameClosing() override;
 

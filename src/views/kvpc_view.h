@@ -56,8 +56,8 @@ public:
     // ---- life cycle ----
     // Scroll sizes, the scroll extent and the driver presence check (once).
     void OnInitialUpdate();
-    // Leaving: edited cells written back, a drag ended. Called once, by the
-    // destructor at the latest.
+    // Leaving: a live run finished with what it has, a drag ended. Called
+    // once, by the destructor at the latest.
     void OnDestroyView();
     // Before the set is closed or another opened: a drag ended, a typed
     // value and a range selection dropped.

@@ -196,6 +196,8 @@ private:
     void ShowToolTip(QPoint ptPixel, const QString& strText) override;
     QWidget* Widget() override { return this; }
 
+    // The table's pixel size at display size s, measured through dc.
+    static QSize TableSizeAt(CDrawContext& dc, int s);
     // Runs f with a drawing context for measuring (the test context when set).
     void WithMeasureDC(const std::function<void(CDrawContext&)>& f);
     void StateMayHaveChanged();

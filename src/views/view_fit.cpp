@@ -5,8 +5,6 @@
 #include "platform/gui_draw_context.h"
 #include "platform/settings.h"
 #include "views/graph_fit.h"
-#include "views/numeric_table.h"
-#include "views/table_painter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -52,11 +50,8 @@ int CKVPCView::FittedSize(EViewMode mode)
     QPainter painter(&image);
     CPainterDC dc(painter, nDpi, std::max(1, viewport()->logicalDpiY()), 0);
     const auto fits = [&](int s) {
-        CPaintedLayout layout;
-        layout.Begin(dc, s, TableFontHeight(s));
-        const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
-        return int64_t(g.Right()) * dc.DpiX() / 1000 + 2 <= area.width() &&
-               int64_t(g.Bottom()) * dc.DpiY() / 1000 + 2 <= area.height();
+        const QSize size = TableSizeAt(dc, s);
+        return size.width() <= area.width() && size.height() <= area.height();
     };
     int nLow = FIT_SIZE_MIN, nHigh = FIT_SIZE_MAX + 1;
     if (!fits(nLow))

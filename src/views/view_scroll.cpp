@@ -25,18 +25,20 @@ void CKVPCView::WithMeasureDC(const std::function<void(CDrawContext&)>& f)
     f(dc);
 }
 
+QSize CKVPCView::TableSizeAt(CDrawContext& dc, int s)
+{
+    CPaintedLayout layout;
+    layout.Begin(dc, s, TableFontHeight(s));
+    const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
+    // One pixel more for the closing grid lines.
+    return QSize(int(int64_t(g.Right()) * std::max(1, dc.DpiX()) / 1000) + 2,
+                 int(int64_t(g.Bottom()) * std::max(1, dc.DpiY()) / 1000) + 2);
+}
+
 QSize CKVPCView::TablePixelSize()
 {
     QSize size;
-    WithMeasureDC([&](CDrawContext& dc) {
-        const int s = m_state.m_nDisplaySize;
-        CPaintedLayout layout;
-        layout.Begin(dc, s, TableFontHeight(s));
-        const CTableGeometry g(s, layout.nSampleWidth, layout.nSampleHeight, 8, TABLE_SCREEN_ROWS);
-        // One pixel more for the closing grid lines.
-        size = QSize(int(int64_t(g.Right()) * std::max(1, dc.DpiX()) / 1000) + 2,
-                     int(int64_t(g.Bottom()) * std::max(1, dc.DpiY()) / 1000) + 2);
-    });
+    WithMeasureDC([&](CDrawContext& dc) { size = TableSizeAt(dc, m_state.m_nDisplaySize); });
     return size;
 }
 

@@ -3,7 +3,8 @@
 // overlay use, and the live-monitor host) and the graph's rules over the
 // view state: the commands that show the graph, the displayed range and the
 // value cursor, and the mouse and keys (channel labels, typed axis limits,
-// the time unit, the cursor drag, range selection with the rubber band).
+// the time unit, the cursor drag, range selection with the rubber band,
+// zoom, pan, the hover and the step back: graph_explore.cpp).
 //
 // Positions come from the layout of the graph as last drawn; all input is
 // ignored while the live monitor runs, the keys also during a read-out.

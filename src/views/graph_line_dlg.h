@@ -1,7 +1,7 @@
 // CGraphLineDlg: colour and line kind of each channel's trace, for the screen
 // and for the printer (template 150, "グラフの線種選択"). It keeps working
 // copies of the sixteen profile pairs and writes all of them on "設定"; the
-// graph re-reads them at every draw.
+// graph re-reads them on every update before a repaint.
 #pragma once
 
 #include "platform/gui_dialog.h"

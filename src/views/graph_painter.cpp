@@ -1,5 +1,5 @@
-// The graph painter: geometry, plot, value and time axes, traces through the
-// paging windows, channel labels, current values and the cursor mark.
+// The graph painter: geometry, plot, value and time axes, traces through
+// record cursors, channel labels, current values and the cursor mark.
 #include "views/graph_painter.h"
 
 #include "platform/codepage.h"

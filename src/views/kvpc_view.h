@@ -26,10 +26,10 @@
 #include "views/view_state.h"
 
 #include <QAbstractScrollArea>
-#include <csignal>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <csignal>
 #include <functional>
 #include <memory>
 

@@ -5,8 +5,8 @@
 //
 // A graph prints as one page; a table as the conditions page followed by
 // pages of 50 records; with the value cursor on, only the page that holds the
-// cursor record is offered. While a table prints, the document's top record
-// and window move page by page; the job puts them back when it ends.
+// cursor record is offered. Each table page is read from its own first
+// record on; the document's top record and windows stay as they are.
 //
 // Results: RunPrintJob returns a PRINT_* code; the other functions return
 // the value itself.

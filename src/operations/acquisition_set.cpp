@@ -19,7 +19,7 @@ int ChooseAcquisitionSet(CUiServices& ui, QString* pstrPath)
     // An existing set stays untouched until there is data.
     QString strError;
     if (!CheckSetCanBeCreated(strPath, &strError)) {
-        ui.MessageBox(QStringLiteral("データを正しく取り込めません。") + QLatin1Char('\n') + strError);
+        ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + strError);
         ui.RestoreArrowCursor();
         return -1;
     }

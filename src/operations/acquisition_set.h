@@ -11,6 +11,10 @@ class CKVPCDoc;
 class CSetWriter;
 class CUiServices;
 
+// The head line of every message of an acquisition that could not take its
+// data or write its set.
+inline constexpr char kDataFailed[] = "データを正しく取り込めません。";
+
 // The start every acquisition shares: the save chooser for a set, the name
 // made ".cvt", and the check that the set can be written, before the logger
 // is asked for anything. 1 with *pstrPath; 0 when the user cancelled; -1

@@ -24,7 +24,6 @@ constexpr uint32_t kBusyRetryMs = 3000;
 constexpr uint32_t kFailureRetryMs = 1000;
 constexpr int kFailureLimit = 50;
 constexpr int kBusyMark = 0x9999;
-const char* const kDataFailed = "データを正しく取り込めません。";
 
 // Nearest integer of num / den (den > 0).
 int64_t RoundDiv(int64_t num, int64_t den)

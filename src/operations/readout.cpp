@@ -24,8 +24,6 @@ namespace {
 
 enum EOutcome { OUT_OK, OUT_TIMEOUT, OUT_DATA, OUT_FILE, OUT_STOPPED };
 
-const char* const g_pszDataFailed = "データを正しく取り込めません。";
-
 class CReadOut : private CStreamSink {
 public:
     explicit CReadOut(CReadOutContext& ctx)
@@ -84,7 +82,7 @@ void CReadOut::Fail(EOutcome outcome)
         m_ui.MessageBox(QStringLiteral("タイムアウトエラー。"));
         m_link.CloseLoggerPort(0);
     } else {
-        QString strMessage = QString::fromUtf8(g_pszDataFailed);
+        QString strMessage = QString::fromUtf8(kDataFailed);
         if (outcome == OUT_FILE)
             strMessage += QLatin1Char('\n') + m_strFileError;
         m_ui.MessageBox(strMessage);
@@ -300,7 +298,7 @@ int CReadOut::Run()
     else
         m_doc.DropAcquiredSet(true);
     if (!m_strFileError.isEmpty())
-        m_ui.MessageBox(QString::fromUtf8(g_pszDataFailed) + QLatin1Char('\n') + m_strFileError);
+        m_ui.MessageBox(QString::fromUtf8(kDataFailed) + QLatin1Char('\n') + m_strFileError);
     if (m_nWritten > 0 && CSettings::GetProfileInt(QStringLiteral("TextEx"), QStringLiteral("Auto"), 0, 0, 1) == 1) {
         if (m_ctx.runAutoExport)
             m_ctx.runAutoExport();

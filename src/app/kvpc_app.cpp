@@ -195,7 +195,6 @@ void CKVPCApp::OnFileClose()
     pView->FinishSet();
     m_doc.CloseSet();
     pView->State().m_nViewMode = EViewMode::None;
-    pView->State().m_strEdit.clear();
     m_pFrame->SetTitlePath(QString());
     m_pFrame->UpdateCommandUI();
     m_pUi->ShowStatus(QString::fromUtf8(IDLE_MESSAGE));

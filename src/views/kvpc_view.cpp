@@ -120,6 +120,7 @@ void CKVPCView::FinishSet()
     }
     m_state.ClearAxisEdits();
     m_state.m_bCellSelected = false;
+    m_state.m_strEdit.clear();
     m_state.m_nRangeSelect = 0;
     m_state.m_nTraceState = ETraceState::Draw;
     m_graph.EndHover();

@@ -79,8 +79,8 @@ TEST(CommandEnablingTest, AnOpenSetOffersItsCommandsAndClosesReadOut)
 }
 
 // Close gives back the commands of the start and drops what was typed;
-// another set opens over an open one, and a file that cannot be opened
-// leaves the open one as it was.
+// another set opens over an open one (dropping what was typed too), and a
+// file that cannot be opened leaves the open one as it was.
 TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
 {
     AppRun run;
@@ -96,8 +96,10 @@ TEST(CommandEnablingTest, CloseGivesBackTheStartAndOpenReplacesTheSet)
     ExpectEnabled(run.Frame(), Union(kAtStart, {ID_FILE_MRU_FILE1}));
 
     ASSERT_EQ(run.App().OpenDocumentFile(strA), 1);
+    ASSERT_EQ(run.View().OnChar(QLatin1Char('7')), 1);
     ASSERT_EQ(run.App().OpenDocumentFile(strB), 1);
     EXPECT_EQ(run.Doc().RecordCount(), 30u);
+    EXPECT_TRUE(run.View().State().m_strEdit.isEmpty());
     EXPECT_EQ(run.Frame().windowTitle(), QStringLiteral("B.cvt - RI-RIZ"));
     EXPECT_EQ(run.App().OpenDocumentFile(run.dir.filePath(QStringLiteral("NONE.cvt"))), 0);
     EXPECT_EQ(run.Doc().RecordCount(), 30u);

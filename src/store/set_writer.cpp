@@ -449,7 +449,7 @@ int CSetWriter::Finish()
         return nResult;
     }
 
-    // REPLACE: the new members complete and synced, then one journal takes
+    // Replace: the new members complete and synced, then one journal takes
     // away what the earlier set has and the new one lacks and puts every
     // new member in place.
     int nResult = WriteHeaders();

@@ -51,8 +51,8 @@ public:
     CSetWriter() = default;
     CSetWriter(const CSetWriter&) = delete;
     CSetWriter& operator=(const CSetWriter&) = delete;
-    // An unfinished REPLACE writer removes its temporary files; an
-    // unfinished BACKUP writer leaves the set as it stands.
+    // An unfinished Replace writer removes its temporary files; an
+    // unfinished Backup writer leaves the set as it stands.
     ~CSetWriter();
 
     // The set strSet with the time file and the channels whose pbMember
@@ -67,18 +67,18 @@ public:
     [[nodiscard]] int WriteHeaders();
     // What was written reaches the disk before this returns.
     [[nodiscard]] int Sync();
-    // The headers, then (BACKUP) the backup removed when the set holds
-    // records, or (REPLACE) the set put in place of the earlier one.
+    // The headers, then (Backup) the backup removed when the set holds
+    // records, or (Replace) the set put in place of the earlier one.
     [[nodiscard]] int Finish();
     // Removes what the writer created; a backup goes back in place.
     void Discard();
 
-    // A whole file carried with the set (an extra member), REPLACE only.
+    // A whole file carried with the set (an extra member), Replace only.
     [[nodiscard]] int AddExtraMember(QChar c, const QByteArray& byContent);
 
     uint32_t Records() const { return m_nRecords; }
-    // 1 once the set's files exist under its name (BACKUP after the first
-    // records; REPLACE after Finish).
+    // 1 once the set's files exist under its name (Backup after the first
+    // records; Replace after Finish).
     int IsInPlace() const { return m_bInPlace; }
     QString SetPath() const { return m_strSet; }
     QString BackupPath() const { return m_strBackup; }
@@ -101,12 +101,12 @@ private:
     CSetHeaderFn m_header;
     ESetWriteMode m_mode = ESetWriteMode::Backup;
     int m_bMember[SET_FILES] = {};
-    CPendingTemporary m_temp[SET_FILES];  // BACKUP before the first records, and REPLACE
+    CPendingTemporary m_temp[SET_FILES];  // Backup before the first records, and Replace
     struct CExtraTemp {
         QChar c;  // the member's last character
         std::unique_ptr<CPendingTemporary> pTemp;
     };
-    std::vector<CExtraTemp> m_extraTemp;  // extra members of a REPLACE
+    std::vector<CExtraTemp> m_extraTemp;  // extra members of a Replace
     QString m_strBackup;
     uint32_t m_nRecords = 0;
     int m_bBegun = 0;

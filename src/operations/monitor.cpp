@@ -11,7 +11,6 @@
 #include "store/document.h"
 #include "store/set_files.h"
 #include "store/set_history.h"
-#include "store/set_journal.h"
 #include "operations/acquisition_set.h"
 #include "store/value_format.h"
 

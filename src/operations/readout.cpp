@@ -12,7 +12,6 @@
 #include "store/set_files.h"
 #include "store/set_history.h"
 #include "store/value_format.h"
-#include "store/set_journal.h"
 #include "store/set_writer.h"
 #include "operations/acquisition_set.h"
 
